@@ -1,0 +1,46 @@
+// The seam between the emulated console and what shows it. A backend presents
+// the console's state (text page or framebuffer), delivers keys into the
+// keyboard buffer (PushKey / PushExtendedKey) and plays tones. Pacing, the key
+// buffer and all console rules live in the core, once.
+#pragma once
+#include <cstdint>
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Show the current screen (text page with cursor, or framebuffer). The core
+  // calls it when the console changed and a frame is due.
+  virtual void Present() = 0;
+  // Wait until input arrives or timeoutMs passes (0: just collect what is there),
+  // and push what arrived into the keyboard buffer.
+  virtual void WaitForInput(int timeoutMs) = 0;
+  virtual void StartTone(unsigned frequencyHz) { (void)frequencyHz; }
+  virtual void StopTone() {}
+  // Real backends sleep; the headless backend never waits.
+  virtual void Sleep(unsigned ms);
+  // Graphics mode was entered or left.
+  virtual void ModeChanged() {}
+  // The iteration budget changed (Ctrl+F11 / Ctrl+F12); 0 means unlimited.
+  virtual void SpeedChanged(int iterationsPerSecond) { (void)iterationsPerSecond; }
+  // Whether the core paces graphics-mode iterations for this backend, and at
+  // most how many presents a second it wants.
+  virtual bool Paced() const { return true; }
+  virtual int MaxPresentsPerSecond() const { return 60; }
+  // Give the terminal or the window back before the program ends.
+  virtual void Shutdown() {}
+};
+
+// The backend in use; the core starts with none (nothing is shown, ReadKey on
+// an empty buffer then ends the program).
+void SetBackend(Backend* backend);
+Backend* CurrentBackend();
+
+// Called by a backend on Ctrl+F11 (slower = true) or Ctrl+F12: these keys
+// change the pacing budget and never reach the program.
+void ChangeSpeed(bool slower);
+int IterationsPerSecond();  // 0 = unlimited
+
+// A backend that learned the program must end (window closed, SIGTERM, SIGHUP)
+// calls this; the core ends the program at its next wait or poll, tidily, with
+// exit status 0.
+void RequestTermination();

@@ -1,0 +1,3 @@
+#include "platform/terminal/terminal_backend.h"
+
+Backend* OpenTerminalBackend() { return nullptr; }

@@ -1,0 +1,6 @@
+// The terminal backend: the console shown in a text terminal through /dev/tty.
+#pragma once
+#include "platform/backend.h"
+
+// The backend, or none when the process has no terminal.
+Backend* OpenTerminalBackend();

@@ -1,0 +1,3 @@
+#include "platform/window/window_backend.h"
+
+Backend* OpenWindowBackend() { return nullptr; }
