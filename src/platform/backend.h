@@ -44,3 +44,7 @@ int IterationsPerSecond();  // 0 = unlimited
 // calls this; the core ends the program at its next wait or poll, tidily, with
 // exit status 0.
 void RequestTermination();
+// What the core runs then: the program's own tidy ending (it must not return;
+// it ends with ClosePlatform and exit status 0). Without one the core gives the
+// screen back and exits with status 0 itself.
+void SetTerminationHandler(void (*handler)());
