@@ -64,6 +64,10 @@ bool HardwareCursorShown();
 // The BIOS equipment word: bits 4-5 both set mean an 80x25 monochrome adapter.
 uint16_t EquipmentWord();
 
+// For backends: the cursor's absolute 1-based screen position.
+int CursorScreenColumn();
+int CursorScreenRow();
+
 // Bumped on every change to the page, the cursor or its shape, so a backend can
 // tell whether it has anything new to show.
 uint64_t ConsoleGeneration();

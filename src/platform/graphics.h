@@ -51,6 +51,8 @@ struct FrameBuffer {
   bool cga = false;  // colours index CGA palette 0 rather than the 16 PC colours
 };
 FrameBuffer CurrentFrameBuffer();
+// Bumped on every change to the framebuffer or the drawn texts.
+uint64_t GraphicsGeneration();
 
 // Text drawn with OutTextXY and still standing, so a backend that cannot show
 // pixels finely (the terminal) can show the words as characters. A text drawn

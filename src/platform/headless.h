@@ -55,5 +55,9 @@ const std::vector<HeadlessTone>& HeadlessTones();
 size_t HeadlessBeepCount();
 void HeadlessClearTones();
 
+// Writes the current screen (text page at 8 dots a cell, or the framebuffer)
+// as a PNG. False when it could not be written.
+bool HeadlessWritePng(const std::string& path);
+
 // Pixel of the framebuffer (absolute coordinates), or -1 outside it.
 int HeadlessPixel(int x, int y);
