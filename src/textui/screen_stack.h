@@ -23,3 +23,8 @@ void PopScreen();
 void OpenFramedWindow(uint8_t left, uint8_t top, uint8_t width, uint8_t height,
                       uint8_t textColour, uint8_t backColour, uint8_t frameColour);
 void CloseFramedWindow();
+
+// The single-line box of a framed window, drawn from (1, 1) of the current
+// window: `width` columns and `height` rows inside the frame. The window must
+// be one row taller than the frame so the last corner does not scroll.
+void DrawFrame(uint8_t width, uint8_t height);

@@ -1,0 +1,54 @@
+#include "textui/menu.h"
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+void SwapHighlight() {
+  uint8_t a = TextAttribute();
+  // Foreground and background trade places and blink stays; the bright bit is
+  // cleared, so the swap is not its own inverse for bright colours.
+  SetTextAttribute(uint8_t(((a & 0x07) << 4) | ((a & 0x70) >> 4) | (a & 0x80)));
+}
+
+namespace {
+
+void DrawItems(Menu& items, int count, int choice) {
+  for (int i = 1; i <= count; ++i) {
+    const MenuItem& item = items[i - 1];
+    GotoXY(item.column, item.row);
+    if (i == choice) {
+      SwapHighlight();
+      WriteText(item.text);
+      SwapHighlight();
+    } else {
+      WriteText(item.text);
+    }
+  }
+}
+
+}  // namespace
+
+void RunMenu(Menu& items, int count, bool escAllowed, bool redrawChoice, uint8_t& key, int& choice) {
+  // The callers pass 1..20 items and a choice among them; anything else is
+  // brought into range so that no item outside the array is touched.
+  if (count < 1) count = 1;
+  if (count > MaxMenuItems) count = MaxMenuItems;
+  if (choice < 1) choice = 1;
+  if (choice > count) choice = count;
+  for (;;) {
+    DrawItems(items, count, choice);
+    key = ReadKey();
+    if (key == 0) {
+      // The end test below reads the scan code, as the key of an extended key.
+      key = ReadKey();
+      if (key == ScanUp && choice > 1) --choice;
+      else if (key == ScanDown && choice < count) ++choice;
+    }
+    if (key == KeyEnter || (key == KeyEsc && escAllowed)) break;
+  }
+  if (redrawChoice) {
+    const MenuItem& item = items[choice - 1];
+    GotoXY(item.column, item.row);
+    WriteText(item.text);
+  }
+}
