@@ -1,4 +1,18 @@
 // The program's main procedure: start-up, title screen, menu loop, shutdown.
 #pragma once
+#include <cstdint>
+
+// The part of the graphics screen in which bodies are drawn; the status panel
+// lies to its right. All pixel counts.
+struct PlotArea {
+  uint16_t width = 0;         // largest x: the area spans x = 0..width
+  uint16_t height = 0;        // largest y
+  uint16_t centreColumn = 0;  // where the centre body is drawn
+  uint16_t centreRow = 0;
+};
+
+// As large as possible, square in true proportions, at least 50 pixels left
+// on the right for the status panel.
+PlotArea ComputePlotArea(int maxX, int maxY, uint16_t xAspect, uint16_t yAspect);
 
 void RunMainMenu();

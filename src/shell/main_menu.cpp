@@ -1,0 +1,177 @@
+#include "shell/main_menu.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "catalogue/body_file.h"
+#include "catalogue/body_list.h"
+#include "catalogue/number_text.h"
+#include "dialogs/body_dialogs.h"
+#include "dialogs/file_reports.h"
+#include "dialogs/prompts.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/startup.h"
+#include "sim/simulation.h"
+#include "sim/view_width.h"
+#include "textui/menu.h"
+#include "textui/text_windows.h"
+
+namespace {
+
+constexpr char DefaultBodyFile[] = "SOLAR.CVN";
+constexpr int MainMenuCount = 8;
+
+// Everything that lives from one command to the next.
+struct MainMenuState {
+  BodyList list = nullptr;
+  BodyNode* centreNode = nullptr;
+  double dt = 86400;
+  double viewHalfWidthX = DefaultHalfWidthKm;
+  double viewHalfWidthY = DefaultHalfWidthKm;
+  PlotArea plotArea;
+  int16_t graphDriver = 0, graphMode = 0;
+  uint8_t trailColour = DarkGrey, panelTextColour = DarkGrey, panelBackColour = LightGrey;
+  std::string fileName;
+  Menu menu;
+  int choice = 1;
+
+  // The catalogue is released however the menu is left.
+  ~MainMenuState() { ReleaseList(list); }
+};
+
+void FillMenu(Menu& menu) {
+  static const char* const texts[MainMenuCount] = {
+      "Simulate",    "Enter dt",    "Add/Edit Body", "Delete Body",
+      "Display Data", "Load Bodies", "Save Bodies",  "Quit",
+  };
+  for (int i = 0; i < MainMenuCount; ++i) menu[i] = MenuItem{texts[i], 35, uint8_t(11 + i)};
+}
+
+// Graphics is brought up once to learn the adapter; the simulation enters it
+// again for each run.
+void StartUp(MainMenuState& s) {
+  s.graphDriver = DetectDriver;
+  s.graphMode = 0;
+  InitGraph(s.graphDriver, s.graphMode, "");
+  s.graphMode = GetMaxMode();
+  s.trailColour = DarkGrey;
+  s.panelTextColour = DarkGrey;
+  s.panelBackColour = LightGrey;
+  if (s.graphDriver == CgaDriver) {
+    // CGA mode 0: 320x200 in four colours, numbered in its palette.
+    s.graphMode = int16_t(GetMaxMode() - 4);
+    s.trailColour = 2;
+    s.panelTextColour = 3;
+    s.panelBackColour = 2;
+  }
+  SetGraphMode(s.graphMode);
+  uint16_t xAspect = 0, yAspect = 0;
+  GetAspectRatio(xAspect, yAspect);
+  s.plotArea = ComputePlotArea(GetMaxX(), GetMaxY(), xAspect, yAspect);
+}
+
+void DrawTitleScreen() {
+  SetTextBackground(Black);
+  ClearWindow();
+  SetTextColour(LightRed);
+  WriteCentred(4, 80, "Corvalen");
+  SetTextColour(Yellow);
+  WriteCentred(5, 80, "An interactive gravitational N-body simulator");
+  WriteCentred(6, 80, "Up to 12 bodies under Newtonian gravity, in four display modes");
+  WriteCentred(7, 80, "Built by the Corvalen developers for today's machines");
+  SetTextColour(Green);
+  GotoXY(25, 9);
+  WriteText("Current dt: ");
+  WriteCentred(23, 80, "Press \"*\" for help in simulator");
+  SetCursorVisible(false);
+  SetTextColour(LightGreen);
+  WriteCentred(20, 80, "Select option with arrow keys or mouse and");
+  WriteCentred(21, 80, "then hit enter or press mouse button.");
+}
+
+void LoadFile(MainMenuState& s) {
+  EnterFileName(s.fileName);
+  if (s.fileName.empty()) return;
+  LoadResult result = LoadBodies(s.fileName, s.list);
+  ReportLoad(result, true);
+  // The view follows the catalogue, whatever the load gave.
+  ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
+}
+
+void SaveFile(MainMenuState& s) {
+  EnterFileName(s.fileName);
+  if (s.fileName.empty()) return;
+  ReportSave(SaveBodies(s.fileName, s.list));
+}
+
+// Runs the command of the choice; false for "Quit".
+bool RunCommand(MainMenuState& s) {
+  switch (s.choice) {
+    case 1:
+      RunSimulation(s.plotArea.width, s.plotArea.height, s.plotArea.centreColumn,
+                    s.plotArea.centreRow, s.viewHalfWidthX, s.viewHalfWidthY, s.trailColour,
+                    s.panelTextColour, s.panelBackColour, s.graphMode, s.graphDriver, s.dt,
+                    s.list, s.centreNode);
+      return true;
+    case 2: EnterTimeStep(s.dt); return true;
+    case 3: AddEditBody(s.centreNode, s.list); return true;
+    case 4: DeleteBody(s.centreNode, s.list); return true;
+    case 5: ShowBodyData(s.centreNode, s.list); return true;
+    case 6: LoadFile(s); return true;
+    case 7: SaveFile(s); return true;
+    default: return false;
+  }
+}
+
+void WriteClosingLines() {
+  CloseGraph();
+  SetCursorVisible(true);
+  SetTextColour(LightGrey);
+  SetTextBackground(Black);
+  SetTextWindow(1, 1, ScreenColumns, ScreenRows);
+  ClearWindow();
+  WriteLine("Program terminated.");
+  WriteLine("End of line.");
+}
+
+// A closed window or a termination signal ends the program as "Quit" does,
+// without saving.
+[[noreturn]] void TerminateTidily() {
+  WriteClosingLines();
+  ClosePlatform();
+  std::exit(0);
+}
+
+}  // namespace
+
+void RunMainMenu() {
+  SetTerminationHandler(TerminateTidily);
+  MainMenuState s;
+  StartUp(s);
+  LoadResult loaded = LoadBodies(DefaultBodyFile, s.list);
+  ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
+  FillMenu(s.menu);
+  s.choice = 1;
+  RestoreCrtMode();
+  s.dt = 86400;
+
+  DrawTitleScreen();
+  // A missing default catalogue is no news; a broken one is.
+  ReportLoad(loaded, false);
+  for (;;) {
+    SetTextColour(LightGreen);
+    GotoXY(37, 9);
+    WriteText(RealToText(s.dt, 23) + " s");
+    SetTextColour(Green);
+    uint8_t key = 0;
+    RunMenu(s.menu, MainMenuCount, true, false, key, s.choice);
+    if (key == KeyEsc) continue;
+    if (!RunCommand(s)) break;
+  }
+
+  WriteClosingLines();
+  SetTerminationHandler(nullptr);
+}

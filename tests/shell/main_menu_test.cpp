@@ -1,0 +1,139 @@
+#include "shell/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "support/screen.h"
+#include "textui/screen_stack.h"
+#include "textui/text_windows.h"
+
+namespace {
+
+// The tests run in tests/shell, which holds no SOLAR.CVN: the catalogue starts
+// empty and the title screen appears with nothing reported.
+void Start(const HeadlessOptions& options = {}) {
+  HeadlessStart(options);
+  InitTextWindows();
+}
+
+// Runs the main menu until it waits for a key the script does not have.
+void RunUntilIdle() { EXPECT_THROW(RunMainMenu(), NoKeyQueued); }
+
+void ExpectHighlightOn(int choice) {
+  for (int item = 1; item <= 8; ++item) {
+    const int length = int(TrimmedRow(10 + item).size()) - 34;
+    EXPECT_TRUE(AttributesAre(10 + item, 35, 34 + length, item == choice ? 0x20 : 0x02))
+        << "item " << item;
+  }
+}
+
+TEST(MainMenu, TitleScreen) {
+  Start();
+  RunUntilIdle();
+  const std::vector<std::string> screen = {
+      "",
+      "",
+      "",
+      "                                    Corvalen",
+      "                 An interactive gravitational N-body simulator",
+      "        Up to 12 bodies under Newtonian gravity, in four display modes",
+      "             Built by the Corvalen developers for today's machines",
+      "",
+      "                        Current dt:  8.64000000000000E+0004 s",
+      "",
+      "                                  Simulate",
+      "                                  Enter dt",
+      "                                  Add/Edit Body",
+      "                                  Delete Body",
+      "                                  Display Data",
+      "                                  Load Bodies",
+      "                                  Save Bodies",
+      "                                  Quit",
+      "",
+      "                    Select option with arrow keys or mouse and",
+      "                     then hit enter or press mouse button.",
+      "",
+      "                       Press \"*\" for help in simulator",
+      "",
+      "",
+  };
+  EXPECT_TRUE(RowsAre(1, screen));
+  EXPECT_TRUE(AttributesAre(4, 37, 44, 0x0C));
+  for (int row = 5; row <= 7; ++row) {
+    const std::string text = TrimmedRow(row);
+    const int first = int(text.find_first_not_of(' ')) + 1;
+    EXPECT_TRUE(AttributesAre(row, first, int(text.size()), 0x0E));
+  }
+  EXPECT_TRUE(AttributesAre(9, 25, 36, 0x02));
+  EXPECT_TRUE(AttributesAre(9, 37, 61, 0x0A));
+  EXPECT_TRUE(AttributesAre(20, 21, 62, 0x0A));
+  EXPECT_TRUE(AttributesAre(21, 22, 58, 0x0A));
+  EXPECT_TRUE(AttributesAre(23, 24, 55, 0x02));
+  ExpectHighlightOn(1);
+  for (int row : {1, 2, 3, 8, 10, 19, 22, 24, 25}) EXPECT_TRUE(AttributesAre(row, 1, 80, 0x07)) << row;
+  EXPECT_FALSE(HeadlessCursorShown());
+  EXPECT_FALSE(InGraphicsMode()) << "graphics is left before the title screen";
+}
+
+TEST(MainMenu, HighlightMovesWithoutWrapping) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> scans;
+    int choice;
+  };
+  const Case cases[] = {
+      {"Up on the first item", {ScanUp}, 1},
+      {"two down", {ScanDown, ScanDown}, 3},
+      {"past the last item", {ScanDown, ScanDown, ScanDown, ScanDown, ScanDown, ScanDown, ScanDown,
+                              ScanDown, ScanDown},
+       8},
+      {"down and back up", {ScanDown, ScanDown, ScanUp}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    for (uint8_t scan : c.scans) HeadlessExtendedKey(scan);
+    RunUntilIdle();
+    ExpectHighlightOn(c.choice);
+  }
+}
+
+TEST(MainMenu, EscRunsNoCommandAndKeepsTheHighlight) {
+  Start();
+  HeadlessExtendedKey(ScanDown);
+  HeadlessExtendedKey(ScanDown);
+  HeadlessKey(KeyEsc);
+  RunUntilIdle();
+  ExpectHighlightOn(3);
+  EXPECT_EQ(SnapshotTop, nullptr) << "no dialog is open";
+}
+
+TEST(MainMenu, QuitWritesTheClosingLines) {
+  for (bool cga : {false, true}) {
+    SCOPED_TRACE(cga ? "CGA" : "VGA");
+    Start({.cga = cga});
+    for (int i = 0; i < 7; ++i) HeadlessExtendedKey(ScanDown);
+    HeadlessKey(KeyEnter);
+    RunMainMenu();
+    EXPECT_TRUE(RowsAre(1, {"Program terminated.", "End of line.", ""}));
+    EXPECT_TRUE(AttributesAre(1, 1, 80, 0x07));
+    EXPECT_TRUE(HeadlessCursorShown());
+    EXPECT_EQ(HeadlessCursorRow(), 3);
+    EXPECT_EQ(HeadlessCursorColumn(), 1);
+    EXPECT_FALSE(InGraphicsMode());
+    EXPECT_EQ(HeadlessScriptLeft(), 0u);
+  }
+}
+
+TEST(MainMenu, SimulateWithAnEmptyCatalogueReturnsAtOnce) {
+  Start();
+  HeadlessKey(KeyEnter);
+  RunUntilIdle();
+  ExpectHighlightOn(1);
+  EXPECT_FALSE(InGraphicsMode());
+  EXPECT_EQ(TrimmedRow(11), "                                  Simulate");
+}
+
+}  // namespace

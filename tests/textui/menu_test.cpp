@@ -1,0 +1,167 @@
+#include "textui/menu.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "support/screen.h"
+#include "textui/text_windows.h"
+
+namespace {
+
+Menu ThreeItems() {
+  Menu menu;
+  menu[0] = {"First", 5, 2};
+  menu[1] = {"Second", 5, 3};
+  menu[2] = {"Third", 30, 7};
+  return menu;
+}
+
+// One scripted key: a plain code, or (extended) 0 followed by a scan code.
+struct Key {
+  uint8_t code;
+  bool extended = false;
+};
+Key Ext(uint8_t scan) { return {scan, true}; }
+
+void Script(const std::vector<Key>& keys) {
+  for (const Key& k : keys) {
+    if (k.extended) HeadlessExtendedKey(k.code);
+    else HeadlessKey(k.code);
+  }
+}
+
+TEST(RunMenu, KeysMoveTheHighlightWithoutWrapping) {
+  struct Case {
+    const char* what;
+    int startChoice;
+    bool escAllowed;
+    std::vector<Key> keys;
+    uint8_t key;
+    int choice;
+  };
+  const Case cases[] = {
+      {"Enter takes the first highlight", 1, true, {{KeyEnter}}, KeyEnter, 1},
+      {"Down then Enter", 1, true, {Ext(ScanDown), {KeyEnter}}, KeyEnter, 2},
+      {"Up on the first item stays", 1, true, {Ext(ScanUp), {KeyEnter}}, KeyEnter, 1},
+      {"Down on the last item stays", 3, true, {Ext(ScanDown), Ext(ScanDown), {KeyEnter}}, KeyEnter, 3},
+      {"Esc when allowed returns the item under the highlight", 1, true,
+       {Ext(ScanDown), {KeyEsc}}, KeyEsc, 2},
+      {"Esc when not allowed is ignored", 2, false, {{KeyEsc}, Ext(ScanUp), {KeyEnter}}, KeyEnter, 1},
+      {"letters, digits and other extended keys change nothing", 2, true,
+       {{'a'}, {'7'}, {KeyTab}, Ext(ScanHome), Ext(ScanEnd), Ext(ScanPgUp), Ext(ScanPgDn),
+        Ext(ScanF1), Ext(ScanLeft), {KeyEnter}},
+       KeyEnter, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessStart();
+    InitTextWindows();
+    Menu menu = ThreeItems();
+    Script(c.keys);
+    uint8_t key = 0;
+    int choice = c.startChoice;
+    RunMenu(menu, 3, c.escAllowed, false, key, choice);
+    EXPECT_EQ(key, c.key);
+    EXPECT_EQ(choice, c.choice);
+    EXPECT_EQ(HeadlessScriptLeft(), 0u);
+  }
+}
+
+TEST(RunMenu, SingleItemMenu) {
+  HeadlessStart();
+  InitTextWindows();
+  Menu menu = ThreeItems();
+  HeadlessExtendedKey(ScanDown);
+  HeadlessExtendedKey(ScanUp);
+  HeadlessKey(KeyEnter);
+  uint8_t key = 0;
+  int choice = 1;
+  RunMenu(menu, 1, false, false, key, choice);
+  EXPECT_EQ(choice, 1);
+  EXPECT_EQ(HeadlessRow(7).find("Third"), std::string::npos) << "items beyond the count are not drawn";
+}
+
+// The screen while the menu waits for its first key.
+void FirstDrawing(Menu& menu, int choice) {
+  uint8_t key = 0;
+  EXPECT_THROW(RunMenu(menu, 3, true, false, key, choice), NoKeyQueued);
+}
+
+TEST(RunMenu, HighlightClearsTheBrightBit) {
+  HeadlessStart();
+  InitTextWindows();
+  Menu menu = ThreeItems();
+  SetTextAttribute(0x79);
+  FirstDrawing(menu, 1);
+  EXPECT_TRUE(AttributesAre(2, 5, 9, 0x17));
+  EXPECT_TRUE(AttributesAre(3, 5, 10, 0x71));
+  EXPECT_TRUE(AttributesAre(7, 30, 34, 0x71));
+  EXPECT_EQ(HeadlessAttribute(10, 2), 0x07) << "the highlight covers the text only";
+
+  HeadlessStart();
+  InitTextWindows();
+  SetTextAttribute(0x79);
+  FirstDrawing(menu, 3);
+  EXPECT_TRUE(AttributesAre(2, 5, 9, 0x79));
+  EXPECT_TRUE(AttributesAre(3, 5, 10, 0x79));
+  EXPECT_TRUE(AttributesAre(7, 30, 34, 0x17));
+}
+
+TEST(RunMenu, LaterDrawingsAndTheReturnedAttributeLoseTheBrightBit) {
+  HeadlessStart();
+  InitTextWindows();
+  Menu menu = ThreeItems();
+  SetTextAttribute(0x79);
+  HeadlessExtendedKey(ScanDown);
+  HeadlessKey(KeyEnter);
+  uint8_t key = 0;
+  int choice = 3;
+  RunMenu(menu, 3, true, false, key, choice);
+  EXPECT_TRUE(AttributesAre(2, 5, 9, 0x71));
+  EXPECT_TRUE(AttributesAre(3, 5, 10, 0x71));
+  EXPECT_TRUE(AttributesAre(7, 30, 34, 0x17)) << "the choice stays highlighted";
+  EXPECT_EQ(TextAttribute(), 0x71);
+}
+
+TEST(RunMenu, RedrawChoiceLeavesNoHighlight) {
+  HeadlessStart();
+  InitTextWindows();
+  Menu menu = ThreeItems();
+  SetTextAttribute(0x02);
+  HeadlessExtendedKey(ScanDown);
+  HeadlessKey(KeyEnter);
+  uint8_t key = 0;
+  int choice = 1;
+  RunMenu(menu, 3, true, true, key, choice);
+  EXPECT_EQ(choice, 2);
+  EXPECT_TRUE(AttributesAre(3, 5, 10, 0x02));
+  EXPECT_EQ(TextAttribute(), 0x02) << "a dark foreground comes back unchanged";
+}
+
+TEST(RunMenu, PositionsAreRelativeToTheWindow) {
+  HeadlessStart();
+  InitTextWindows();
+  SetTextWindow(10, 5, 70, 20);
+  Menu menu = ThreeItems();
+  HeadlessKey(KeyEnter);
+  uint8_t key = 0;
+  int choice = 1;
+  RunMenu(menu, 3, true, false, key, choice);
+  EXPECT_EQ(HeadlessRow(6).substr(13, 5), "First");
+  EXPECT_EQ(HeadlessRow(11).substr(38, 5), "Third");
+}
+
+TEST(SwapHighlight, SwapsForegroundAndBackgroundAndClearsBright) {
+  const std::pair<uint8_t, uint8_t> cases[] = {
+      {0x02, 0x20}, {0x20, 0x02}, {0x79, 0x17}, {0x17, 0x71}, {0x8F, 0xF0}, {0xF1, 0x97}};
+  for (auto [before, after] : cases) {
+    HeadlessStart();
+    SetTextAttribute(before);
+    SwapHighlight();
+    EXPECT_EQ(TextAttribute(), after) << std::hex << int(before);
+  }
+}
+
+}  // namespace
