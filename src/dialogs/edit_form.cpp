@@ -1,0 +1,161 @@
+// The edit-body form: every editable value of one body on one screen. The form
+// edits texts, not the body: a text is replaced only by an entry that converts,
+// and the body takes its values from the texts when the form is left, so a
+// field left with Up or Down still counts.
+#include <string>
+
+#include "catalogue/number_text.h"
+#include "dialogs/body_dialogs.h"
+#include "dialogs/prompts.h"
+#include "fieldedit/char_set.h"
+#include "fieldedit/field_editor.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "textui/menu.h"
+#include "textui/screen_stack.h"
+#include "textui/text_windows.h"
+
+namespace {
+
+constexpr int FormItems = 11;
+constexpr int ToggleItem = 1, ColourItem = 2, FirstRealItem = 3, ExitItem = 11;
+constexpr int RealCount = 8;
+constexpr uint8_t ValueColumn = 24;
+constexpr uint8_t ColourWidth = 3, RealWidth = 25;
+constexpr int RealTextWidth = 23;
+
+// Both texts are 35 characters, so the one replaces the other on screen.
+constexpr std::string_view DisableText = "Disable body (body is now enabled) ";
+constexpr std::string_view EnableText = "Enable body  (body is now disabled)";
+
+constexpr std::string_view RealLabels[RealCount] = {
+    "Mass of body in kg:", "Radius of body in m:", "X position in m:",   "Y position in m:",
+    "Z position in m:",    "X velocity in m/s:",   "Y velocity in m/s:", "Z velocity in m/s:",
+};
+
+double* RealField(Body& body, int i) {
+  double* fields[RealCount] = {&body.mass, &body.radius, &body.x,  &body.y,
+                               &body.z,    &body.vx,     &body.vy, &body.vz};
+  return fields[i];
+}
+
+// The value texts while the form is open.
+struct FormTexts {
+  std::string colour;
+  std::string reals[RealCount];
+};
+
+uint8_t ItemRow(int item) { return uint8_t(item + 3); }
+
+std::string_view ToggleText(bool enabled) { return enabled ? DisableText : EnableText; }
+
+void FillMenu(Menu& menu, bool enabled) {
+  menu[ToggleItem - 1] = {std::string(ToggleText(enabled)), 2, ItemRow(ToggleItem)};
+  menu[ColourItem - 1] = {"Color of body:", 2, ItemRow(ColourItem)};
+  for (int i = 0; i < RealCount; ++i) {
+    int item = FirstRealItem + i;
+    menu[item - 1] = {std::string(RealLabels[i]), 2, ItemRow(item)};
+  }
+  menu[ExitItem - 1] = {"EXIT", 37, 15};
+}
+
+void DrawForm(const Body& body, const FormTexts& texts) {
+  OpenFramedWindow(2, 2, 78, 20, LightBlue, LightGrey, LightBlue);
+  SetTextColour(Red);
+  WriteCentred(1, 78, "EDIT BODY");
+  SetTextColour(LightBlue);
+  SetTextWindow(7, 2, 79, 21);
+  GotoXY(26, 2);
+  WriteText("Body: ");
+  SetTextColour(Blue);
+  WriteText(body.name);
+
+  SetInputColours();
+  // The item window: every later position of the form is relative to it.
+  SetTextWindow(2, 4, 79, 21);
+  WritePadded(ValueColumn, ItemRow(ColourItem), ColourWidth, texts.colour);
+  for (int i = 0; i < RealCount; ++i)
+    WritePadded(ValueColumn, ItemRow(FirstRealItem + i), RealWidth, texts.reals[i]);
+
+  SetDialogColours();
+  WriteCentred(17, 78, "Select option with arrow keys or mouse and");
+  WriteCentred(18, 78, "then hit enter or press mouse button.");
+}
+
+void EditColour(std::string& colourText, int16_t& direction) {
+  std::string work = colourText;
+  InputField(ValueColumn, ItemRow(ColourItem), "~~~", BlankDigitChars, UpDownScans, work, direction);
+  uint16_t errorPos = 0;
+  int32_t colour = TextToInt(work, errorPos);
+  if (errorPos == 0) colourText = IntToText(uint8_t(colour), 0);
+  SetInputColours();
+  WritePadded(ValueColumn, ItemRow(ColourItem), ColourWidth, colourText);
+}
+
+void EditReal(int item, std::string& realText, int16_t& direction) {
+  std::string work = realText;
+  InputField(ValueColumn, ItemRow(item), std::string(RealWidth, '~'), RealNumberChars, UpDownScans,
+             work, direction);
+  uint16_t errorPos = 0;
+  double value = TextToReal(work, errorPos);
+  if (errorPos == 0) realText = RealToText(value, RealTextWidth);
+  SetInputColours();
+  WritePadded(ValueColumn, ItemRow(item), RealWidth, realText);
+}
+
+// The texts always hold converted numbers; a text that still did not convert
+// (a value the body brought in that has no number form) leaves the body's
+// value alone rather than putting a zero in its place.
+void WriteBack(const FormTexts& texts, Body& body) {
+  uint16_t errorPos = 0;
+  int32_t colour = TextToInt(texts.colour, errorPos);
+  if (errorPos == 0) body.colour = uint8_t(colour);
+  for (int i = 0; i < RealCount; ++i) {
+    double value = TextToReal(texts.reals[i], errorPos);
+    if (errorPos == 0) *RealField(body, i) = value;
+  }
+}
+
+}  // namespace
+
+void EditBodyForm(Body& body) {
+  FormTexts texts;
+  texts.colour = IntToText(body.colour, 0);
+  for (int i = 0; i < RealCount; ++i) texts.reals[i] = RealToText(*RealField(body, i), RealTextWidth);
+
+  DrawForm(body, texts);
+  Menu menu;
+  FillMenu(menu, body.enabled);
+
+  int choice = ToggleItem;
+  int16_t direction = 0;  // of the last field run; the toggle moves on by it too
+  bool done = false;
+  while (!done) {
+    SetCursorVisible(false);
+    SetTextColour(Black);
+    SetTextBackground(LightGrey);
+    uint8_t key = 0;
+    RunMenu(menu, FormItems, true, true, key, choice);
+    // A field being edited shows light blue on cyan.
+    SetTextBackground(Cyan);
+    SetTextColour(LightBlue);
+    SetCursorVisible(true);
+
+    if (key == KeyEsc || choice == ExitItem) {
+      done = true;
+      continue;
+    }
+    if (choice == ToggleItem) {
+      body.enabled = !body.enabled;
+      menu[ToggleItem - 1].text = std::string(ToggleText(body.enabled));
+    } else if (choice == ColourItem) {
+      EditColour(texts.colour, direction);
+    } else {
+      EditReal(choice, texts.reals[choice - FirstRealItem], direction);
+    }
+    if (!(choice == ToggleItem && direction < 0)) choice += direction;
+  }
+
+  WriteBack(texts, body);
+  CloseFramedWindow();
+}

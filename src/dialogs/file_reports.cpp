@@ -1,0 +1,83 @@
+// Telling the user that a body file was not loaded or not saved. A failed save
+// that passed in silence would be taken for a saved catalogue, so every failure
+// waits for a key before the menu comes back.
+#include "dialogs/file_reports.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "textui/screen_stack.h"
+#include "textui/text_windows.h"
+
+namespace {
+
+constexpr uint8_t ReportLeft = 10, ReportTop = 8, ReportWidth = 60;
+// Enough of a broken line to recognise it; the rest would not fit anyway.
+constexpr size_t OffendingTextShown = 30;
+
+// A text cut to `width` columns, "..." marking the cut, so no line of the
+// message wraps out of its window.
+std::string Fitted(std::string_view text, size_t width) {
+  if (text.size() <= width) return std::string(text);
+  return std::string(text.substr(0, width - 3)) + "...";
+}
+
+struct Report {
+  std::string title;
+  std::string fileName;
+  std::vector<std::string> lines;  // what happened, one line each
+};
+
+void ShowReport(const Report& report) {
+  const uint8_t height = uint8_t(report.lines.size() + 4);
+  OpenFramedWindow(ReportLeft, ReportTop, ReportWidth, height, LightBlue, LightGrey, LightBlue);
+  SetTextColour(Red);
+  WriteCentred(1, ReportWidth, report.title);
+  SetTextColour(LightBlue);
+  GotoXY(1, 2);
+  WriteText("File: ");
+  SetTextColour(Blue);
+  WriteText(Fitted(report.fileName, ReportWidth - 6));
+  SetTextColour(LightBlue);
+  for (size_t i = 0; i < report.lines.size(); ++i) {
+    GotoXY(1, int(i) + 3);
+    WriteText(Fitted(report.lines[i], ReportWidth));
+  }
+  WriteCentred(height, ReportWidth, "Press any key to continue");
+  // An extended key is one key press: both of its codes are taken here.
+  if (ReadKey() == 0) ReadKey();
+  CloseFramedWindow();
+}
+
+}  // namespace
+
+void ReportLoad(const LoadResult& result, bool reportMissing) {
+  if (result.status == LoadStatus::Loaded) return;
+  if (result.status == LoadStatus::CannotOpen && !reportMissing) return;
+
+  Report report{"BODIES NOT LOADED", result.fileName, {}};
+  if (result.status == LoadStatus::CannotOpen) {
+    report.lines.push_back("The file could not be opened.");
+  } else {
+    report.lines.push_back("The file is broken at line " + std::to_string(result.line) + ", at:");
+    report.lines.push_back("  \"" + Fitted(result.offendingText, OffendingTextShown) + "\"");
+  }
+  if (!result.reason.empty()) report.lines.push_back(result.reason);
+  report.lines.push_back("The bodies in memory are unchanged.");
+  ShowReport(report);
+}
+
+void ReportSave(const SaveResult& result) {
+  if (result.status == SaveStatus::Saved) return;
+
+  Report report{"BODIES NOT SAVED", result.fileName, {}};
+  if (result.status == SaveStatus::CannotCreate)
+    report.lines.push_back("The file could not be created.");
+  else
+    report.lines.push_back("The file could not be written completely.");
+  if (!result.reason.empty()) report.lines.push_back(result.reason);
+  report.lines.push_back("The bodies in memory are unchanged.");
+  ShowReport(report);
+}
