@@ -20,6 +20,9 @@ constexpr uint8_t BlinkBit = 0x80;
 // The page itself, row by row from the top-left cell, character byte then
 // attribute byte. Writable as one block (the screen stack copies it whole).
 uint8_t* TextPage();
+// The page for reading only (backends, tests); unlike TextPage it does not count
+// as a change.
+const uint8_t* ShownTextPage();
 
 // Text window by absolute 1-based corners. A rectangle that does not lie on the
 // 80x25 screen is ignored; a valid one puts the cursor at the window's (1, 1).
@@ -60,6 +63,8 @@ void WriteLine(std::string_view text = {});
 // and end scan lines. A start line with bit 5 set (0x20) hides the cursor.
 void SetCursorShape(uint8_t startLine, uint8_t endLine);
 bool HardwareCursorShown();
+uint8_t CursorStartLine();
+uint8_t CursorEndLine();
 
 // The BIOS equipment word: bits 4-5 both set mean an 80x25 monochrome adapter.
 uint16_t EquipmentWord();

@@ -49,6 +49,7 @@ struct FrameBuffer {
   int width = 0, height = 0;
   const uint8_t* pixels = nullptr;
   bool cga = false;  // colours index CGA palette 0 rather than the 16 PC colours
+  int colours = 16;  // 16 (PC colours), 4 (CGA palette 0) or 2 (black and white)
 };
 FrameBuffer CurrentFrameBuffer();
 // Bumped on every change to the framebuffer or the drawn texts.
@@ -62,5 +63,8 @@ struct DrawnText {
   int x = 0, y = 0;         // absolute screen pixel of the first glyph's top-left corner
   uint8_t colour = 0;
   std::string text;
+  // The clip rectangle it was drawn in (absolute, inclusive): parts of the text
+  // outside it were not drawn.
+  int clipLeft = 0, clipTop = 0, clipRight = -1, clipBottom = -1;
 };
 const std::vector<DrawnText>& DrawnTexts();

@@ -26,5 +26,8 @@ uint8_t ReadKey();
 // For backends: put one key into the buffer. False when the buffer was full.
 bool PushKey(uint8_t code);
 bool PushExtendedKey(uint8_t scanCode);
+// For the core and backends: whether a key (or the scan code of a half-read
+// extended key) is waiting, without polling, pacing or presenting.
+bool KeyWaiting();
 // Empties the buffer and forgets a half-read extended key.
 void ResetKeyboard();

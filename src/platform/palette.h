@@ -7,3 +7,10 @@ struct Rgb {
 };
 extern const Rgb PcPalette[16];
 extern const Rgb CgaPalette0[4];
+
+// Black and white, for CGA's two-colour mode.
+extern const Rgb MonoPalette[2];
+struct FrameBuffer;
+// The palette a framebuffer's colour indices refer to (as many entries as the
+// mode has colours).
+const Rgb* FrameBufferPalette(const FrameBuffer& frameBuffer);

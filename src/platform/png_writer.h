@@ -20,3 +20,7 @@ RgbImage RenderScreen(int cellWidth = 8);
 // Writes the image; pixelAspect (width / height of one pixel) is recorded in the
 // PNG's pHYs chunk when it is not 1. False with a reason when it failed.
 bool WritePng(const RgbImage& image, const std::string& path, double pixelAspect, std::string& error);
+
+// The width over the height of one pixel of RenderScreen's image, as the screen
+// shows it on a 4:3 monitor.
+double ScreenPixelAspect(int cellWidth = 8);

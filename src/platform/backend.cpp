@@ -1,0 +1,67 @@
+// The backend in use, the iteration budget, and the program's end on request.
+#include "platform/backend.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/backend_internal.h"
+#include "platform/pacing.h"
+#include "platform/platform_reset.h"
+
+namespace {
+
+Backend* currentBackend = nullptr;
+
+// Budgets of iterations per second that Ctrl+F11 / Ctrl+F12 step through;
+// 0 (unlimited) is the top.
+constexpr int SpeedLadder[] = {1, 2, 4, 8, 15, 30, 60, 120, 240, 480, 960, 1920, 3840, 0};
+constexpr int SpeedSteps = int(sizeof SpeedLadder / sizeof SpeedLadder[0]);
+constexpr int DefaultSpeedStep = 6;  // 60 a second: every plotted step is seen
+int speedStep = DefaultSpeedStep;
+
+bool terminationRequested = false;
+void (*terminationHandler)() = nullptr;
+
+}  // namespace
+
+void Backend::Sleep(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void SetBackend(Backend* backend) {
+  currentBackend = backend;
+  ResetPacing();
+}
+
+Backend* CurrentBackend() { return currentBackend; }
+
+void ChangeSpeed(bool slower) {
+  int step = slower ? speedStep - 1 : speedStep + 1;
+  if (step < 0 || step >= SpeedSteps) return;
+  speedStep = step;
+  ResetPacing();
+  if (currentBackend) currentBackend->SpeedChanged(IterationsPerSecond());
+}
+
+int IterationsPerSecond() { return SpeedLadder[speedStep]; }
+
+void RequestTermination() { terminationRequested = true; }
+void SetTerminationHandler(void (*handler)()) { terminationHandler = handler; }
+
+void ActOnTermination() {
+  if (terminationRequested) EndProgram();
+}
+
+void EndProgram() {
+  // Cleared first: the tidy ending may itself wait or poll on its way out.
+  terminationRequested = false;
+  if (terminationHandler) terminationHandler();
+  if (currentBackend) currentBackend->Shutdown();
+  currentBackend = nullptr;
+  std::exit(0);
+}
+
+void ResetBackendState() {
+  speedStep = DefaultSpeedStep;
+  terminationRequested = false;
+  terminationHandler = nullptr;
+}

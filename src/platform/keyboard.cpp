@@ -1,0 +1,79 @@
+// The keyboard buffer and the two calls the program reads it with. The polls
+// and waits here are where pacing, presenting and termination happen.
+#include "platform/keyboard.h"
+
+#include "platform/backend.h"
+#include "platform/backend_internal.h"
+#include "platform/graphics.h"
+#include "platform/pacing.h"
+
+namespace {
+
+struct KeyEntry {
+  uint8_t code;
+  bool extended;  // code is a scan code, read back after a 0
+};
+
+KeyEntry buffer[KeyBufferSize];
+int head = 0, count = 0;
+// The scan code still to come after ReadKey gave the 0 of an extended key.
+int pendingScanCode = -1;
+
+bool Push(uint8_t code, bool extended) {
+  if (count == KeyBufferSize) return false;
+  buffer[(head + count) % KeyBufferSize] = {code, extended};
+  ++count;
+  return true;
+}
+
+}  // namespace
+
+bool KeyWaiting() { return pendingScanCode >= 0 || count > 0; }
+
+bool PushKey(uint8_t code) { return Push(code, false); }
+bool PushExtendedKey(uint8_t scanCode) { return Push(scanCode, true); }
+
+void ResetKeyboard() {
+  head = count = 0;
+  pendingScanCode = -1;
+}
+
+bool KeyPressed() {
+  ActOnTermination();
+  // A waiting key answers at once: the program's key flush polls repeatedly.
+  if (KeyWaiting()) return true;
+  Backend* backend = CurrentBackend();
+  if (!backend) return false;
+  backend->WaitForInput(0);
+  if (KeyWaiting()) return true;
+  if (InGraphicsMode()) EndIteration();
+  else IdlePoll();
+  ActOnTermination();
+  return KeyWaiting();
+}
+
+uint8_t ReadKey() {
+  if (pendingScanCode >= 0) {
+    uint8_t scan = uint8_t(pendingScanCode);
+    pendingScanCode = -1;
+    return scan;
+  }
+  ActOnTermination();
+  if (count == 0) {
+    Backend* backend = CurrentBackend();
+    // With nothing to show the screen or deliver keys, no key can ever come.
+    if (!backend) EndProgram();
+    PresentNow();
+    while (count == 0) {
+      backend->WaitForInput(250);
+      ActOnTermination();
+      PresentIfDue();
+    }
+  }
+  KeyEntry entry = buffer[head];
+  head = (head + 1) % KeyBufferSize;
+  --count;
+  if (!entry.extended) return entry.code;
+  pendingScanCode = entry.code;
+  return 0;
+}

@@ -1,0 +1,95 @@
+// Pacing the program's timer-less loops by the host's monotonic clock, and
+// presenting the screen no more often than the backend wants it.
+#include "platform/pacing.h"
+
+#include <chrono>
+
+#include "platform/backend.h"
+#include "platform/backend_internal.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/platform_reset.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Further behind the schedule than this (a stall, a debugger, a suspended
+// terminal), the schedule starts afresh instead of racing to catch up.
+constexpr auto MaxCatchUp = std::chrono::milliseconds(250);
+
+bool scheduleStarted = false;
+Clock::time_point nextIteration;
+Clock::time_point nextPresent;
+bool presentedOnce = false;
+uint64_t presentedConsole = 0, presentedGraphics = 0;
+
+bool ScreenChanged() {
+  return !presentedOnce || presentedConsole != ConsoleGeneration() || presentedGraphics != GraphicsGeneration();
+}
+
+void Present(Backend* backend, Clock::time_point now) {
+  backend->Present();
+  presentedOnce = true;
+  presentedConsole = ConsoleGeneration();
+  presentedGraphics = GraphicsGeneration();
+  const int rate = backend->MaxPresentsPerSecond();
+  const auto framePeriod = rate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate
+                                    : Clock::duration::zero();
+  // Keep to the frame rate over time, but never bank frames during a pause.
+  nextPresent += framePeriod;
+  if (nextPresent < now) nextPresent = now + framePeriod;
+}
+
+}  // namespace
+
+void ResetPacing() {
+  scheduleStarted = false;
+  presentedOnce = false;
+  nextPresent = Clock::time_point();
+}
+
+void PresentNow() {
+  Backend* backend = CurrentBackend();
+  if (backend && ScreenChanged()) Present(backend, Clock::now());
+}
+
+void PresentIfDue() {
+  Backend* backend = CurrentBackend();
+  if (!backend || !ScreenChanged()) return;
+  const auto now = Clock::now();
+  if (now >= nextPresent) Present(backend, now);
+}
+
+void IdlePoll() {
+  Backend* backend = CurrentBackend();
+  if (!backend) return;
+  PresentIfDue();
+  if (backend->Paced()) backend->WaitForInput(1);
+}
+
+void EndIteration() {
+  Backend* backend = CurrentBackend();
+  if (!backend) return;
+  PresentIfDue();
+  const int budget = IterationsPerSecond();
+  if (!backend->Paced() || budget == 0) return;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / budget;
+  auto now = Clock::now();
+  if (!scheduleStarted || now - nextIteration > MaxCatchUp) {
+    nextIteration = now;
+    scheduleStarted = true;
+  }
+  nextIteration += period;
+  // Wait for the iteration's slot while listening for keys, so a key is
+  // answered at once even at one iteration a second.
+  while ((now = Clock::now()) < nextIteration) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(nextIteration - now).count();
+    backend->WaitForInput(int(left > 0 ? left : 1));
+    ActOnTermination();
+    // A key, or a new budget from Ctrl+F11 / Ctrl+F12, ends the wait.
+    if (KeyWaiting() || !scheduleStarted) break;
+    PresentIfDue();
+  }
+}

@@ -1,0 +1,14 @@
+// The platform's own start-over calls, used by HeadlessStart so that every test
+// begins on a freshly powered-on console. Nothing above the platform calls them.
+#pragma once
+
+// Text page blank (32 in 07h), window full screen, cursor at (1, 1) and shown,
+// attribute 07h; the equipment word reports a monochrome or a colour adapter.
+void ResetConsole(bool monochrome);
+// Text mode, graphics released, no drawn texts; InitGraph will detect a CGA
+// adapter when cga is set and a VGA one otherwise.
+void ResetGraphics(bool cga);
+// Speed back to the default budget, no termination pending, no handler.
+void ResetBackendState();
+// Forgets the pacing schedule and what was last presented.
+void ResetPacing();
