@@ -1,0 +1,23 @@
+// Replacing a file without ever leaving it half written: the new contents go to
+// a temporary file beside the target, which is synced and renamed over it only
+// once it is complete.
+#pragma once
+#include <string>
+#include <string_view>
+
+struct FileReplacement {
+  std::string targetPath;  // the file finally written, symbolic links followed
+  std::string tempPath;
+  int fd = -1;             // open for writing on the temporary file
+};
+
+// Creates the temporary file for replacing `fileName`. False, with `reason`,
+// when the target cannot be written: it is not a regular file, it is not
+// writable, or its directory refuses a new file. Nothing is left behind then.
+bool BeginReplacement(std::string_view fileName, FileReplacement& replacement, std::string& reason);
+// Syncs and closes the temporary file, then renames it over the target. On
+// failure the temporary file is removed, the target is as it was, and `reason`
+// says why.
+bool CommitReplacement(FileReplacement& replacement, std::string& reason);
+// Closes and removes the temporary file; the target is untouched.
+void AbandonReplacement(FileReplacement& replacement);

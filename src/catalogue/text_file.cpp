@@ -1,0 +1,193 @@
+#include "catalogue/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "catalogue/number_text.h"
+
+namespace {
+
+constexpr size_t BufferSize = 64 * 1024;
+constexpr int EndMark = -1;
+constexpr unsigned char CtrlZ = 26;
+
+bool Refill(TextFile& file) {
+  ssize_t got;
+  do got = read(file.fd, file.buffer.data(), file.buffer.size());
+  while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    file.ioStatus = IoReadFault;
+    file.faultErrno = errno;
+    return false;
+  }
+  file.bufferStart = 0;
+  file.bufferEnd = size_t(got);
+  return got > 0;
+}
+
+// The next character without taking it, or EndMark. Ctrl-Z ends the file for
+// good: nothing behind it is ever read.
+int Peek(TextFile& file) {
+  if (file.ended || file.ioStatus != 0) return EndMark;
+  if (file.bufferStart == file.bufferEnd && !Refill(file)) {
+    file.ended = true;
+    return EndMark;
+  }
+  const unsigned char c = static_cast<unsigned char>(file.buffer[file.bufferStart]);
+  if (c == CtrlZ) {
+    file.ended = true;
+    return EndMark;
+  }
+  return c;
+}
+
+// Pre: Peek has just given a character.
+void Take(TextFile& file) {
+  const char c = file.buffer[file.bufferStart++];
+  if (c == '\r' || (c == '\n' && !file.afterCr)) ++file.line;
+  file.afterCr = c == '\r';
+}
+
+bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+// Pre: Peek has just given CR or LF. A CR takes one LF behind it along.
+void TakeLineEnd(TextFile& file) {
+  const int c = Peek(file);
+  Take(file);
+  if (c == '\r' && Peek(file) == '\n') Take(file);
+}
+
+// Reads the next token into file.token, keeping at most `keep` characters.
+// False when the end mark comes before any token.
+bool ReadToken(TextFile& file, size_t keep) {
+  int c;
+  while ((c = Peek(file)) != EndMark && c <= ' ') Take(file);
+  if (c == EndMark) return false;
+  file.tokenLine = file.line;
+  file.token.clear();
+  while ((c = Peek(file)) != EndMark && c > ' ') {
+    if (file.token.size() < keep) file.token += char(c);
+    Take(file);
+  }
+  return true;
+}
+
+template <typename Number, typename Convert>
+Number ReadNumber(TextFile& file, size_t keep, Convert convert) {
+  if (file.ioStatus != 0 || !ReadToken(file, keep)) return 0;
+  uint16_t errorPos = 0;
+  const Number value = convert(file.token, errorPos);
+  if (errorPos == 0) return value;
+  file.ioStatus = IoBadNumber;
+  return 0;
+}
+
+}  // namespace
+
+bool OpenForReading(TextFile& file, const std::string& path, std::string& reason) {
+  file = TextFile{};
+  if (path.find('\0') != std::string::npos) {
+    reason = "The file name holds a zero byte.";
+    return false;
+  }
+  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; such a file
+  // is refused right after.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    reason = "It is not a regular file.";
+    close(fd);
+    return false;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file.fd = fd;
+  file.buffer.resize(BufferSize);
+  return true;
+}
+
+void AttachForWriting(TextFile& file, int fd) {
+  file = TextFile{};
+  file.fd = fd;
+  file.writing = true;
+  file.buffer.resize(BufferSize);
+}
+
+void FlushTextFile(TextFile& file) {
+  if (!file.writing) return;
+  size_t done = 0;
+  while (done < file.bufferEnd && file.ioStatus == 0) {
+    const ssize_t put = write(file.fd, file.buffer.data() + done, file.bufferEnd - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      file.ioStatus = IoWriteFault;
+      file.faultErrno = put < 0 ? errno : ENOSPC;
+    } else {
+      done += size_t(put);
+    }
+  }
+  file.bufferEnd = 0;
+}
+
+void CloseTextFile(TextFile& file) {
+  if (file.fd < 0) return;
+  FlushTextFile(file);
+  if (close(file.fd) != 0 && file.writing && file.ioStatus == 0) {
+    file.ioStatus = IoWriteFault;
+    file.faultErrno = errno;
+  }
+  file.fd = -1;
+}
+
+uint16_t IoResult(TextFile& file) {
+  const uint16_t status = file.ioStatus;
+  file.ioStatus = 0;
+  return status;
+}
+
+bool AtEndMark(TextFile& file) { return Peek(file) == EndMark; }
+
+std::string ReadLineText(TextFile& file, size_t capacity) {
+  std::string text;
+  int c;
+  while ((c = Peek(file)) != EndMark && !IsLineEnd(c)) {
+    if (text.size() < capacity) text += char(c);
+    Take(file);
+  }
+  if (c != EndMark) TakeLineEnd(file);
+  return text;
+}
+
+void SkipLine(TextFile& file) {
+  int c;
+  while ((c = Peek(file)) != EndMark && !IsLineEnd(c)) Take(file);
+  if (c != EndMark) TakeLineEnd(file);
+}
+
+double ReadReal(TextFile& file) { return ReadNumber<double>(file, RealTokenLength, TextToReal); }
+
+int32_t ReadInt(TextFile& file) { return ReadNumber<int32_t>(file, IntTokenLength, TextToInt); }
+
+void WriteText(TextFile& file, std::string_view text) {
+  while (!text.empty() && file.ioStatus == 0) {
+    if (file.bufferEnd == file.buffer.size()) FlushTextFile(file);
+    const size_t room = std::min(text.size(), file.buffer.size() - file.bufferEnd);
+    std::memcpy(file.buffer.data() + file.bufferEnd, text.data(), room);
+    file.bufferEnd += room;
+    text.remove_prefix(room);
+  }
+}
+
+void WriteLineEnd(TextFile& file) { WriteText(file, "\r\n"); }
+
+void WriteReal(TextFile& file, double x, int width) { WriteText(file, RealToText(x, width)); }
+
+void WriteInt(TextFile& file, int32_t n, int width) { WriteText(file, IntToText(n, width)); }
