@@ -1,0 +1,96 @@
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+#include "platform/headless.h"
+
+namespace {
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override { HeadlessStart(); }
+};
+
+TEST_F(KeyboardTest, AnExtendedKeyReadsAsZeroThenItsScanCode) {
+  ASSERT_TRUE(PushKey('a'));
+  ASSERT_TRUE(PushExtendedKey(ScanPgUp));
+  ASSERT_TRUE(PushKey(KeyEnter));
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(ReadKey(), 0);
+  // The scan code still counts as a key waiting, so a flush loop reads it too.
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), ScanPgUp);
+  EXPECT_EQ(ReadKey(), KeyEnter);
+  EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(KeyboardTest, TheBufferHoldsSixteenKeysAndDropsTheRest) {
+  // Extended keys take one entry each, like the PC's buffer.
+  for (int i = 0; i < KeyBufferSize; ++i) {
+    const bool pushed = i % 2 ? PushExtendedKey(uint8_t(ScanF1 + i / 2)) : PushKey(uint8_t('a' + i));
+    ASSERT_TRUE(pushed) << "key " << i;
+  }
+  EXPECT_FALSE(PushKey('z'));
+  EXPECT_FALSE(PushExtendedKey(ScanDel));
+  for (int i = 0; i < KeyBufferSize; ++i) {
+    if (i % 2) {
+      ASSERT_EQ(ReadKey(), 0) << "key " << i;
+      ASSERT_EQ(ReadKey(), ScanF1 + i / 2) << "key " << i;
+    } else {
+      ASSERT_EQ(ReadKey(), 'a' + i) << "key " << i;
+    }
+  }
+  EXPECT_FALSE(KeyWaiting());
+  // Room again once read; the ring wraps.
+  for (int i = 0; i < KeyBufferSize; ++i) ASSERT_TRUE(PushKey(uint8_t('A' + i)));
+  EXPECT_EQ(ReadKey(), 'A');
+}
+
+TEST_F(KeyboardTest, ResetForgetsKeysAndAHalfReadExtendedKey) {
+  PushExtendedKey(ScanUp);
+  PushKey('x');
+  EXPECT_EQ(ReadKey(), 0);
+  ResetKeyboard();
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_THROW(ReadKey(), NoKeyQueued);
+}
+
+TEST_F(KeyboardTest, TerminationIsActedOnAtThePollThroughTheHandler) {
+  struct Ended {};
+  SetTerminationHandler([] { throw Ended{}; });
+  PushKey('a');
+  RequestTermination();
+  EXPECT_THROW(KeyPressed(), Ended);
+  // Acted on once: the request is used up.
+  EXPECT_TRUE(KeyPressed());
+  RequestTermination();
+  EXPECT_THROW(ReadKey(), Ended);
+}
+
+TEST(SpeedTest, CtrlF11AndCtrlF12StepThroughTheLadderBetweenOneAndUnlimited) {
+  HeadlessStart();
+  EXPECT_EQ(IterationsPerSecond(), 60);
+  ChangeSpeed(true);
+  EXPECT_EQ(IterationsPerSecond(), 30);
+  for (int i = 0; i < 20; ++i) ChangeSpeed(true);
+  EXPECT_EQ(IterationsPerSecond(), 1);
+  int last = 1;
+  for (int i = 0; i < 40 && IterationsPerSecond() != 0; ++i) {
+    ChangeSpeed(false);
+    const int now = IterationsPerSecond();
+    if (now != 0) {
+      EXPECT_GT(now, last);
+    }
+    last = now;
+  }
+  EXPECT_EQ(IterationsPerSecond(), 0);
+  ChangeSpeed(false);
+  EXPECT_EQ(IterationsPerSecond(), 0);
+  ChangeSpeed(true);
+  EXPECT_GT(IterationsPerSecond(), 60);
+  HeadlessStart();
+  EXPECT_EQ(IterationsPerSecond(), 60);
+}
+
+}  // namespace
