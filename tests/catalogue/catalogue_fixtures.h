@@ -1,0 +1,85 @@
+// Helpers shared by the catalogue tests: a scratch directory removed after each
+// test, whole-file reads and writes, and catalogues built inline.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/body_list.h"
+
+namespace fs = std::filesystem;
+
+inline void WriteWholeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+inline std::string ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A fresh directory under the system's temporary directory for each test.
+class ScratchDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "corvalen-catalogue-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(dir, ignored);
+  }
+  std::string PathOf(const std::string& name) const { return (dir / name).string(); }
+  // The names in the scratch directory, to see that nothing was left behind.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir;
+};
+
+inline Body MakeBody(std::string name, bool enabled, uint8_t colour, std::initializer_list<double> reals) {
+  Body body;
+  body.name = std::move(name);
+  body.enabled = enabled;
+  body.colour = colour;
+  double* fields[] = {&body.mass, &body.radius, &body.x, &body.y, &body.z, &body.vx, &body.vy, &body.vz};
+  size_t i = 0;
+  for (double value : reals) *fields[i++] = value;
+  return body;
+}
+
+inline void AppendBody(BodyList& list, const Body& body) {
+  BodyNode* node = AppendNode(list);
+  node->body = new Body(body);
+  node->label = body.name;
+}
+
+// The bodies of a list, first to last.
+inline std::vector<Body> BodiesOf(BodyList list) {
+  std::vector<Body> bodies;
+  RewindList(list);
+  for (const BodyNode* node = list; node != nullptr; node = node->next) bodies.push_back(*node->body);
+  return bodies;
+}
+
+// Releases the list at the end of a test, so the sanitizer run sees every leak
+// that the code under test makes, and none that a test makes.
+struct ListGuard {
+  BodyList& list;
+  ~ListGuard() { ReleaseList(list); }
+};

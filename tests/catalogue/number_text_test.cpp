@@ -1,0 +1,246 @@
+#include "catalogue/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace {
+
+struct RealTextCase {
+  double x;
+  int width;
+  const char* text;
+};
+
+TEST(RealToText, GivesTheScientificFormForEachWidth) {
+  const RealTextCase cases[] = {
+      {86400, 23, " 8.64000000000000E+0004"},
+      {86400, 15, " 8.640000E+0004"},
+      {86400, 4, " 8.6E+0004"},  // longer than its width: not cut
+      {0.0, 23, " 0.00000000000000E+0000"},
+      {-0.0, 23, "-0.00000000000000E+0000"},
+      {0.125, 4, " 1.3E-0001"},  // a dropped 5 rounds up, not to even
+      {999999.96, 15, " 1.000000E+0006"},  // the carry passes the first digit
+      {DBL_MAX, 23, " 1.79769313486232E+0308"},
+      {5.9736E+24, 23, " 5.97360000000000E+0024"},
+      // 1.4999999999999999688E-3: the 18 exact digits end in ...997, whose
+      // rounding to 15 carries through every nine.
+      {-1.5E-3, 23, "-1.50000000000000E-0003"},
+      {1.0 / 3, 30, "     3.33333333333333315E-0001"},  // 18 digits, four blanks
+      {1.0 / 3, 0, " 3.3E-0001"},       // at least two digits
+      {9.95, 10, " 9.9E+0000"},          // 9.9499999999999992895: nothing to carry
+      {4.9406564584124654e-324, 23, " 4.94065645841247E-0324"},
+      {-2.2250738585072014e-308, 15, "-2.225074E-0308"},
+      {1e100, 23, " 1.00000000000000E+0100"},
+      {123.456, 24, " 1.234560000000000E+0002"},  // 16 digits fill the width
+      {123.456, 28, "   1.23456000000000003E+0002"},
+  };
+  for (const RealTextCase& c : cases)
+    EXPECT_EQ(RealToText(c.x, c.width), c.text) << "x = " << c.x << ", width " << c.width;
+}
+
+TEST(RealToText, PadsWideFieldsWithBlanks) {
+  const std::string text = RealToText(1.5, 40);
+  EXPECT_EQ(text.size(), 40u);
+  EXPECT_EQ(text, std::string(14, ' ') + " 1.50000000000000000E+0000");
+}
+
+TEST(RealToText, GivesValuelessDoublesATextWithoutStopping) {
+  EXPECT_EQ(RealToText(std::numeric_limits<double>::infinity(), 23), std::string(19, ' ') + " INF");
+  EXPECT_EQ(RealToText(-std::numeric_limits<double>::infinity(), 4), "-INF");
+  EXPECT_EQ(RealToText(std::numeric_limits<double>::quiet_NaN(), 10).size(), 10u);
+}
+
+struct IntTextCase {
+  int32_t n;
+  int width;
+  const char* text;
+};
+
+TEST(IntToText, GivesTheDecimalForm) {
+  const IntTextCase cases[] = {
+      {0, 0, "0"}, {255, 0, "255"}, {-17, 0, "-17"}, {44, 5, "   44"},
+      {-2147483647 - 1, 0, "-2147483648"}, {2147483647, 3, "2147483647"},
+  };
+  for (const IntTextCase& c : cases)
+    EXPECT_EQ(IntToText(c.n, c.width), c.text) << "n = " << c.n << ", width " << c.width;
+}
+
+struct TextRealCase {
+  const char* text;
+  double value;
+  uint16_t errorPos;
+};
+
+TEST(TextToReal, ReadsTheSyntaxAndLocatesErrors) {
+  const TextRealCase cases[] = {
+      {"  1.5E3", 1500, 0},
+      {"1e-3", 0.001, 0},
+      {" 8.64000000000000E+0004", 86400, 0},
+      {"-1.50000000000000E-0003", -1.5E-3, 0},
+      {".", 0, 0},
+      {"1.", 1, 0},
+      {"-.5", -0.5, 0},
+      {"+7", 7, 0},
+      {"0000000000000000000000012", 12, 0},
+      {"123456789012345678901234567890", 1.2345678901234568e29, 0},
+      {"1E$A", 1e10, 0},            // a hexadecimal exponent
+      {"1e-$A", 1e-10, 0},
+      {"1E$FFFFFFFF", 0.1, 0},      // 32 bits with the top bit set: -1
+      {"1E-4998", 0, 0},            // underflow is no error
+      {"1E4932", DBL_MAX, 0},       // extended range: the largest double
+      {"-1E400", -DBL_MAX, 0},
+      {"1.5 ", 0, 4},
+      {"1,5", 0, 2},
+      {"E5", 0, 1},
+      {"$10", 0, 1},
+      {"\t1", 0, 1},                // only code 32 is skipped
+      {"1E", 0, 3},
+      {"1E+", 0, 4},
+      {"1Ex", 0, 3},
+      {"1E$", 0, 4},
+      {"1E$G", 0, 4},
+      {"1E5000", 0, 7},             // exponent out of range
+      {"1E4999", 0, 7},
+      {"2E4932", 0, 7},             // beyond the extended range
+      {"1E99999999999", 0, 12},     // the exponent digit that passes 2147483647
+      {"1.5e3x", 0, 6},
+      {"-", 0, 2},
+      {"+", 0, 2},
+      {"", 0, 1},
+      {"   ", 0, 4},
+  };
+  for (const TextRealCase& c : cases) {
+    uint16_t errorPos = 99;
+    const double value = TextToReal(c.text, errorPos);
+    EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(errorPos, c.errorPos) << '"' << c.text << '"';
+  }
+}
+
+TEST(TextToReal, RoundsTo64BitsBeforeRoundingToDouble) {
+  // Rounding straight to double would give ...ef19p+4.
+  uint16_t errorPos = 99;
+  EXPECT_EQ(TextToReal("1.80802562713935E1", errorPos), 0x1.2148bacccef1ap+4);
+  EXPECT_EQ(errorPos, 0);
+}
+
+TEST(TextToReal, KeepsTheSignOfZero) {
+  uint16_t errorPos = 99;
+  EXPECT_TRUE(std::signbit(TextToReal("-0", errorPos)));
+  EXPECT_EQ(errorPos, 0);
+}
+
+TEST(TextToReal, ReadsTheTextOfEveryDoubleBackToTheDigitsWritten) {
+  std::mt19937_64 random(20000101);
+  for (int i = 0; i < 20000; ++i) {
+    const uint64_t bits = random();
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    if (!std::isfinite(x)) continue;
+    for (int width : {23, 15}) {
+      const std::string text = RealToText(x, width);
+      uint16_t errorPos = 99;
+      const double back = TextToReal(text, errorPos);
+      ASSERT_EQ(errorPos, 0) << text;
+      ASSERT_EQ(RealToText(back, width), text) << "x = " << x;
+      if (std::fabs(x) >= DBL_MIN && width == 23) {
+        ASSERT_LE(std::fabs(back - x), 5e-15 * std::fabs(x)) << text;
+      }
+    }
+  }
+}
+
+// The terminal backend adopts the user's locale; a German one reads and
+// writes "1,5". The locale is built in a scratch directory when the system
+// has none installed.
+const char* CommaLocale() {
+  static std::string chosen = [] {
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8"})
+      if (std::setlocale(LC_ALL, name) != nullptr) return std::string(name);
+    char dir[] = "/tmp/corvalen-locale-XXXXXX";
+    if (mkdtemp(dir) == nullptr) return std::string();
+    const std::string command =
+        std::string("localedef -i de_DE -f UTF-8 ") + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return std::string();
+    setenv("LOCPATH", dir, 1);
+    return std::string("de_DE.UTF-8");
+  }();
+  std::setlocale(LC_ALL, "C");
+  return chosen.empty() ? nullptr : chosen.c_str();
+}
+
+TEST(TextToReal, ReadsAndWritesAPointWhateverTheLocale) {
+  const char* locale = CommaLocale();
+  if (locale == nullptr || std::setlocale(LC_ALL, locale) == nullptr)
+    GTEST_SKIP() << "no locale with a decimal comma could be set";
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  uint16_t errorPos = 99;
+  const double value = TextToReal("1.5", errorPos);
+  const double comma = TextToReal("1,5", errorPos);
+  const uint16_t commaPos = errorPos;
+  const std::string text = RealToText(2.5, 23);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(value, 1.5);
+  EXPECT_EQ(comma, 0);
+  EXPECT_EQ(commaPos, 2);
+  EXPECT_EQ(text, " 2.50000000000000E+0000");
+}
+
+struct TextIntCase {
+  const char* text;
+  int32_t value;
+  uint16_t errorPos;
+};
+
+TEST(TextToInt, ReadsDecimalAndHexadecimalAndLocatesErrors) {
+  const TextIntCase cases[] = {
+      {"255", 255, 0},
+      {"$FF", 255, 0},
+      {"$ff", 255, 0},
+      {"+$10", 16, 0},
+      {"  7", 7, 0},
+      {"-12", -12, 0},
+      {"2147483647", 2147483647, 0},
+      {"-2147483647", -2147483647, 0},
+      {"$FFFFFFFF", -1, 0},
+      {"$80000000", -2147483647 - 1, 0},
+      {"-$80000000", -2147483647 - 1, 0},  // wraps, as 32-bit arithmetic does
+      {"$000000000FF", 255, 0},            // leading zeros hold no bits
+      {"12a", 0, 3},
+      {"-", 0, 2},
+      {"2147483648", 0, 10},
+      {"-2147483648", 0, 11},
+      {"99999999999", 0, 10},
+      {"$100000000", 0, 10},
+      {"$", 0, 2},
+      {"$G", 0, 2},
+      {"1.0", 0, 2},
+      {"7 ", 0, 2},
+      {"\t1", 0, 1},
+      {"", 0, 1},
+      {"  ", 0, 3},
+  };
+  for (const TextIntCase& c : cases) {
+    uint16_t errorPos = 99;
+    const int32_t value = TextToInt(c.text, errorPos);
+    EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(errorPos, c.errorPos) << '"' << c.text << '"';
+  }
+}
+
+TEST(TextToInt, ReportsAnErrorEvenBeyondTheLastNumberablePosition) {
+  uint16_t errorPos = 0;
+  TextToInt(std::string(70000, '1'), errorPos);
+  EXPECT_EQ(errorPos, 11);  // 11111111111 passes 2147483647
+  TextToInt(std::string(70000, ' ') + "x", errorPos);
+  EXPECT_EQ(errorPos, 65535);
+}
+
+}  // namespace
