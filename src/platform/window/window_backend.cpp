@@ -51,6 +51,7 @@ class WindowBackend final : public Backend {
 
   bool IsOpen() const { return renderer != nullptr; }
   RgbImage ReadPicture();
+  std::string Title() const { return window ? SDL_GetWindowTitle(window) : ""; }
 
  private:
   bool HandleEvent(const SDL_Event& event);
@@ -384,3 +385,5 @@ Backend* OpenWindowBackendForTesting(int width, int height) {
 }
 
 RgbImage ReadWindowPicture() { return theWindow.ReadPicture(); }
+
+std::string WindowTitle() { return theWindow.Title(); }

@@ -3,6 +3,8 @@
 #include "platform/backend.h"
 #include "platform/png_writer.h"
 
+#include <string>
+
 // The backend, or none when no graphical display is there or the window fails.
 // It lives until the program ends (Shutdown closes the window; it is never
 // deleted).
@@ -14,3 +16,4 @@ Backend* OpenWindowBackendForTesting(int width, int height);
 // What the window shows now, letterbox included, read back from its renderer.
 // Empty when no window is open.
 RgbImage ReadWindowPicture();
+std::string WindowTitle();

@@ -1,0 +1,324 @@
+// The window on SDL's dummy video driver: what it shows of the text page and
+// the framebuffer, read back from its renderer, and what its events do.
+#include "platform/window/window_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/palette.h"
+
+namespace {
+
+constexpr int WindowWidth = 1280, WindowHeight = 960;
+
+}  // namespace
+
+// How gtest prints a colour that differs.
+void PrintTo(const Rgb& c, std::ostream* out) { *out << "rgb(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << ")"; }
+
+namespace {
+
+Rgb PixelAt(const RgbImage& image, int x, int y) {
+  const uint8_t* p = image.rgb.data() + (size_t(y) * size_t(image.width) + size_t(x)) * 3;
+  return {p[0], p[1], p[2]};
+}
+
+// The window pixel at the middle of where a source pixel of a width x height
+// grid lands, when the grid fills the whole picture.
+Rgb ShownAt(const RgbImage& picture, int width, int height, int sourceX, int sourceY) {
+  const int x = int((sourceX + 0.5) * picture.width / width);
+  const int y = int((sourceY + 0.5) * picture.height / height);
+  return PixelAt(picture, x, y);
+}
+
+// A cell's dot (0-8 across, 0-15 down) in the window's 720x400 text picture.
+Rgb ShownDot(const RgbImage& picture, int column, int row, int dotX, int dotY) {
+  return ShownAt(picture, 720, 400, (column - 1) * 9 + dotX, (row - 1) * 16 + dotY);
+}
+
+void PutCell(int column, int row, uint8_t code, uint8_t attribute) {
+  uint8_t* cell = TextPage() + ((row - 1) * ScreenColumns + (column - 1)) * 2;
+  cell[0] = code;
+  cell[1] = attribute;
+}
+
+// A glyph row with all eight dots set, of a code outside 192-223 (or -1).
+int FullRowOf(uint8_t code) {
+  for (int y = 0; y < 16; ++y)
+    if (Font8x16[code][y] == 0xFF) return y;
+  return -1;
+}
+
+struct Terminated {};
+
+class WindowBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Open({}); }
+  void Open(const HeadlessOptions& options, int width = WindowWidth, int height = WindowHeight) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    if (window) window->Shutdown();
+    HeadlessStart(options);
+    window = OpenWindowBackendForTesting(width, height);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SetBackend(window);
+  }
+  void TearDown() override {
+    if (window) window->Shutdown();
+    HeadlessStart();
+  }
+  void PushKeyEvent(SDL_Keycode key, uint16_t modifiers) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+  }
+  void PushText(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    SDL_PushEvent(&event);
+  }
+  // Pictures of the next `ms` milliseconds: whether the dot was seen in each colour.
+  void WatchDot(int column, int row, int dotX, int dotY, int ms, const Rgb& on, bool& seenOn, bool& seenOff) {
+    seenOn = seenOff = false;
+    for (int waited = 0; waited < ms; waited += 50) {
+      window->WaitForInput(50);
+      const Rgb dot = ShownDot(ReadWindowPicture(), column, row, dotX, dotY);
+      (dot == on ? seenOn : seenOff) = true;
+    }
+  }
+  Backend* window = nullptr;
+};
+
+TEST_F(WindowBackendTest, TextPageFillsThe4To3PictureInNineDotCells) {
+  PutCell(1, 1, 219, 0x1E);  // full block, yellow on blue
+  PutCell(2, 1, ' ', 0x40);  // red background
+  PutCell(80, 25, 'X', 0x2F);
+  SetCursorShape(0x20, 0);
+  window->Present();
+  const RgbImage picture = ReadWindowPicture();
+  ASSERT_EQ(picture.width, WindowWidth);
+  ASSERT_EQ(picture.height, WindowHeight);
+  EXPECT_EQ(ShownDot(picture, 1, 1, 4, 8), PcPalette[Yellow]);
+  EXPECT_EQ(ShownDot(picture, 1, 1, 8, 8), PcPalette[Yellow]);  // block: ninth dot repeats the eighth
+  EXPECT_EQ(ShownDot(picture, 2, 1, 4, 8), PcPalette[Red]);
+  EXPECT_EQ(ShownDot(picture, 3, 1, 4, 8), PcPalette[Black]);
+  // The bottom-right cell ends at the picture's corner: 80 cells of 9 dots.
+  EXPECT_EQ(PixelAt(picture, WindowWidth - 1, WindowHeight - 1), PcPalette[Green]);
+}
+
+TEST_F(WindowBackendTest, NinthDotJoinsLineDrawingCodesOnly) {
+  const int lineRow = FullRowOf(196);  // the horizontal line
+  ASSERT_GE(lineRow, 0);
+  for (int column = 1; column <= 3; ++column) PutCell(column, 3, 196, 0x0F);
+  window->Present();
+  RgbImage picture = ReadWindowPicture();
+  const int rowY = int((2 * 16 + lineRow + 0.5) * WindowHeight / 400);
+  for (int x = 0; x < 3 * 9 * WindowWidth / 720; ++x)
+    ASSERT_EQ(PixelAt(picture, x, rowY), PcPalette[White]) << "x " << x;
+
+  int other = -1;
+  for (int code = 1; code < 256 && other < 0; ++code)
+    if ((code < 192 || code > 223) && FullRowOf(uint8_t(code)) >= 0) other = code;
+  if (other < 0) GTEST_SKIP() << "no glyph outside 192-223 fills a whole row in this font";
+  for (int column = 1; column <= 3; ++column) PutCell(column, 3, uint8_t(other), 0x0F);
+  window->Present();
+  picture = ReadWindowPicture();
+  EXPECT_EQ(ShownDot(picture, 1, 3, 7, FullRowOf(uint8_t(other))), PcPalette[White]) << other;
+  EXPECT_EQ(ShownDot(picture, 1, 3, 8, FullRowOf(uint8_t(other))), PcPalette[Black]) << other;
+}
+
+TEST_F(WindowBackendTest, ShownCursorBlinksAsAnUnderlineAndHiddenOneNeverShows) {
+  GotoXY(5, 5);
+  window->Present();
+  bool seenOn = false, seenOff = false;
+  WatchDot(5, 5, 4, 15, 800, PcPalette[LightGrey], seenOn, seenOff);
+  EXPECT_TRUE(seenOn);
+  EXPECT_TRUE(seenOff);
+  // Above the underline the cell stays blank.
+  EXPECT_EQ(ShownDot(ReadWindowPicture(), 5, 5, 4, 8), PcPalette[Black]);
+
+  SetCursorShape(0x20, 0);
+  window->Present();
+  WatchDot(5, 5, 4, 15, 600, PcPalette[LightGrey], seenOn, seenOff);
+  EXPECT_FALSE(seenOn);
+}
+
+TEST_F(WindowBackendTest, BlinkBitBlinksTheForeground) {
+  SetCursorShape(0x20, 0);
+  PutCell(10, 10, 219, 0x80 | 0x1E);  // blinking yellow block on blue
+  PutCell(11, 10, 219, 0x1E);
+  window->Present();
+  bool seenOn = false, seenOff = false;
+  WatchDot(10, 10, 4, 8, 1300, PcPalette[Yellow], seenOn, seenOff);
+  EXPECT_TRUE(seenOn);
+  EXPECT_TRUE(seenOff);
+  WatchDot(11, 10, 4, 8, 600, PcPalette[Yellow], seenOn, seenOff);
+  EXPECT_FALSE(seenOff);
+}
+
+TEST_F(WindowBackendTest, VgaFramebufferShowsAtTwiceItsSizeInThePcColours) {
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");
+  SetGraphMode(VgaHiMode);
+  SetFillStyle(SolidFill, LightCyan);
+  Bar(0, 0, 319, 239);
+  PutPixel(639, 479, Yellow);
+  PutPixel(320, 240, Magenta);
+  window->Present();
+  const RgbImage picture = ReadWindowPicture();
+  struct Dot {
+    int x, y;
+    Rgb colour;
+  } dots[] = {{0, 0, PcPalette[LightCyan]}, {319, 239, PcPalette[LightCyan]}, {320, 239, PcPalette[Black]},
+              {639, 479, PcPalette[Yellow]}, {320, 240, PcPalette[Magenta]}, {321, 240, PcPalette[Black]}};
+  for (const Dot& dot : dots)
+    for (int dy = 0; dy < 2; ++dy)
+      for (int dx = 0; dx < 2; ++dx)
+        EXPECT_EQ(PixelAt(picture, 2 * dot.x + dx, 2 * dot.y + dy), dot.colour) << dot.x << "," << dot.y;
+  CloseGraph();
+}
+
+TEST_F(WindowBackendTest, CgaFramebufferIsStretchedToThePictureInPaletteZero) {
+  HeadlessOptions cga;
+  cga.cga = true;
+  Open(cga);
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");
+  ASSERT_EQ(driver, CgaDriver);
+  SetGraphMode(CgaC0Mode);
+  SetFillStyle(SolidFill, 2);
+  Bar(0, 0, 159, 99);
+  SetFillStyle(SolidFill, 3);
+  Bar(160, 100, 319, 199);
+  window->Present();
+  const RgbImage picture = ReadWindowPicture();
+  EXPECT_EQ(ShownAt(picture, 320, 200, 80, 50), CgaPalette0[2]);
+  EXPECT_EQ(ShownAt(picture, 320, 200, 240, 150), CgaPalette0[3]);
+  EXPECT_EQ(ShownAt(picture, 320, 200, 240, 50), CgaPalette0[0]);
+  EXPECT_EQ(PixelAt(picture, WindowWidth - 1, WindowHeight - 1), CgaPalette0[3]);
+  CloseGraph();
+}
+
+TEST_F(WindowBackendTest, WideWindowLetterboxesThePicture) {
+  Open({}, 1600, 960);
+  PutCell(1, 1, 219, 0x0C);
+  SetCursorShape(0x20, 0);
+  window->Present();
+  const RgbImage picture = ReadWindowPicture();
+  ASSERT_EQ(picture.width, 1600);
+  EXPECT_EQ(PixelAt(picture, 159, 10), PcPalette[Black]);  // the bar left of the picture
+  EXPECT_EQ(PixelAt(picture, 161, 10), PcPalette[LightRed]);
+}
+
+TEST_F(WindowBackendTest, TitleNamesTheProgramAndTheSpeedInGraphicsMode) {
+  EXPECT_EQ(WindowTitle(), "Corvalen");
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");
+  SetGraphMode(VgaHiMode);
+  EXPECT_EQ(WindowTitle(), "Corvalen - 60 steps/s");
+  ChangeSpeed(true);
+  EXPECT_EQ(WindowTitle(), "Corvalen - 30 steps/s");
+  RestoreCrtMode();
+  EXPECT_EQ(WindowTitle(), "Corvalen");
+  CloseGraph();
+}
+
+TEST_F(WindowBackendTest, KeyAndTextEventsFillTheKeyboardBuffer) {
+  PushKeyEvent(SDLK_UP, KMOD_NONE);
+  PushText("a\xC3\xA9");
+  PushKeyEvent(SDLK_RETURN, KMOD_NONE);
+  PushKeyEvent(SDLK_a, KMOD_NONE);  // its character came as text already
+  window->WaitForInput(0);
+  const uint8_t expected[] = {0, ScanUp, 'a', 130, KeyEnter};
+  for (uint8_t code : expected) {
+    ASSERT_TRUE(KeyWaiting());
+    EXPECT_EQ(ReadKey(), code);
+  }
+  EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(WindowBackendTest, SpeedKeysChangeTheBudgetAndNeverReachTheProgram) {
+  PushKeyEvent(SDLK_F11, KMOD_LCTRL);
+  PushKeyEvent(SDLK_F11, KMOD_LCTRL);
+  window->WaitForInput(0);
+  EXPECT_EQ(IterationsPerSecond(), 15);
+  PushKeyEvent(SDLK_F12, KMOD_RCTRL);
+  window->WaitForInput(0);
+  EXPECT_EQ(IterationsPerSecond(), 30);
+  EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(WindowBackendTest, WaitEndsAsSoonAsAKeyComes) {
+  PushKeyEvent(SDLK_ESCAPE, KMOD_NONE);
+  const uint64_t start = SDL_GetTicks64();
+  window->WaitForInput(5000);
+  EXPECT_LT(SDL_GetTicks64() - start, 2000u);
+  EXPECT_TRUE(KeyWaiting());
+}
+
+TEST_F(WindowBackendTest, ClosingTheWindowEndsTheProgramTidily) {
+  SetTerminationHandler([] { throw Terminated{}; });
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+  EXPECT_THROW(KeyPressed(), Terminated);
+}
+
+class ScreenshotDirectory {
+ public:
+  ScreenshotDirectory() {
+    char pattern[] = "/tmp/corvalen-window-XXXXXX";
+    path = mkdtemp(pattern);
+    old = std::filesystem::current_path();
+    std::filesystem::current_path(path);
+  }
+  ~ScreenshotDirectory() {
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(path);
+  }
+  std::filesystem::path path, old;
+};
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  auto word = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+  return {word(16), word(20)};
+}
+
+TEST_F(WindowBackendTest, CtrlF5SavesTheScreenAsNumberedPngs) {
+  ScreenshotDirectory directory;
+  PushKeyEvent(SDLK_F5, KMOD_LCTRL);
+  window->WaitForInput(0);
+  EXPECT_EQ(PngSize(directory.path / "corvalen-001.png"), std::make_pair(720, 400));
+  EXPECT_EQ(WindowTitle(), "Corvalen - saved corvalen-001.png");
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");
+  SetGraphMode(VgaHiMode);
+  PushKeyEvent(SDLK_F5, KMOD_LCTRL);
+  window->WaitForInput(0);
+  EXPECT_EQ(PngSize(directory.path / "corvalen-002.png"), std::make_pair(640, 480));
+  EXPECT_FALSE(KeyWaiting());
+  CloseGraph();
+}
+
+}  // namespace
