@@ -1,0 +1,350 @@
+#include "catalogue/body_file.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdio>
+#include <random>
+
+#include "catalogue/number_text.h"
+#include "catalogue_fixtures.h"
+
+namespace {
+
+// One body as one line: name, enabled, colour and the eight reals.
+std::string Summary(const Body& body) {
+  std::string text = body.name + "|" + (body.enabled ? "1" : "0") + "|" + std::to_string(body.colour);
+  for (double value : {body.mass, body.radius, body.x, body.y, body.z, body.vx, body.vy, body.vz}) {
+    char number[32];
+    std::snprintf(number, sizeof number, " %.17g", value);
+    text += number;
+  }
+  return text;
+}
+
+std::vector<std::string> Summaries(BodyList list) {
+  std::vector<std::string> lines;
+  for (const Body& body : BodiesOf(list)) lines.push_back(Summary(body));
+  return lines;
+}
+
+// The record of a body as the program writes it.
+const char* const EarthRecord =
+    "Earth\r\n"
+    "1 ; enabled\r\n"
+    "9 ; color\r\n"
+    " 5.97360000000000E+0024 ; mass\r\n"
+    " 6.37813700000000E+0006 ; radius\r\n"
+    "-2.64345765430000E+0010 ; x position\r\n"
+    " 1.44496241040000E+0011 ; y position\r\n"
+    " 0.00000000000000E+0000 ; z position\r\n"
+    "-2.98299090000000E+0004 ; x velocity\r\n"
+    "-5.32830000000000E+0003 ; y velocity\r\n"
+    "-0.00000000000000E+0000 ; z velocity\r\n";
+
+const Body Earth = MakeBody("Earth", true, 9,
+                            {5.9736E+24, 6378137, -2.643457654300E+10, 1.4449624104E+11, 0,
+                             -29829.909, -5328.3, -0.0});
+
+class BodyFileTest : public ScratchDirTest {
+ protected:
+  // The catalogue the user had before a load.
+  void HaveCatalogue() {
+    AppendBody(list, MakeBody("Old Sun", true, 14, {2e30, 7e8}));
+    AppendBody(list, MakeBody("Old Moon", false, 7, {7e22, 1.7e6, 1, 2, 3, 4, 5, 6}));
+    before = Summaries(list);
+  }
+  LoadResult Load(const std::string& bytes) {
+    WriteWholeFile(PathOf("in.cvn"), bytes);
+    return LoadBodies(PathOf("in.cvn"), list);
+  }
+  BodyList list = nullptr;
+  ListGuard guard{list};
+  std::vector<std::string> before;
+};
+
+TEST_F(BodyFileTest, SavesElevenCommentedLinesPerBodyWithCrLf) {
+  AppendBody(list, Earth);
+  AppendBody(list, MakeBody("", false, 255, {}));
+  const SaveResult result = SaveBodies(PathOf("out.cvn"), list);
+  EXPECT_EQ(result.status, SaveStatus::Saved) << result.reason;
+  EXPECT_EQ(ReadWholeFile(PathOf("out.cvn")),
+            std::string(EarthRecord) +
+                "\r\n0 ; disabled\r\n255 ; color\r\n" +
+                " 0.00000000000000E+0000 ; mass\r\n 0.00000000000000E+0000 ; radius\r\n"
+                " 0.00000000000000E+0000 ; x position\r\n 0.00000000000000E+0000 ; y position\r\n"
+                " 0.00000000000000E+0000 ; z position\r\n 0.00000000000000E+0000 ; x velocity\r\n"
+                " 0.00000000000000E+0000 ; y velocity\r\n 0.00000000000000E+0000 ; z velocity\r\n");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->prev, nullptr);  // the handle is left on the first node
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.cvn"});
+}
+
+TEST_F(BodyFileTest, ASavedCatalogueLoadsBackToTheDigitsWritten) {
+  // Odd names load as they are: control characters and bytes above 127.
+  const Body bodies[] = {
+      Earth,
+      MakeBody("\x01tab\there \xe9\xff\x7f", false, 200,
+               {DBL_MAX, -DBL_MAX, 4.9406564584124654e-324, -0.0, 1.0 / 3, -2.0 / 3, 1e-300, 123456789.123456789}),
+      MakeBody("Exactly25CharactersLong!!", true, 0, {1, 2, 3, 4, 5, 6, 7, 8}),
+  };
+  for (const Body& body : bodies) AppendBody(list, body);
+  ASSERT_EQ(SaveBodies(PathOf("round.cvn"), list).status, SaveStatus::Saved);
+  BodyList loaded = nullptr;
+  ListGuard loadedGuard{loaded};
+  const LoadResult result = LoadBodies(PathOf("round.cvn"), loaded);
+  ASSERT_EQ(result.status, LoadStatus::Loaded) << result.reason;
+
+  std::vector<std::string> expected;
+  for (Body body : bodies) {
+    for (double* value : {&body.mass, &body.radius, &body.x, &body.y, &body.z, &body.vx, &body.vy, &body.vz}) {
+      uint16_t errorPos = 0;
+      *value = TextToReal(RealToText(*value, 23), errorPos);
+    }
+    expected.push_back(Summary(body));
+  }
+  EXPECT_EQ(Summaries(loaded), expected);
+  EXPECT_EQ(loaded->next, nullptr);  // the handle rests on the last node read
+  for (const Body& body : BodiesOf(loaded)) EXPECT_TRUE(std::isfinite(body.mass));
+}
+
+struct ReadingCase {
+  const char* what;
+  std::string file;
+  std::vector<std::string> bodies;
+};
+
+TEST_F(BodyFileTest, FollowsTheReadingRules) {
+  const std::string zeros = " 0 0 0 0 0 0 0 0";
+  const std::string eightZeros = "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+  const ReadingCase cases[] = {
+      {"an empty file empties the catalogue", "", {}},
+      {"a record as written", EarthRecord, {Summary(Earth)}},
+      {"a name line cut at 25 characters",
+       "A name much longer than twenty-five\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n",
+       {"A name much longer than t|1|2 3 4 5 6 7 8 9 10"}},
+      {"text behind a number is a comment",
+       "B\r\n1 whatever\r\n3 x\r\n1.5 ; 2 ; 3\r\n2 junk 9\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8 ;\r\n",
+       {"B|1|3 1.5 2 3 4 5 6 7 8"}},
+      {"blank lines before a number are passed over",
+       "C\r\n\r\n\r\n1 ; enabled\r\n4\r\n\r\n  \r\n5 ; mass\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n",
+       {"C|1|4 5 6 7 8 9 10 11 12"}},
+      {"one more line end gives one more empty body", std::string(EarthRecord) + "\r\n",
+       {Summary(Earth), "|0|0" + zeros}},
+      {"a file ending part-way through a record", std::string(EarthRecord) + "Half\r\n1\r\n3\r\n4.5",
+       {Summary(Earth), "Half|1|3 4.5 0 0 0 0 0 0 0"}},
+      {"a file ending inside a name", "Nam", {"Nam|0|0" + zeros}},
+      {"the low 8 bits of flag and colour",
+       "D\r\n2\r\n300\r\n" + eightZeros + "E\r\n256\r\n$1FF\r\n" + eightZeros + "F\r\n-1\r\n-1\r\n",
+       {"D|1|44" + zeros, "E|0|255" + zeros, "F|1|255" + zeros}},
+      {"Ctrl-Z ends the file inside a record", "G\r\n1\r\n5\r\n1.5\x1a" "2\r\n3\r\nrest\r\n",
+       {"G|1|5 1.5 0 0 0 0 0 0 0"}},
+      {"Ctrl-Z right after a record", std::string(EarthRecord) + "\x1a" "garbage", {Summary(Earth)}},
+      {"lone LF line ends, as a Linux editor writes",
+       "H\n1 ; enabled\n2 ; color\n3\n4\n5\n6\n7\n8\n9\n10\nI\n0\n1\n",
+       {"H|1|2 3 4 5 6 7 8 9 10", "I|0|1" + zeros}},
+      {"CR alone ends a line", "J\r1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r", {"J|1|2 3 4 5 6 7 8 9 10"}},
+      {"a name of odd bytes", "\t\x01\xc3\xa9\xff\x7f name\r\n1\r\n", {"\t\x01\xc3\xa9\xff\x7f name|1|0" + zeros}},
+      {"a real beyond the double range", "K\r\n1\r\n1\r\n1E400\r\n-1E4000\r\n",
+       {"K|1|1 1.7976931348623157e+308 -1.7976931348623157e+308 0 0 0 0 0 0"}},
+  };
+  for (const ReadingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    HaveCatalogue();
+    const LoadResult result = Load(c.file);
+    EXPECT_EQ(result.status, LoadStatus::Loaded) << result.reason;
+    EXPECT_EQ(Summaries(list), c.bodies);
+    if (!c.bodies.empty()) {
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->next, nullptr);
+      EXPECT_EQ(list->label, list->body->name);
+    } else {
+      EXPECT_EQ(list, nullptr);
+    }
+    ReleaseList(list);
+  }
+}
+
+struct BrokenCase {
+  const char* what;
+  std::string file;
+  long line;
+  const char* offendingText;
+};
+
+TEST_F(BodyFileTest, ABrokenFileLeavesTheCatalogueAndSaysWhere) {
+  const std::string good = std::string(EarthRecord) + EarthRecord;
+  const BrokenCase cases[] = {
+      {"a word for a real", good + "Mars\r\n1\r\n4\r\nheavy ; mass\r\n", 26, "heavy"},
+      {"a real glued to its comment", good + "Mars\r\n1\r\n4\r\n6.4E23;mass\r\n", 26, "6.4E23;mass"},
+      {"an integer out of range", good + "Mars\r\n2147483648 ; enabled\r\n", 24, "2147483648"},
+      {"a real flag", "Mars\r\n1.0 ; enabled\r\n", 2, "1.0"},
+      {"an exponent out of range", "Mars\r\n1\r\n4\r\n1\r\n1E5000\r\n", 5, "1E5000"},
+      {"a bad token after blank lines", "Mars\r\n\r\n\r\nyes\r\n", 4, "yes"},
+      {"a bad token behind lone LFs", "Mars\n1\n4\n1\n2\n3\n4\n5\n6\n7\nx7\n", 11, "x7"},
+  };
+  for (const BrokenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    HaveCatalogue();
+    BodyNode* handle = list;
+    const LoadResult result = Load(c.file);
+    EXPECT_EQ(result.status, LoadStatus::Broken);
+    EXPECT_EQ(result.fileName, PathOf("in.cvn"));
+    EXPECT_EQ(result.line, c.line);
+    EXPECT_EQ(result.offendingText, c.offendingText);
+    EXPECT_FALSE(result.reason.empty());
+    EXPECT_EQ(list, handle);
+    EXPECT_EQ(Summaries(list), before);
+    ReleaseList(list);
+  }
+}
+
+TEST_F(BodyFileTest, AFileThatCannotBeOpenedChangesNothing) {
+  ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  for (const std::string& name : {PathOf("missing.cvn"), dir.string(), PathOf("fifo"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(name);
+    HaveCatalogue();
+    const LoadResult result = LoadBodies(name, list);
+    EXPECT_EQ(result.status, LoadStatus::CannotOpen);
+    EXPECT_EQ(result.fileName, name);
+    EXPECT_FALSE(result.reason.empty());
+    EXPECT_EQ(Summaries(list), before);
+    ReleaseList(list);
+  }
+}
+
+TEST_F(BodyFileTest, SavingAfterAFailedLoadWritesTheUnchangedCatalogue) {
+  AppendBody(list, Earth);
+  ASSERT_EQ(LoadBodies(PathOf("missing.cvn"), list).status, LoadStatus::CannotOpen);
+  ASSERT_EQ(SaveBodies(PathOf("out.cvn"), list).status, SaveStatus::Saved);
+  EXPECT_EQ(ReadWholeFile(PathOf("out.cvn")), EarthRecord);
+}
+
+TEST_F(BodyFileTest, AnEnormousLineCostsNoMoreThanItsFirstCharacters) {
+  const std::string hugeName(8 << 20, 'N');
+  const std::string hugeReal = "1" + std::string(8 << 20, '0');  // its first 64 characters count
+  const LoadResult result = Load(hugeName + "\r\n1\r\n2\r\n" + hugeReal + "\r\n5\r\n");
+  ASSERT_EQ(result.status, LoadStatus::Loaded) << result.reason;
+  EXPECT_EQ(Summaries(list), std::vector<std::string>{Summary(MakeBody(std::string(25, 'N'), true, 2, {1e63, 5}))});
+}
+
+TEST_F(BodyFileTest, BinaryGarbageNeverBreaksTheCatalogue) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes(size_t(random() % 2000), '\0');
+    for (char& c : bytes) c = char(random() % 8 == 0 ? "\r\n \x1a" "019."[random() % 8] : random());
+    HaveCatalogue();
+    const LoadResult result = Load(bytes);
+    ASSERT_NE(result.status, LoadStatus::CannotOpen);
+    if (result.status == LoadStatus::Broken) {
+      ASSERT_EQ(Summaries(list), before) << "round " << round;
+      ASSERT_GE(result.line, 1);
+    }
+    ReleaseList(list);
+  }
+}
+
+TEST_F(BodyFileTest, AFileThatCannotBeCreatedLeavesEverythingAsItWas) {
+  AppendBody(list, Earth);
+  ASSERT_EQ(mkdir(PathOf("folder").c_str(), 0700), 0);
+  const std::string refused[] = {PathOf("no/such/dir/out.cvn"), PathOf("folder"), PathOf("folder/"),
+                                 "/dev/full", "", std::string("a\0b", 3)};
+  for (const std::string& name : refused) {
+    SCOPED_TRACE(name);
+    const SaveResult result = SaveBodies(name, list);
+    EXPECT_EQ(result.status, SaveStatus::CannotCreate);
+    EXPECT_EQ(result.fileName, name);
+    EXPECT_FALSE(result.reason.empty());
+  }
+  EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
+  EXPECT_TRUE(fs::is_empty(PathOf("folder")));
+  struct stat status {};
+  ASSERT_EQ(stat("/dev/full", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));  // the device is still a device
+  EXPECT_EQ(Summaries(list), std::vector<std::string>{Summary(Earth)});
+}
+
+TEST_F(BodyFileTest, AReadOnlyFileIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  WriteWholeFile(PathOf("locked.cvn"), "old");
+  ASSERT_EQ(chmod(PathOf("locked.cvn").c_str(), 0444), 0);
+  AppendBody(list, Earth);
+  EXPECT_EQ(SaveBodies(PathOf("locked.cvn"), list).status, SaveStatus::CannotCreate);
+  EXPECT_EQ(ReadWholeFile(PathOf("locked.cvn")), "old");
+}
+
+// Limits the size of any file this process writes, as a full disk would, and
+// lifts the limit again when it goes.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved);
+    previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previousHandler);
+  }
+  rlimit saved{};
+  sighandler_t previousHandler;
+};
+
+TEST_F(BodyFileTest, AFullDiskKeepsTheOldFileAndRemovesTheTemporaryOne) {
+  const std::string oldFile = std::string(EarthRecord) + "old bytes";
+  WriteWholeFile(PathOf("solar.cvn"), oldFile);
+  for (int i = 0; i < 1000; ++i) AppendBody(list, Earth);  // about 330 kB
+  SaveResult result;
+  {
+    FileSizeLimit limit(100 * 1024);
+    result = SaveBodies(PathOf("solar.cvn"), list);
+  }
+  EXPECT_EQ(result.status, SaveStatus::WriteFailed);
+  EXPECT_FALSE(result.reason.empty());
+  EXPECT_EQ(ReadWholeFile(PathOf("solar.cvn")), oldFile);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"solar.cvn"});
+  EXPECT_EQ(BodiesOf(list).size(), 1000u);
+}
+
+TEST_F(BodyFileTest, SavingKeepsThePermissionBitsOfTheFileItReplaces) {
+  WriteWholeFile(PathOf("shared.cvn"), "old");
+  ASSERT_EQ(chmod(PathOf("shared.cvn").c_str(), 0640), 0);
+  AppendBody(list, Earth);
+  ASSERT_EQ(SaveBodies(PathOf("shared.cvn"), list).status, SaveStatus::Saved);
+  struct stat status {};
+  ASSERT_EQ(stat(PathOf("shared.cvn").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadWholeFile(PathOf("shared.cvn")), EarthRecord);
+}
+
+TEST_F(BodyFileTest, SavingThroughASymbolicLinkWritesItsTarget) {
+  ASSERT_EQ(mkdir(PathOf("real").c_str(), 0700), 0);
+  WriteWholeFile(PathOf("real/bodies.cvn"), "old");
+  ASSERT_EQ(symlink("real/bodies.cvn", PathOf("link.cvn").c_str()), 0);
+  ASSERT_EQ(symlink("link.cvn", PathOf("link2.cvn").c_str()), 0);        // a chain of links
+  ASSERT_EQ(symlink("real/new.cvn", PathOf("dangling.cvn").c_str()), 0);  // its target is made
+  AppendBody(list, Earth);
+  ASSERT_EQ(SaveBodies(PathOf("link2.cvn"), list).status, SaveStatus::Saved);
+  ASSERT_EQ(SaveBodies(PathOf("dangling.cvn"), list).status, SaveStatus::Saved);
+  EXPECT_TRUE(fs::is_symlink(PathOf("link.cvn")));
+  EXPECT_TRUE(fs::is_symlink(PathOf("link2.cvn")));
+  EXPECT_TRUE(fs::is_symlink(PathOf("dangling.cvn")));
+  EXPECT_EQ(ReadWholeFile(PathOf("real/bodies.cvn")), EarthRecord);
+  EXPECT_EQ(ReadWholeFile(PathOf("real/new.cvn")), EarthRecord);
+}
+
+TEST_F(BodyFileTest, ALoopOfLinksCannotBeSaved) {
+  ASSERT_EQ(symlink("b.cvn", PathOf("a.cvn").c_str()), 0);
+  ASSERT_EQ(symlink("a.cvn", PathOf("b.cvn").c_str()), 0);
+  AppendBody(list, Earth);
+  EXPECT_EQ(SaveBodies(PathOf("a.cvn"), list).status, SaveStatus::CannotCreate);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"a.cvn", "b.cvn"}));
+}
+
+}  // namespace
