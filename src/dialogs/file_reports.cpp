@@ -60,6 +60,8 @@ void ReportLoad(const LoadResult& result, bool reportMissing) {
   Report report{"BODIES NOT LOADED", result.fileName, {}};
   if (result.status == LoadStatus::CannotOpen) {
     report.lines.push_back("The file could not be opened.");
+  } else if (result.offendingText.empty()) {
+    report.lines.push_back("Reading stopped at line " + std::to_string(result.line) + ".");
   } else {
     report.lines.push_back("The file is broken at line " + std::to_string(result.line) + ", at:");
     report.lines.push_back("  \"" + Fitted(result.offendingText, OffendingTextShown) + "\"");

@@ -1,0 +1,177 @@
+#include "dialogs/file_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/body_file.h"
+#include "catalogue_fixture.h"
+#include "dialog_screen.h"
+#include "platform/headless.h"
+#include "support/console_state.h"
+#include "support/screen.h"
+
+namespace {
+
+using screen::At;
+using screen::Centred;
+using screen::Side;
+using Lines = std::vector<std::string>;
+
+// The message window's rows from its top frame line: frame columns 9 to 70.
+Lines MessageRows(const Lines& inner) {
+  Lines rows{At(9, screen::Top(60))};
+  for (const std::string& line : inner) rows.push_back(At(9, Side(line, 60)));
+  rows.push_back(At(9, screen::Bottom(60)));
+  return rows;
+}
+
+const std::string PressAnyKey = Centred("Press any key to continue", 60);
+
+LoadResult Load(LoadStatus status, std::string fileName, long line = 0, std::string text = {},
+                std::string reason = {}) {
+  LoadResult r;
+  r.status = status;
+  r.fileName = std::move(fileName);
+  r.line = line;
+  r.offendingText = std::move(text);
+  r.reason = std::move(reason);
+  return r;
+}
+
+TEST(ReportLoad, ShowsWhyAndWaitsForAKey) {
+  const std::string longToken = "1.5\x01\xFE" + std::string(40, 'x');
+  struct Case {
+    const char* what;
+    LoadResult result;
+    Lines inner;
+  };
+  const Case cases[] = {
+      {"a missing file",
+       Load(LoadStatus::CannotOpen, "MISSING.CVN", 0, {}, "No such file or directory"),
+       {Centred("BODIES NOT LOADED", 60), "File: MISSING.CVN", "The file could not be opened.",
+        "No such file or directory", "The bodies in memory are unchanged.", "", PressAnyKey}},
+      {"a broken number",
+       Load(LoadStatus::Broken, "SOLAR.CVN", 26, "1.5x", "This is not a number in the body file's form."),
+       {Centred("BODIES NOT LOADED", 60), "File: SOLAR.CVN", "The file is broken at line 26, at:",
+        "  \"1.5x\"", "This is not a number in the body file's form.",
+        "The bodies in memory are unchanged.", "", PressAnyKey}},
+      {"a long token with control bytes, cut",
+       Load(LoadStatus::Broken, "B.CVN", 4, longToken),
+       {Centred("BODIES NOT LOADED", 60), "File: B.CVN", "The file is broken at line 4, at:",
+        "  \"" + longToken.substr(0, 27) + "...\"", "The bodies in memory are unchanged.", "",
+        PressAnyKey}},
+      {"a read that failed",
+       Load(LoadStatus::Broken, "C.CVN", 12, {}, "Reading failed: Input/output error"),
+       {Centred("BODIES NOT LOADED", 60), "File: C.CVN", "Reading stopped at line 12.",
+        "Reading failed: Input/output error", "The bodies in memory are unchanged.", "",
+        PressAnyKey}},
+      {"a name too long for the window",
+       Load(LoadStatus::CannotOpen, std::string(70, 'n')),
+       {Centred("BODIES NOT LOADED", 60), "File: " + std::string(51, 'n') + "...",
+        "The file could not be opened.", "The bodies in memory are unchanged.", "", PressAnyKey}},
+  };
+  for (const Case& k : cases) {
+    StartConsole();
+    EXPECT_THROW(ReportLoad(k.result, true), NoKeyQueued) << k.what;
+    EXPECT_TRUE(RowsAre(7, MessageRows(k.inner))) << k.what;
+    EXPECT_TRUE(AttributesAre(9, 10, 15, 0x79)) << k.what;
+    EXPECT_FALSE(HeadlessCursorShown()) << k.what;
+
+    StartConsole();
+    FillScreenWithLetters();
+    SetCursorVisible(true);
+    const ConsoleState before = ConsoleState::Now();
+    HeadlessExtendedKey(ScanF1);
+    ReportLoad(k.result, true);
+    EXPECT_EQ(HeadlessScriptLeft(), 0u) << "both codes of the extended key taken: " << k.what;
+    EXPECT_TRUE(ConsoleState::Now() == before) << k.what;
+  }
+}
+
+TEST(ReportLoad, TitleAndFileNameColours) {
+  StartConsole();
+  EXPECT_THROW(ReportLoad(Load(LoadStatus::CannotOpen, "X.CVN"), true), NoKeyQueued);
+  EXPECT_TRUE(AttributesAre(7, 9, 70, 0x79)) << "frame";
+  EXPECT_TRUE(AttributesAre(8, 31, 47, 0x74)) << "title in red";
+  EXPECT_TRUE(AttributesAre(9, 10, 15, 0x79));
+  EXPECT_TRUE(AttributesAre(9, 16, 20, 0x71)) << "the file name in blue";
+}
+
+TEST(ReportLoad, SuccessAndASilentMissingFileShowNothing) {
+  const struct {
+    LoadResult result;
+    bool reportMissing;
+  } cases[] = {
+      {Load(LoadStatus::Loaded, "SOLAR.CVN"), true},
+      {Load(LoadStatus::Loaded, "SOLAR.CVN"), false},
+      {Load(LoadStatus::CannotOpen, "SOLAR.CVN"), false},
+  };
+  for (const auto& k : cases) {
+    StartConsole();
+    FillScreenWithLetters();
+    const ConsoleState before = ConsoleState::Now();
+    ReportLoad(k.result, k.reportMissing);  // no key scripted: none may be read
+    EXPECT_TRUE(ConsoleState::Now() == before);
+  }
+  // A broken default file is told all the same.
+  StartConsole();
+  EXPECT_THROW(ReportLoad(Load(LoadStatus::Broken, "SOLAR.CVN", 3, "?"), false), NoKeyQueued);
+}
+
+TEST(ReportLoad, TellsWhereARealFileIsBroken) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("corvalen-report-" + std::to_string(::getpid()) + ".cvn");
+  std::ofstream(path, std::ios::binary) << "Sun\r\n1 ; enabled\r\n14 ; color\r\n1.9.89E30 ; mass\r\n";
+  Catalogue c{Body{.name = "Kept"}};
+  const LoadResult result = LoadBodies(path.string(), c.list);
+  std::filesystem::remove(path);
+  ASSERT_EQ(result.status, LoadStatus::Broken);
+  StartConsole();
+  EXPECT_THROW(ReportLoad(result, true), NoKeyQueued);
+  EXPECT_EQ(TrimmedRow(10), At(9, Side("The file is broken at line 4, at:", 60)));
+  EXPECT_EQ(TrimmedRow(11), At(9, Side("  \"1.9.89E30\"", 60)));
+  EXPECT_EQ(c.Names(), (Lines{"Kept"}));
+}
+
+TEST(ReportSave, ShowsWhyAndWaitsForAKey) {
+  struct Case {
+    const char* what;
+    SaveStatus status;
+    std::string reason;
+    Lines inner;
+  };
+  const Case cases[] = {
+      {"no file could be made", SaveStatus::CannotCreate, "Permission denied",
+       {Centred("BODIES NOT SAVED", 60), "File: OUT.CVN", "The file could not be created.",
+        "Permission denied", "The bodies in memory are unchanged.", "", PressAnyKey}},
+      {"the disk filled up", SaveStatus::WriteFailed, "No space left on device",
+       {Centred("BODIES NOT SAVED", 60), "File: OUT.CVN", "The file could not be written completely.",
+        "No space left on device", "The bodies in memory are unchanged.", "", PressAnyKey}},
+  };
+  for (const Case& k : cases) {
+    SaveResult result;
+    result.status = k.status;
+    result.fileName = "OUT.CVN";
+    result.reason = k.reason;
+    StartConsole();
+    EXPECT_THROW(ReportSave(result), NoKeyQueued) << k.what;
+    EXPECT_TRUE(RowsAre(7, MessageRows(k.inner))) << k.what;
+
+    StartConsole();
+    const ConsoleState before = ConsoleState::Now();
+    Keys("x");
+    ReportSave(result);
+    EXPECT_TRUE(ConsoleState::Now() == before) << k.what;
+    EXPECT_EQ(HeadlessScriptLeft(), 0u) << k.what;
+  }
+  StartConsole();
+  ReportSave(SaveResult{});  // saved: nothing shown, no key read
+}
+
+}  // namespace
