@@ -24,28 +24,24 @@ namespace {
 
 constexpr int WindowWidth = 1280, WindowHeight = 960;
 
-}  // namespace
+// Colours as 0xRRGGBB, so that a difference prints readably.
+uint32_t Packed(const Rgb& c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
 
-// How gtest prints a colour that differs.
-void PrintTo(const Rgb& c, std::ostream* out) { *out << "rgb(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << ")"; }
-
-namespace {
-
-Rgb PixelAt(const RgbImage& image, int x, int y) {
+uint32_t PixelAt(const RgbImage& image, int x, int y) {
   const uint8_t* p = image.rgb.data() + (size_t(y) * size_t(image.width) + size_t(x)) * 3;
-  return {p[0], p[1], p[2]};
+  return Packed({p[0], p[1], p[2]});
 }
 
 // The window pixel at the middle of where a source pixel of a width x height
 // grid lands, when the grid fills the whole picture.
-Rgb ShownAt(const RgbImage& picture, int width, int height, int sourceX, int sourceY) {
+uint32_t ShownAt(const RgbImage& picture, int width, int height, int sourceX, int sourceY) {
   const int x = int((sourceX + 0.5) * picture.width / width);
   const int y = int((sourceY + 0.5) * picture.height / height);
   return PixelAt(picture, x, y);
 }
 
 // A cell's dot (0-8 across, 0-15 down) in the window's 720x400 text picture.
-Rgb ShownDot(const RgbImage& picture, int column, int row, int dotX, int dotY) {
+uint32_t ShownDot(const RgbImage& picture, int column, int row, int dotX, int dotY) {
   return ShownAt(picture, 720, 400, (column - 1) * 9 + dotX, (row - 1) * 16 + dotY);
 }
 
@@ -95,12 +91,12 @@ class WindowBackendTest : public ::testing::Test {
     SDL_PushEvent(&event);
   }
   // Pictures of the next `ms` milliseconds: whether the dot was seen in each colour.
-  void WatchDot(int column, int row, int dotX, int dotY, int ms, const Rgb& on, bool& seenOn, bool& seenOff) {
+  void WatchDot(int column, int row, int dotX, int dotY, int ms, const Rgb& onColour, bool& seenOn, bool& seenOff) {
     seenOn = seenOff = false;
     for (int waited = 0; waited < ms; waited += 50) {
       window->WaitForInput(50);
-      const Rgb dot = ShownDot(ReadWindowPicture(), column, row, dotX, dotY);
-      (dot == on ? seenOn : seenOff) = true;
+      const uint32_t dot = ShownDot(ReadWindowPicture(), column, row, dotX, dotY);
+      (dot == Packed(onColour) ? seenOn : seenOff) = true;
     }
   }
   Backend* window = nullptr;
@@ -115,12 +111,12 @@ TEST_F(WindowBackendTest, TextPageFillsThe4To3PictureInNineDotCells) {
   const RgbImage picture = ReadWindowPicture();
   ASSERT_EQ(picture.width, WindowWidth);
   ASSERT_EQ(picture.height, WindowHeight);
-  EXPECT_EQ(ShownDot(picture, 1, 1, 4, 8), PcPalette[Yellow]);
-  EXPECT_EQ(ShownDot(picture, 1, 1, 8, 8), PcPalette[Yellow]);  // block: ninth dot repeats the eighth
-  EXPECT_EQ(ShownDot(picture, 2, 1, 4, 8), PcPalette[Red]);
-  EXPECT_EQ(ShownDot(picture, 3, 1, 4, 8), PcPalette[Black]);
+  EXPECT_EQ(ShownDot(picture, 1, 1, 4, 8), Packed(PcPalette[Yellow]));
+  EXPECT_EQ(ShownDot(picture, 1, 1, 8, 8), Packed(PcPalette[Yellow]));  // block: ninth dot repeats the eighth
+  EXPECT_EQ(ShownDot(picture, 2, 1, 4, 8), Packed(PcPalette[Red]));
+  EXPECT_EQ(ShownDot(picture, 3, 1, 4, 8), Packed(PcPalette[Black]));
   // The bottom-right cell ends at the picture's corner: 80 cells of 9 dots.
-  EXPECT_EQ(PixelAt(picture, WindowWidth - 1, WindowHeight - 1), PcPalette[Green]);
+  EXPECT_EQ(PixelAt(picture, WindowWidth - 1, WindowHeight - 1), Packed(PcPalette[Green]));
 }
 
 TEST_F(WindowBackendTest, NinthDotJoinsLineDrawingCodesOnly) {
@@ -131,7 +127,7 @@ TEST_F(WindowBackendTest, NinthDotJoinsLineDrawingCodesOnly) {
   RgbImage picture = ReadWindowPicture();
   const int rowY = int((2 * 16 + lineRow + 0.5) * WindowHeight / 400);
   for (int x = 0; x < 3 * 9 * WindowWidth / 720; ++x)
-    ASSERT_EQ(PixelAt(picture, x, rowY), PcPalette[White]) << "x " << x;
+    ASSERT_EQ(PixelAt(picture, x, rowY), Packed(PcPalette[White])) << "x " << x;
 
   int other = -1;
   for (int code = 1; code < 256 && other < 0; ++code)
@@ -140,8 +136,8 @@ TEST_F(WindowBackendTest, NinthDotJoinsLineDrawingCodesOnly) {
   for (int column = 1; column <= 3; ++column) PutCell(column, 3, uint8_t(other), 0x0F);
   window->Present();
   picture = ReadWindowPicture();
-  EXPECT_EQ(ShownDot(picture, 1, 3, 7, FullRowOf(uint8_t(other))), PcPalette[White]) << other;
-  EXPECT_EQ(ShownDot(picture, 1, 3, 8, FullRowOf(uint8_t(other))), PcPalette[Black]) << other;
+  EXPECT_EQ(ShownDot(picture, 1, 3, 7, FullRowOf(uint8_t(other))), Packed(PcPalette[White])) << other;
+  EXPECT_EQ(ShownDot(picture, 1, 3, 8, FullRowOf(uint8_t(other))), Packed(PcPalette[Black])) << other;
 }
 
 TEST_F(WindowBackendTest, ShownCursorBlinksAsAnUnderlineAndHiddenOneNeverShows) {
@@ -152,7 +148,7 @@ TEST_F(WindowBackendTest, ShownCursorBlinksAsAnUnderlineAndHiddenOneNeverShows) 
   EXPECT_TRUE(seenOn);
   EXPECT_TRUE(seenOff);
   // Above the underline the cell stays blank.
-  EXPECT_EQ(ShownDot(ReadWindowPicture(), 5, 5, 4, 8), PcPalette[Black]);
+  EXPECT_EQ(ShownDot(ReadWindowPicture(), 5, 5, 4, 8), Packed(PcPalette[Black]));
 
   SetCursorShape(0x20, 0);
   window->Present();
@@ -191,7 +187,7 @@ TEST_F(WindowBackendTest, VgaFramebufferShowsAtTwiceItsSizeInThePcColours) {
   for (const Dot& dot : dots)
     for (int dy = 0; dy < 2; ++dy)
       for (int dx = 0; dx < 2; ++dx)
-        EXPECT_EQ(PixelAt(picture, 2 * dot.x + dx, 2 * dot.y + dy), dot.colour) << dot.x << "," << dot.y;
+        EXPECT_EQ(PixelAt(picture, 2 * dot.x + dx, 2 * dot.y + dy), Packed(dot.colour)) << dot.x << "," << dot.y;
   CloseGraph();
 }
 
@@ -209,10 +205,10 @@ TEST_F(WindowBackendTest, CgaFramebufferIsStretchedToThePictureInPaletteZero) {
   Bar(160, 100, 319, 199);
   window->Present();
   const RgbImage picture = ReadWindowPicture();
-  EXPECT_EQ(ShownAt(picture, 320, 200, 80, 50), CgaPalette0[2]);
-  EXPECT_EQ(ShownAt(picture, 320, 200, 240, 150), CgaPalette0[3]);
-  EXPECT_EQ(ShownAt(picture, 320, 200, 240, 50), CgaPalette0[0]);
-  EXPECT_EQ(PixelAt(picture, WindowWidth - 1, WindowHeight - 1), CgaPalette0[3]);
+  EXPECT_EQ(ShownAt(picture, 320, 200, 80, 50), Packed(CgaPalette0[2]));
+  EXPECT_EQ(ShownAt(picture, 320, 200, 240, 150), Packed(CgaPalette0[3]));
+  EXPECT_EQ(ShownAt(picture, 320, 200, 240, 50), Packed(CgaPalette0[0]));
+  EXPECT_EQ(PixelAt(picture, WindowWidth - 1, WindowHeight - 1), Packed(CgaPalette0[3]));
   CloseGraph();
 }
 
@@ -223,8 +219,8 @@ TEST_F(WindowBackendTest, WideWindowLetterboxesThePicture) {
   window->Present();
   const RgbImage picture = ReadWindowPicture();
   ASSERT_EQ(picture.width, 1600);
-  EXPECT_EQ(PixelAt(picture, 159, 10), PcPalette[Black]);  // the bar left of the picture
-  EXPECT_EQ(PixelAt(picture, 161, 10), PcPalette[LightRed]);
+  EXPECT_EQ(PixelAt(picture, 159, 10), Packed(PcPalette[Black]));  // the bar left of the picture
+  EXPECT_EQ(PixelAt(picture, 161, 10), Packed(PcPalette[LightRed]));
 }
 
 TEST_F(WindowBackendTest, TitleNamesTheProgramAndTheSpeedInGraphicsMode) {
