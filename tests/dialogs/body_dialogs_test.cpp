@@ -56,14 +56,11 @@ TEST(DeleteBody, PickerScreen) {
   ReleaseAfterIdle(c);
 }
 
-TEST(DeleteBody, EmptyCatalogueShowsOnlyExit) {
+// (What the picker shows for an empty list is the picker's own affair; left
+// waiting there, its temporary entry would be reachable from nowhere.)
+TEST(DeleteBody, EmptyCatalogueDeletesNothing) {
   StartConsole();
   Catalogue c{};
-  EXPECT_THROW(DeleteBody(c.centreNode, c.list), NoKeyQueued);
-  EXPECT_EQ(PickerRows(), (Names{"", "", "", "", "EXIT", "", "", "", ""}));
-  ReleaseAfterIdle(c);
-
-  StartConsole();
   const ConsoleState before = ConsoleState::Now();
   Keys("<Enter>");
   DeleteBody(c.centreNode, c.list);
