@@ -1,0 +1,214 @@
+// Output to the terminal: the styles of cells as SGR sequences and the changes
+// between two grids as the shortest reasonable stream of bytes.
+#include <algorithm>
+#include <string_view>
+
+#include "platform/terminal/terminal_cells.h"
+
+namespace {
+
+// The PC's colour numbers in ANSI order (ANSI puts red at 1 and blue at 4).
+constexpr uint8_t AnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+Rgb PcRgb(uint8_t colour, const Rgb* palette) {
+  if (palette) return palette[colour & 15];
+  // The standard VGA text colours, for a caller that gave no palette.
+  uint8_t low = colour & 8 ? 0x55 : 0, high = uint8_t(low + 0xaa);
+  if (colour == 6) return {0xaa, 0x55, 0x00};
+  return {colour & 4 ? high : low, colour & 2 ? high : low, colour & 1 ? high : low};
+}
+
+int Luminance(Rgb c) { return 299 * c.r + 587 * c.g + 114 * c.b; }
+
+int Distance(Rgb a, Rgb b) {
+  int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+// The nearest of the fixed colours 16-255 of the xterm palette; 0-15 are
+// left out because every user's theme changes them.
+int Xterm256Index(Rgb c) {
+  static constexpr uint8_t Levels[6] = {0, 95, 135, 175, 215, 255};
+  int best = 16, bestDistance = 1 << 30;
+  for (int i = 16; i < 256; ++i) {
+    Rgb candidate;
+    if (i < 232) {
+      int n = i - 16;
+      candidate = {Levels[n / 36], Levels[n / 6 % 6], Levels[n % 6]};
+    } else {
+      uint8_t grey = uint8_t(8 + 10 * (i - 232));
+      candidate = {grey, grey, grey};
+    }
+    int d = Distance(c, candidate);
+    if (d < bestDistance) best = i, bestDistance = d;
+  }
+  return best;
+}
+
+void AppendNumber(int n, std::string& out) { out += std::to_string(n); }
+
+// SGR parameters of one colour; `base` is 30 for a foreground, 40 for a background.
+void AppendColour(uint8_t colour, int base, const TerminalLook& look, std::string& out) {
+  if (colour == TerminalDefaultColour) {
+    AppendNumber(base + 9, out);
+    return;
+  }
+  colour &= 15;
+  switch (look.colourMode) {
+    case ColourMode::Ansi16:
+    case ColourMode::Monochrome:
+      AppendNumber((colour & 8 ? base + 60 : base) + AnsiOfPc[colour & 7], out);
+      break;
+    case ColourMode::Palette256:
+      AppendNumber(base + 8, out);
+      out += ";5;";
+      AppendNumber(Xterm256Index(PcRgb(colour, look.palette)), out);
+      break;
+    case ColourMode::TrueColour: {
+      Rgb c = PcRgb(colour, look.palette);
+      AppendNumber(base + 8, out);
+      out += ";2;";
+      AppendNumber(c.r, out);
+      out += ';';
+      AppendNumber(c.g, out);
+      out += ';';
+      AppendNumber(c.b, out);
+      break;
+    }
+  }
+}
+
+// Without colours a cell is shown reversed when its background is lighter than
+// its text (every highlight of the program swaps the two), and bright text bold.
+struct MonoStyle {
+  bool reverse = false, bold = false;
+};
+MonoStyle MonoOf(const TerminalCell& cell, const Rgb* palette) {
+  uint8_t fg = cell.fg == TerminalDefaultColour ? 7 : cell.fg & 15;
+  uint8_t bg = cell.bg == TerminalDefaultColour ? 0 : cell.bg & 15;
+  MonoStyle style;
+  style.reverse = Luminance(PcRgb(bg, palette)) > Luminance(PcRgb(fg, palette));
+  style.bold = !style.reverse && fg >= 8;
+  return style;
+}
+
+void AddParameter(std::string_view parameter, std::string& list) {
+  if (!list.empty()) list += ';';
+  list += parameter;
+}
+
+}  // namespace
+
+std::string StyleChange(const TerminalWriter& writer, const TerminalCell& cell, const TerminalLook& look) {
+  const TerminalCell& old = writer.style;
+  bool known = writer.styleKnown;
+  bool blink = look.blink && cell.blink;
+  bool oldBlink = look.blink && old.blink;
+  std::string list;
+  if (!known) list = "0";
+  if (look.colourMode == ColourMode::Monochrome) {
+    MonoStyle now = MonoOf(cell, look.palette), before = MonoOf(old, look.palette);
+    if (!known) before = {};
+    if (now.reverse != before.reverse) AddParameter(now.reverse ? "7" : "27", list);
+    if (now.bold != before.bold) AddParameter(now.bold ? "1" : "22", list);
+  } else {
+    if (known ? cell.fg != old.fg : cell.fg != TerminalDefaultColour) {
+      if (!list.empty()) list += ';';
+      AppendColour(cell.fg, 30, look, list);
+    }
+    if (known ? cell.bg != old.bg : cell.bg != TerminalDefaultColour) {
+      if (!list.empty()) list += ';';
+      AppendColour(cell.bg, 40, look, list);
+    }
+  }
+  if (known ? blink != oldBlink : blink) AddParameter(blink ? "5" : "25", list);
+  if (list.empty()) return {};
+  return "\x1b[" + list + "m";
+}
+
+void ResizeTerminalScreen(TerminalScreen& screen, int columns, int rows) {
+  screen.columns = std::max(columns, 0);
+  screen.rows = std::max(rows, 0);
+  screen.cells.assign(size_t(screen.columns) * size_t(screen.rows), TerminalCell{});
+}
+
+void ForgetTerminalScreen(TerminalScreen& screen) {
+  std::fill(screen.cells.begin(), screen.cells.end(), TerminalCell{char32_t(0xffffffff), 0, 0, false});
+}
+
+void AppendUtf8(char32_t ch, std::string& out) {
+  if (ch < 0x80) {
+    out += char(ch);
+  } else if (ch < 0x800) {
+    out += char(0xc0 | (ch >> 6));
+    out += char(0x80 | (ch & 0x3f));
+  } else if (ch < 0x10000) {
+    out += char(0xe0 | (ch >> 12));
+    out += char(0x80 | ((ch >> 6) & 0x3f));
+    out += char(0x80 | (ch & 0x3f));
+  } else {
+    out += char(0xf0 | (ch >> 18));
+    out += char(0x80 | ((ch >> 12) & 0x3f));
+    out += char(0x80 | ((ch >> 6) & 0x3f));
+    out += char(0x80 | (ch & 0x3f));
+  }
+}
+
+void MoveTerminalCursor(int column, int row, TerminalWriter& writer, std::string& out) {
+  if (writer.column == column && writer.row == row) return;
+  out += "\x1b[";
+  AppendNumber(row + 1, out);
+  out += ';';
+  AppendNumber(column + 1, out);
+  out += 'H';
+  writer.column = column;
+  writer.row = row;
+}
+
+namespace {
+
+// Up to this many unchanged cells between two changes are written again
+// rather than jumped over: a cursor movement costs about as much.
+constexpr int MaxRewrittenGap = 4;
+
+void WriteCell(const TerminalCell& cell, int columns, const TerminalLook& look, TerminalWriter& writer,
+               std::string& out) {
+  out += StyleChange(writer, cell, look);
+  writer.style = cell;
+  writer.styleKnown = true;
+  // Only printable characters ever reach the terminal.
+  AppendUtf8(cell.ch < 0x20 || (cell.ch >= 0x7f && cell.ch < 0xa0) ? U' ' : cell.ch, out);
+  // Autowrap is off, but terminals differ on where the cursor stands after
+  // the last column: take it as unknown.
+  if (++writer.column >= columns) writer.column = -1;
+}
+
+}  // namespace
+
+void WriteScreenChanges(const TerminalScreen& back, TerminalScreen& front, const TerminalLook& look,
+                        TerminalWriter& writer, std::string& out) {
+  for (int row = 0; row < back.rows; ++row) {
+    int column = 0;
+    while (column < back.columns) {
+      if (back.At(column, row) == front.At(column, row)) {
+        ++column;
+        continue;
+      }
+      // Jump the cursor here, unless it stands a few cells before, on cells of
+      // the current style that can simply be written again.
+      int gap = writer.row == row ? column - writer.column : -1;
+      bool rewrite = writer.column >= 0 && gap > 0 && gap <= MaxRewrittenGap && writer.styleKnown;
+      for (int c = writer.column; rewrite && c < column; ++c) {
+        rewrite = StyleChange(writer, back.At(c, row), look).empty();
+      }
+      if (rewrite) {
+        for (int c = writer.column; c < column; ++c) WriteCell(back.At(c, row), back.columns, look, writer, out);
+      } else {
+        MoveTerminalCursor(column, row, writer, out);
+      }
+      WriteCell(back.At(column, row), back.columns, look, writer, out);
+      front.At(column, row) = back.At(column, row);
+      ++column;
+    }
+  }
+}

@@ -1,0 +1,259 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr char Esc = '\x1b';
+
+// Modifier bits as xterm numbers them (its parameter is 1 + these bits).
+constexpr int ShiftMod = 1, AltMod = 2, CtrlMod = 4, MetaMod = 8;
+
+// The terminal keys that map onto PC extended keys, with the scan code the PC
+// gives for the key alone, with Shift, with Ctrl and with Alt.
+enum TermKey { Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del,
+               F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 };
+struct ScanSet {
+  uint8_t plain, shift, ctrl, alt;
+};
+constexpr std::array<ScanSet, 22> PcScans = {{
+    {ScanUp, ScanUp, 141, 152},       {ScanDown, ScanDown, 145, 160},
+    {ScanRight, ScanRight, 116, 157}, {ScanLeft, ScanLeft, 115, 155},
+    {ScanHome, ScanHome, 119, 151},   {ScanEnd, ScanEnd, 117, 159},
+    {ScanPgUp, ScanPgUp, 132, 153},   {ScanPgDn, ScanPgDn, 118, 161},
+    {ScanIns, ScanIns, 146, 162},     {ScanDel, ScanDel, 147, 163},
+    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},  {62, 87, 97, 107},
+    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110}, {66, 91, 101, 111},
+    {67, 92, 102, 112}, {68, 93, 103, 113},
+    {ScanF11, 135, ScanCtrlF11, 139}, {ScanF12, 136, ScanCtrlF12, 140},
+}};
+
+// The BIOS reports Alt before Ctrl before Shift.
+PcKey ExtendedKey(TermKey key, int mods) {
+  const ScanSet& scans = PcScans[key];
+  uint8_t scan = scans.plain;
+  if (mods & (AltMod | MetaMod)) scan = scans.alt;
+  else if (mods & CtrlMod) scan = scans.ctrl;
+  else if (mods & ShiftMod) scan = scans.shift;
+  return {true, scan};
+}
+
+// Alt with a letter or digit: the PC gives 0 and the key's own scan code.
+std::optional<uint8_t> AltScan(char c) {
+  static constexpr uint8_t LetterScans[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                              49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  if (c >= 'a' && c <= 'z') return LetterScans[c - 'a'];
+  if (c >= 'A' && c <= 'Z') return LetterScans[c - 'A'];
+  if (c >= '1' && c <= '9') return uint8_t(120 + (c - '1'));
+  if (c == '0') return uint8_t(129);
+  return std::nullopt;
+}
+
+struct Step {
+  size_t used = 0;
+  bool incomplete = false;
+};
+constexpr Step NeedMore{0, true};
+
+// The modifier bits of an xterm modifier parameter (absent or 1: none).
+int ModsOf(int parameter) { return parameter > 1 ? parameter - 1 : 0; }
+
+std::optional<TermKey> TildeKey(int number) {
+  switch (number) {
+    case 1: case 7: return Home;
+    case 2: return Ins;
+    case 3: return Del;
+    case 4: case 8: return End;
+    case 5: return PgUp;
+    case 6: return PgDn;
+    case 11: case 12: case 13: case 14: case 15: return TermKey(F1 + number - 11);
+    case 17: case 18: case 19: case 20: case 21: return TermKey(F6 + number - 17);
+    case 23: return F11;
+    case 24: return F12;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<TermKey> LetterKey(char final) {
+  switch (final) {
+    case 'A': return Up;
+    case 'B': return Down;
+    case 'C': return Right;
+    case 'D': return Left;
+    case 'H': return Home;
+    case 'F': return End;
+    case 'P': return F1;
+    case 'Q': return F2;
+    case 'R': return F3;
+    case 'S': return F4;
+    default: return std::nullopt;
+  }
+}
+
+// The numbers of a parameter string "a;b;..." (an empty field counts as 0).
+std::array<int, 3> Parameters(std::string_view text) {
+  std::array<int, 3> numbers{0, 0, 0};
+  size_t field = 0;
+  for (char c : text) {
+    if (c == ';') {
+      if (++field == numbers.size()) break;
+    } else if (c >= '0' && c <= '9' && numbers[field] < 10000) {
+      numbers[field] = numbers[field] * 10 + (c - '0');
+    }
+  }
+  return numbers;
+}
+
+// Parameter bytes of a sequence starting at `from`; npos when they run to the end.
+size_t EndOfParameters(std::string_view bytes, size_t from) {
+  size_t i = from;
+  while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3f) ++i;
+  return i < bytes.size() ? i : std::string_view::npos;
+}
+
+// Longer than any key's sequence: a stray or hostile stream, dropped.
+constexpr size_t MaxSequenceLength = 24;
+
+// Pre: bytes start with ESC [. `extraMods` carries the Alt of an ESC ESC prefix.
+Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) {
+  if (bytes.size() < 3) return NeedMore;
+  if (bytes[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A .. E
+    if (bytes.size() < 4) return NeedMore;
+    if (bytes[3] >= 'A' && bytes[3] <= 'E') keys.push_back(ExtendedKey(TermKey(F1 + bytes[3] - 'A'), extraMods));
+    return {4};
+  }
+  size_t end = EndOfParameters(bytes, 2);
+  if (end == std::string_view::npos) {
+    return bytes.size() > MaxSequenceLength ? Step{bytes.size()} : NeedMore;
+  }
+  char final = bytes[end];
+  if (final < 0x20 || final > 0x7e) return {end};  // broken off: drop what came so far
+  // A private marker (<, =, >, ?) starts a report or a mouse event, never a key.
+  bool isPrivate = end > 2 && bytes[2] >= '<';
+  bool hasParameters = end > 2;
+  if (isPrivate) return {end + 1};
+  std::array<int, 3> p = Parameters(bytes.substr(2, end - 2));
+  std::optional<TermKey> key;
+  int mods = extraMods;
+  switch (final) {
+    case '~': key = TildeKey(p[0]); mods |= ModsOf(p[1]); break;
+    case '^': key = TildeKey(p[0]); mods |= CtrlMod; break;   // rxvt
+    case '$': key = TildeKey(p[0]); mods |= ShiftMod; break;  // rxvt
+    case '@': key = TildeKey(p[0]); mods |= CtrlMod | ShiftMod; break;
+    case 'Z': keys.push_back({true, ScanShiftTab}); return {end + 1};
+    case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift with an arrow
+      if (!hasParameters) key = LetterKey(char(final - 'a' + 'A'));
+      mods |= ShiftMod;
+      break;
+    default: key = LetterKey(final); mods |= ModsOf(p[1]); break;
+  }
+  if (key) keys.push_back(ExtendedKey(*key, mods));
+  return {end + 1};
+}
+
+// Pre: bytes start with ESC O.
+Step DecodeSs3(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) {
+  size_t end = EndOfParameters(bytes, 2);
+  if (end == std::string_view::npos) {
+    return bytes.size() > MaxSequenceLength ? Step{bytes.size()} : NeedMore;
+  }
+  char final = bytes[end];
+  if (final < 0x20 || final > 0x7e) return {end};
+  std::array<int, 3> p = Parameters(bytes.substr(2, end - 2));
+  int mods = extraMods | ModsOf(p[1] ? p[1] : p[0]);
+  if (final >= 'a' && final <= 'd') {  // rxvt: Ctrl with an arrow
+    keys.push_back(ExtendedKey(*LetterKey(char(final - 'a' + 'A')), mods | CtrlMod));
+  } else if (final == 'M') {  // keypad Enter in application mode
+    keys.push_back({false, KeyEnter});
+  } else if (final >= 'j' && final <= 'y') {  // keypad symbols and digits
+    keys.push_back({false, uint8_t("*+,-./0123456789"[final - 'j'])});
+  } else if (std::optional<TermKey> key = LetterKey(final)) {
+    keys.push_back(ExtendedKey(*key, mods));
+  }
+  return {end + 1};
+}
+
+// Pre: bytes start with ESC.
+Step DecodeEscape(std::string_view bytes, std::vector<PcKey>& keys) {
+  if (bytes.size() < 2) return NeedMore;
+  char next = bytes[1];
+  if (next == '[') return DecodeCsi(bytes, 0, keys);
+  if (next == 'O') return DecodeSs3(bytes, 0, keys);
+  if (next == Esc) {
+    // ESC ESC [ ... is how rxvt sends Alt with a cursor or function key.
+    if (bytes.size() < 3) return NeedMore;
+    if (bytes[2] == '[' || bytes[2] == 'O') {
+      std::string_view inner = bytes.substr(1);
+      Step step = bytes[2] == '[' ? DecodeCsi(inner, AltMod, keys) : DecodeSs3(inner, AltMod, keys);
+      if (step.incomplete) return step;
+      return {step.used + 1};
+    }
+  } else if (std::optional<uint8_t> scan = AltScan(next)) {
+    keys.push_back({true, *scan});
+    return {2};
+  }
+  keys.push_back({false, KeyEsc});
+  return {1};
+}
+
+// Pre: bytes start with a byte of 80h or more.
+Step DecodeUtf8(std::string_view bytes, std::vector<PcKey>& keys) {
+  auto byte = [&](size_t i) { return uint8_t(bytes[i]); };
+  uint8_t lead = byte(0);
+  size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+  if (length == 0) return {1};
+  // The second byte's range rules out overlong forms, surrogates and values above U+10FFFF.
+  uint8_t low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
+  uint8_t high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
+  char32_t ch = lead & (0x7f >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return NeedMore;
+    uint8_t b = byte(i);
+    if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xbf)) return {i};
+    ch = (ch << 6) | (b & 0x3f);
+  }
+  int code = UnicodeToCp437(ch);
+  if (code > 0) keys.push_back({false, uint8_t(code)});
+  return {length};
+}
+
+Step DecodeOne(std::string_view bytes, std::vector<PcKey>& keys) {
+  uint8_t b = uint8_t(bytes[0]);
+  if (b == uint8_t(Esc)) return DecodeEscape(bytes, keys);
+  if (b >= 0x80) return DecodeUtf8(bytes, keys);
+  switch (b) {
+    case '\r': case '\n': keys.push_back({false, KeyEnter}); break;
+    case 0x7f: case 0x08: keys.push_back({false, KeyBackspace}); break;
+    case 0x00: keys.push_back({true, 3}); break;  // Ctrl+@ is 0, 3 on the PC
+    default: keys.push_back({false, b}); break;
+  }
+  return {1};
+}
+
+}  // namespace
+
+size_t DecodeKeys(std::string_view bytes, bool inputTimedOut, std::vector<PcKey>& keys) {
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::string_view rest = bytes.substr(pos);
+    Step step = DecodeOne(rest, keys);
+    if (step.incomplete) {
+      if (!inputTimedOut) break;
+      // Nothing more came: an ESC that began no sequence was the Esc key, and
+      // a UTF-8 character broken off is dropped.
+      if (rest[0] == Esc) {
+        keys.push_back({false, KeyEsc});
+        step.used = 1;
+      } else {
+        step.used = rest.size();
+      }
+    }
+    pos += step.used;
+  }
+  return pos;
+}

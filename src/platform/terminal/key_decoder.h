@@ -1,0 +1,26 @@
+// Terminal input as PC keys: the byte strings that xterm, tmux, the Linux
+// console, rxvt and VTE terminals send, decoded into the codes the PC keyboard
+// gives. A plain function of the bytes; the caller owns the timing.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+struct PcKey {
+  bool extended = false;  // true: 0 followed by `code` as the scan code
+  uint8_t code = 0;
+  bool operator==(const PcKey&) const = default;
+};
+
+// PC scan codes of the modified keys that the decoder gives besides keyboard.h's.
+constexpr uint8_t ScanShiftTab = 15;
+constexpr uint8_t ScanCtrlF11 = 137, ScanCtrlF12 = 138;
+
+// Decodes the keys at the front of `bytes` and appends them to `keys`. Returns
+// how many bytes were used. Bytes left over are the beginning of a key whose
+// other bytes have not arrived yet (an escape sequence or a UTF-8 character);
+// the caller keeps them and calls again when more arrive. When `inputTimedOut`
+// is true, nothing more is coming for now: a lone ESC is the Esc key, and every
+// byte is used.
+size_t DecodeKeys(std::string_view bytes, bool inputTimedOut, std::vector<PcKey>& keys);

@@ -1,0 +1,98 @@
+// The terminal as a grid of character cells: what the console looks like in
+// terminal terms (text page or framebuffer turned into cells), and the output
+// that brings the terminal from one grid to the next with as few bytes as it can.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/palette.h"
+
+// How the terminal shows colours.
+enum class ColourMode {
+  Monochrome,  // no colours: reverse video and bold keep highlights visible
+  Ansi16,      // the 8 + 8 standard colours (SGR 30-37, 90-97, 40-47, 100-107)
+  Palette256,  // the nearest colours of the xterm 256-colour cube and grey ramp
+  TrueColour,  // the PC's colours exactly (SGR 38;2 and 48;2)
+};
+
+struct TerminalLook {
+  ColourMode colourMode = ColourMode::Ansi16;
+  bool blink = true;              // the terminal has SGR 5
+  const Rgb* palette = nullptr;   // the 16 PC colours; needed by every mode but Ansi16
+};
+
+// A colour number that stands for the terminal's own default colour.
+constexpr uint8_t TerminalDefaultColour = 0xff;
+
+struct TerminalCell {
+  char32_t ch = U' ';
+  uint8_t fg = TerminalDefaultColour;  // PC colour numbers 0-15
+  uint8_t bg = TerminalDefaultColour;
+  bool blink = false;
+  bool operator==(const TerminalCell&) const = default;
+};
+
+struct TerminalScreen {
+  int columns = 0, rows = 0;
+  std::vector<TerminalCell> cells;  // row by row
+  TerminalCell& At(int column, int row) { return cells[size_t(row) * size_t(columns) + size_t(column)]; }
+  const TerminalCell& At(int column, int row) const {
+    return cells[size_t(row) * size_t(columns) + size_t(column)];
+  }
+};
+
+// Every cell blank in the terminal's default colours.
+void ResizeTerminalScreen(TerminalScreen& screen, int columns, int rows);
+// Every cell unlike anything a screen holds, so that the next write redraws all.
+void ForgetTerminalScreen(TerminalScreen& screen);
+
+// The 80x25 text page (character and attribute bytes) at the screen's top left;
+// the rest of a larger screen blank. Codes 0 and 255 show as blanks.
+void TextPageCells(const uint8_t* page, TerminalScreen& screen);
+TerminalCell TextCell(uint8_t ch, uint8_t attribute);
+
+// What the output stream has left the terminal in: where its cursor stands
+// (-1: not known) and the style of the last cell written (not known at first).
+struct TerminalWriter {
+  int column = -1, row = -1;
+  bool styleKnown = false;
+  TerminalCell style;
+};
+
+// The SGR sequence that changes the terminal's style from `writer`'s to the
+// cell's colours and blink, empty when nothing changes for this look.
+std::string StyleChange(const TerminalWriter& writer, const TerminalCell& cell, const TerminalLook& look);
+
+// Appends to `out` what turns the terminal from `front` into `back`: per row
+// only the cells that changed, styles only where they change. Then `front`
+// equals `back`. Pre: both have the same size.
+void WriteScreenChanges(const TerminalScreen& back, TerminalScreen& front, const TerminalLook& look,
+                        TerminalWriter& writer, std::string& out);
+
+// Appends the cursor movement to the 0-based column and row.
+void MoveTerminalCursor(int column, int row, TerminalWriter& writer, std::string& out);
+void AppendUtf8(char32_t ch, std::string& out);
+
+// How the framebuffer is drawn with characters.
+enum class PixelCells {
+  Braille,    // 2 x 4 dots a cell, in the cell's foreground over its background
+  HalfBlock,  // 1 x 2 blocks a cell (upper half block in two colours), for fonts without braille
+};
+
+struct FrameBufferLook {
+  PixelCells pixelCells = PixelCells::Braille;
+  double pixelAspect = 1.0;  // width / height of one framebuffer pixel
+  // The PC colour each framebuffer colour shows as when the framebuffer is CGA.
+  uint8_t cgaColours[4] = {0, 2, 4, 6};
+};
+
+// The framebuffer scaled, keeping its proportions, to the largest picture
+// that fits the screen, at the screen's top left. A cell's dot is lit when any
+// pixel it covers differs from the cell's background (the colour most of its
+// pixels have), so that a single lit pixel stays visible. The texts drawn with
+// OutTextXY show as characters at the matching place; texts standing one
+// above the other at the same x each get a row of their own.
+void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& texts,
+                      const FrameBufferLook& look, TerminalScreen& screen);

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/terminal/terminal_cells.h"
+
+namespace {
+
+// The 16 PC colours as the tests assume them (the standard VGA text palette).
+const Rgb VgaColours[16] = {
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+};
+
+std::string Escaped(const std::string& bytes) {
+  std::string s;
+  for (char c : bytes) s += c == '\x1b' ? std::string("ESC") : std::string(1, c);
+  return s;
+}
+
+TerminalLook Look(ColourMode mode, bool blink = true) { return {mode, blink, VgaColours}; }
+
+struct StyleCase {
+  ColourMode mode;
+  uint8_t attribute;
+  std::string sgr;
+};
+
+// The whole style of an attribute, as written when the terminal's is not known.
+const StyleCase FreshStyles[] = {
+    {ColourMode::Ansi16, 0x07, "ESC[0;37;40m"},
+    {ColourMode::Ansi16, 0x1f, "ESC[0;97;44m"},
+    {ColourMode::Ansi16, 0x4e, "ESC[0;93;41m"},   // yellow on red
+    {ColourMode::Ansi16, 0x06, "ESC[0;33;40m"},   // brown
+    {ColourMode::Ansi16, 0x38, "ESC[0;90;46m"},   // dark grey on cyan
+    {ColourMode::Ansi16, 0x5d, "ESC[0;95;45m"},
+    {ColourMode::Ansi16, 0x79, "ESC[0;94;47m"},   // the dialogs' light blue on light grey
+    {ColourMode::Ansi16, 0x8f, "ESC[0;97;40;5m"}, // bit 7 blinks
+    {ColourMode::TrueColour, 0x06, "ESC[0;38;2;170;85;0;48;2;0;0;0m"},
+    {ColourMode::TrueColour, 0x7c, "ESC[0;38;2;255;85;85;48;2;170;170;170m"},
+    {ColourMode::Palette256, 0x06, "ESC[0;38;5;130;48;5;16m"},
+    {ColourMode::Palette256, 0x87, "ESC[0;38;5;248;48;5;16;5m"},
+    {ColourMode::Palette256, 0x1f, "ESC[0;38;5;231;48;5;19m"},
+    {ColourMode::Palette256, 0x08, "ESC[0;38;5;240;48;5;16m"},
+    // Without colour: a background lighter than the text is reversed, bright
+    // text on a darker background is bold, so every highlight stays visible.
+    {ColourMode::Monochrome, 0x07, "ESC[0m"},
+    {ColourMode::Monochrome, 0x02, "ESC[0m"},
+    {ColourMode::Monochrome, 0x20, "ESC[0;7m"},   // the main menu's highlight
+    {ColourMode::Monochrome, 0x79, "ESC[0;7m"},   // dialog text
+    {ColourMode::Monochrome, 0x17, "ESC[0m"},     // its highlight
+    {ColourMode::Monochrome, 0x0f, "ESC[0;1m"},
+    {ColourMode::Monochrome, 0x1e, "ESC[0;1m"},
+    {ColourMode::Monochrome, 0x87, "ESC[0;5m"},
+};
+
+TEST(TerminalCellWriter, AttributeMapsToTerminalStyle) {
+  for (const StyleCase& c : FreshStyles) {
+    TerminalWriter writer;
+    EXPECT_EQ(Escaped(StyleChange(writer, TextCell('x', c.attribute), Look(c.mode))), c.sgr)
+        << "mode " << int(c.mode) << " attribute " << std::hex << int(c.attribute);
+  }
+}
+
+struct ChangeCase {
+  ColourMode mode;
+  uint8_t from, to;
+  std::string sgr;
+};
+
+// Between two known styles only what differs is sent.
+const ChangeCase Changes[] = {
+    {ColourMode::Ansi16, 0x07, 0x07, ""},
+    {ColourMode::Ansi16, 0x07, 0x0f, "ESC[97m"},
+    {ColourMode::Ansi16, 0x07, 0x17, "ESC[44m"},
+    {ColourMode::Ansi16, 0x07, 0x70, "ESC[30;47m"},
+    {ColourMode::Ansi16, 0x87, 0x07, "ESC[25m"},
+    {ColourMode::Ansi16, 0x07, 0x87, "ESC[5m"},
+    {ColourMode::Monochrome, 0x07, 0x70, "ESC[7m"},
+    {ColourMode::Monochrome, 0x70, 0x0f, "ESC[27;1m"},
+    {ColourMode::Monochrome, 0x02, 0x07, ""},
+};
+
+TEST(TerminalCellWriter, StyleChangesOnlyWhereTheyChange) {
+  for (const ChangeCase& c : Changes) {
+    TerminalWriter writer;
+    writer.styleKnown = true;
+    writer.style = TextCell(' ', c.from);
+    EXPECT_EQ(Escaped(StyleChange(writer, TextCell(' ', c.to), Look(c.mode))), c.sgr)
+        << "mode " << int(c.mode) << " from " << std::hex << int(c.from) << " to " << int(c.to);
+  }
+}
+
+TEST(TerminalCellWriter, BlinkOnlyWhereTheTerminalHasIt) {
+  TerminalWriter writer;
+  EXPECT_EQ(Escaped(StyleChange(writer, TextCell(' ', 0x8f), Look(ColourMode::Ansi16, false))), "ESC[0;97;40m");
+}
+
+TEST(TerminalCellWriter, DefaultColoursOutsideThePage) {
+  TerminalWriter writer;
+  EXPECT_EQ(Escaped(StyleChange(writer, TerminalCell{}, Look(ColourMode::Ansi16))), "ESC[0m");
+  writer.styleKnown = true;
+  writer.style = TextCell(' ', 0x1f);
+  EXPECT_EQ(Escaped(StyleChange(writer, TerminalCell{}, Look(ColourMode::Ansi16))), "ESC[39;49m");
+}
+
+TerminalScreen Screen(int columns, int rows, const std::string& text, uint8_t attribute = 0x07) {
+  TerminalScreen screen;
+  ResizeTerminalScreen(screen, columns, rows);
+  for (size_t i = 0; i < text.size() && i < screen.cells.size(); ++i) {
+    screen.cells[i] = TextCell(uint8_t(text[i]), attribute);
+  }
+  return screen;
+}
+
+TEST(TerminalCellWriter, FirstWriteDrawsEveryCell) {
+  TerminalScreen back = Screen(3, 2, "abcdef"), front = Screen(3, 2, "");
+  ForgetTerminalScreen(front);
+  TerminalWriter writer;
+  std::string out;
+  WriteScreenChanges(back, front, Look(ColourMode::Ansi16), writer, out);
+  // After the last column the cursor's place is not trusted: each row is addressed.
+  EXPECT_EQ(Escaped(out), "ESC[1;1HESC[0;37;40mabcESC[2;1Hdef");
+  EXPECT_TRUE(front.cells == back.cells);
+  out.clear();
+  WriteScreenChanges(back, front, Look(ColourMode::Ansi16), writer, out);
+  EXPECT_EQ(out, "");
+}
+
+struct DiffCase {
+  std::string before, after;
+  std::string out;
+};
+
+// One 12-column row, changed in places; the writer starts with the style 07h
+// known and the cursor not.
+const DiffCase Diffs[] = {
+    {"hello world ", "hello world ", ""},
+    {"hello world ", "hello World ", "ESC[1;7HW"},
+    // A short run of unchanged cells is written again instead of jumping.
+    {"hello world ", "Hallo world ", "ESC[1;1HHa"},
+    {"hello world ", "HellO world ", "ESC[1;1HHellO"},
+    {"hello world ", "Hello worlD ", "ESC[1;1HHESC[1;11HD"},
+    {"hello world ", "hello worlds", "ESC[1;12Hs"},
+};
+
+TEST(TerminalCellWriter, OnlyChangedCellsAreWritten) {
+  for (const DiffCase& c : Diffs) {
+    TerminalScreen front = Screen(12, 1, c.before), back = Screen(12, 1, c.after);
+    TerminalWriter writer;
+    writer.styleKnown = true;
+    writer.style = TextCell(' ', 0x07);
+    std::string out;
+    WriteScreenChanges(back, front, Look(ColourMode::Ansi16), writer, out);
+    EXPECT_EQ(Escaped(out), c.out) << c.before << " -> " << c.after;
+    EXPECT_TRUE(front.cells == back.cells) << c.after;
+  }
+}
+
+TEST(TerminalCellWriter, GapInAnotherStyleIsJumped) {
+  TerminalScreen front = Screen(6, 1, "abcdef");
+  TerminalScreen back = front;
+  back.At(0, 0) = TextCell('A', 0x07);
+  back.At(2, 0) = TextCell('C', 0x07);
+  front.At(1, 0) = back.At(1, 0) = TextCell('b', 0x1f);
+  TerminalWriter writer;
+  writer.styleKnown = true;
+  writer.style = TextCell(' ', 0x07);
+  std::string out;
+  WriteScreenChanges(back, front, Look(ColourMode::Ansi16), writer, out);
+  EXPECT_EQ(Escaped(out), "ESC[1;1HAESC[1;3HC");
+}
+
+TEST(TerminalCellWriter, ControlCharactersNeverReachTheTerminal) {
+  TerminalScreen front = Screen(3, 1, "");
+  ForgetTerminalScreen(front);
+  TerminalScreen back = Screen(3, 1, "");
+  back.At(0, 0).ch = U'\x1b';
+  back.At(1, 0).ch = U'\x9b';
+  back.At(2, 0).ch = U'\a';
+  TerminalWriter writer;
+  std::string out;
+  WriteScreenChanges(back, front, Look(ColourMode::Ansi16), writer, out);
+  EXPECT_EQ(Escaped(out), "ESC[1;1HESC[0m   ");
+}
+
+TEST(TerminalCellWriter, CursorMovesOnlyWhenNeeded) {
+  TerminalWriter writer;
+  std::string out;
+  MoveTerminalCursor(4, 2, writer, out);
+  MoveTerminalCursor(4, 2, writer, out);
+  EXPECT_EQ(Escaped(out), "ESC[3;5H");
+}
+
+TEST(TerminalCellWriter, Utf8Encoding) {
+  std::string out;
+  for (char32_t ch : {U'A', U'\u00e9', U'\u2500', U'\u28ff', U'\U0001F600'}) AppendUtf8(ch, out);
+  EXPECT_EQ(out, "A\xc3\xa9\xe2\x94\x80\xe2\xa3\xbf\xf0\x9f\x98\x80");
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fonts.h"
+#include "platform/terminal/terminal_cells.h"
+
+namespace {
+
+// A small framebuffer owned by the test.
+struct Pixels {
+  int width, height;
+  std::vector<uint8_t> data;
+  bool cga = false;
+  Pixels(int w, int h, uint8_t colour = 0) : width(w), height(h), data(size_t(w) * size_t(h), colour) {}
+  void Set(int x, int y, uint8_t colour) { data[size_t(y) * size_t(width) + size_t(x)] = colour; }
+  void Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) Set(x, y, colour);
+  }
+  // Draws the text with the 8x8 glyphs as OutTextXY does, clipped to the buffer.
+  DrawnText Text(int x, int y, const std::string& text, uint8_t colour, int clipRight = 1 << 30) {
+    for (size_t i = 0; i < text.size(); ++i)
+      for (int gy = 0; gy < 8; ++gy)
+        for (int gx = 0; gx < 8; ++gx) {
+          int px = x + 8 * int(i) + gx, py = y + gy;
+          if ((Font8x8[uint8_t(text[i])][gy] & (0x80 >> gx)) && px < width && py < height && px <= clipRight)
+            Set(px, py, colour);
+        }
+    return {x, y, colour, text};
+  }
+  FrameBuffer Frame() const { return {width, height, data.data(), cga}; }
+};
+
+TerminalScreen Render(const Pixels& pixels, int columns, int rows, const std::vector<DrawnText>& texts = {},
+                      FrameBufferLook look = {}) {
+  TerminalScreen screen;
+  ResizeTerminalScreen(screen, columns, rows);
+  FrameBufferCells(pixels.Frame(), texts, look, screen);
+  return screen;
+}
+
+// The characters of a row as UTF-8.
+std::string Row(const TerminalScreen& screen, int row) {
+  std::string s;
+  for (int c = 0; c < screen.columns; ++c) AppendUtf8(screen.At(c, row).ch, s);
+  return s;
+}
+
+TEST(TerminalFrameBufferCells, SingleLitPixelStaysVisible) {
+  // 16x16 pixels on 4x2 braille cells (8x8 dots): each dot covers 2x2 pixels.
+  struct Case {
+    int x, y;
+    int column, row;
+    char32_t ch;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, U'\u2801'},  {1, 1, 0, 0, U'\u2801'},  {2, 0, 0, 0, U'\u2808'},
+      {5, 9, 1, 1, U'\u2801'},  {15, 15, 3, 1, U'\u2880'}, {0, 6, 0, 0, U'\u2840'},
+  };
+  for (const Case& c : cases) {
+    Pixels pixels(16, 16);
+    pixels.Set(c.x, c.y, 14);
+    TerminalScreen screen = Render(pixels, 4, 2);
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 4; ++column) {
+        bool lit = column == c.column && row == c.row;
+        TerminalCell expected = lit ? TerminalCell{c.ch, 14, 0, false} : TerminalCell{U' ', 0, 0, false};
+        EXPECT_EQ(screen.At(column, row), expected)
+            << "pixel " << c.x << "," << c.y << " cell " << column << "," << row;
+      }
+  }
+}
+
+TEST(TerminalFrameBufferCells, PictureKeepsItsProportions) {
+  struct Case {
+    int width, height;
+    double pixelAspect;
+    int columns, rows;  // of the picture on an 8x4 screen (16x16 dots)
+  };
+  const Case cases[] = {
+      {32, 32, 1.0, 8, 4},
+      {32, 16, 1.0, 8, 2},   // wider than high: the rows below stay blank
+      {16, 32, 1.0, 4, 4},   // higher than wide: the columns to the right stay blank
+      {32, 32, 0.5, 4, 4},   // pixels twice as tall as wide
+      {640, 480, 1.0, 8, 3}, // 16 x 12 dots
+  };
+  for (const Case& c : cases) {
+    Pixels pixels(c.width, c.height, 1);
+    FrameBufferLook look;
+    look.pixelAspect = c.pixelAspect;
+    TerminalScreen screen = Render(pixels, 8, 4, {}, look);
+    for (int row = 0; row < 4; ++row)
+      for (int column = 0; column < 8; ++column) {
+        bool inside = column < c.columns && row < c.rows;
+        EXPECT_EQ(screen.At(column, row).bg, inside ? 1 : TerminalDefaultColour)
+            << c.width << "x" << c.height << " aspect " << c.pixelAspect << " cell " << column << "," << row;
+      }
+  }
+}
+
+TEST(TerminalFrameBufferCells, SmallFrameBufferIsEnlargedWithoutGaps) {
+  Pixels pixels(2, 2);
+  pixels.Set(1, 0, 12);
+  TerminalScreen screen = Render(pixels, 4, 2);  // 8x8 dots: a pixel is 4x4 dots
+  for (int column = 0; column < 4; ++column) {
+    uint8_t colour = column >= 2 ? 12 : 0;
+    EXPECT_EQ(screen.At(column, 0), (TerminalCell{U' ', colour, colour, false})) << column;
+    EXPECT_EQ(screen.At(column, 1), (TerminalCell{U' ', 0, 0, false})) << column;
+  }
+}
+
+TEST(TerminalFrameBufferCells, CellColoursFollowThePixels) {
+  struct Case {
+    const char* what;
+    struct Pixel {
+      int x, y;
+      uint8_t colour;
+    };
+    std::vector<Pixel> pixels;  // in the cell of 2x4 pixels at the top left
+    uint8_t background;
+    TerminalCell cell;
+  };
+  const Case cases[] = {
+      {"empty", {}, 0, {U' ', 0, 0, false}},
+      {"the panel's fill is a background", {}, 7, {U' ', 7, 7, false}},
+      {"a border on the panel", {{0, 0, 8}, {0, 1, 8}}, 7, {U'\u2803', 8, 7, false}},
+      {"a body's pixel beats its trail", {{0, 0, 8}, {1, 0, 14}, {0, 1, 8}}, 0, {U'\u280b', 14, 0, false}},
+      {"a cell mostly lit", {{0, 0, 0}, {1, 3, 0}}, 4, {U'\u2881', 0, 4, false}},
+  };
+  for (const Case& c : cases) {
+    Pixels pixels(4, 8, c.background);
+    for (auto [x, y, colour] : c.pixels) pixels.Set(x, y, colour);
+    TerminalScreen screen = Render(pixels, 2, 2);  // 4x8 dots: one pixel a dot
+    EXPECT_EQ(screen.At(0, 0), c.cell) << c.what;
+  }
+}
+
+TEST(TerminalFrameBufferCells, CgaColoursShowAsPcColours) {
+  Pixels pixels(4, 8);
+  pixels.cga = true;
+  pixels.Set(0, 0, 3);
+  pixels.Fill(0, 4, 3, 7, 2);
+  TerminalScreen screen = Render(pixels, 2, 2);  // one pixel a dot
+  EXPECT_EQ(screen.At(0, 0), (TerminalCell{U'\u2801', 6, 0, false}));
+  EXPECT_EQ(screen.At(0, 1), (TerminalCell{U' ', 4, 4, false}));
+}
+
+TEST(TerminalFrameBufferCells, HalfBlocksShowTwoColoursACell) {
+  Pixels pixels(2, 4);
+  pixels.Set(0, 0, 14);          // cell 0,0: top half yellow
+  pixels.Set(1, 3, 9);           // cell 1,1: bottom half light blue
+  pixels.Fill(0, 2, 0, 3, 10);   // cell 0,1: all light green
+  FrameBufferLook look;
+  look.pixelCells = PixelCells::HalfBlock;
+  TerminalScreen screen = Render(pixels, 2, 2, {}, look);  // 2x4 blocks, one pixel each
+  EXPECT_EQ(screen.At(0, 0), (TerminalCell{U'\u2580', 14, 0, false}));
+  EXPECT_EQ(screen.At(1, 0), (TerminalCell{U' ', 0, 0, false}));
+  EXPECT_EQ(screen.At(0, 1), (TerminalCell{U' ', 10, 10, false}));
+  EXPECT_EQ(screen.At(1, 1), (TerminalCell{U'\u2580', 0, 9, false}));
+}
+
+// The status panel: lines 10 pixels apart, closer than a terminal row, each on
+// a row of its own in their order; the glyphs' pixels are not drawn as dots.
+TEST(TerminalFrameBufferCells, PanelLinesGetARowEach) {
+  Pixels pixels(160, 96);
+  pixels.Fill(100, 0, 159, 95, 7);
+  std::vector<DrawnText> texts = {
+      pixels.Text(105, 10, "Width:", 8),
+      pixels.Text(105, 0, "Display", 8),
+      pixels.Text(105, 20, "Sun", 8),
+      pixels.Text(105, 30, "Mode:", 8),
+      pixels.Text(105, 60, "Body:", 8),
+  };
+  // 160x96 pixels on 40x12 cells (80x48 dots): 2 pixels a dot, rows of 8 pixels.
+  TerminalScreen screen = Render(pixels, 40, 12, texts);
+  const std::vector<std::string> expected = {"Display", "Width:", "Sun", "Mode:", "", "", "", "Body:", ""};
+  for (int row = 0; row < int(expected.size()); ++row) {
+    std::string shown;
+    for (int c = 26; c < 40; ++c) AppendUtf8(screen.At(c, row).ch, shown);
+    EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), expected[size_t(row)]) << "row " << row;
+  }
+  EXPECT_EQ(screen.At(26, 0), (TerminalCell{U'D', 8, 7, false}));
+  EXPECT_EQ(screen.At(25, 0), (TerminalCell{U' ', 7, 7, false}));
+}
+
+TEST(TerminalFrameBufferCells, LabelStandsAtItsPlaceAndHidesItsPixels) {
+  Pixels pixels(80, 48);
+  pixels.Set(10, 20, 14);                                // the body
+  std::vector<DrawnText> texts = {pixels.Text(15, 20, "E", 14)};  // its label
+  TerminalScreen screen = Render(pixels, 40, 12, texts);  // one pixel a dot
+  EXPECT_EQ(screen.At(5, 5), (TerminalCell{U'\u2801', 14, 0, false}));
+  EXPECT_EQ(screen.At(7, 5), (TerminalCell{U'E', 14, 0, false}));
+  for (int c = 8; c < 12; ++c) EXPECT_EQ(screen.At(c, 5).ch, U' ') << c;
+  for (int c = 6; c < 12; ++c) EXPECT_EQ(screen.At(c, 6).ch, U' ') << c;
+}
+
+TEST(TerminalFrameBufferCells, ClippedCharactersAreNotShown) {
+  Pixels pixels(80, 48);
+  std::vector<DrawnText> texts = {
+      pixels.Text(0, 0, "Jupiter", 2, 23),  // clipped after three glyphs
+      {0, 16, 3, "gone"},                   // its pixels were drawn over
+  };
+  TerminalScreen screen = Render(pixels, 40, 12, texts);
+  EXPECT_EQ(Row(screen, 0).substr(0, 8), "Jup     ");
+  EXPECT_EQ(Row(screen, 4).substr(0, 8), "        ");
+}
+
+}  // namespace

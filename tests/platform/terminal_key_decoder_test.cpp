@@ -1,0 +1,160 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace {
+
+PcKey K(uint8_t code) { return {false, code}; }
+PcKey X(uint8_t scan) { return {true, scan}; }
+
+std::string Shown(const std::vector<PcKey>& keys) {
+  std::string s;
+  for (const PcKey& k : keys) s += (k.extended ? "0," : "") + std::to_string(k.code) + " ";
+  return s;
+}
+
+std::string Escaped(std::string_view bytes) {
+  std::string s;
+  for (char c : bytes) {
+    uint8_t b = uint8_t(c);
+    if (b == 0x1b) s += "ESC";
+    else if (b < 0x20 || b >= 0x7f) s += "\\x" + std::to_string(b);
+    else s += c;
+  }
+  return s;
+}
+
+struct DecodeCase {
+  std::string bytes;
+  std::vector<PcKey> keys;
+};
+
+// Complete input, as terminals send it in one piece.
+const DecodeCase CompleteCases[] = {
+    {"a", {K('a')}},
+    {"Az~ ", {K('A'), K('z'), K('~'), K(' ')}},
+    {"\r", {K(KeyEnter)}},
+    {"\n", {K(KeyEnter)}},
+    {"\x7f", {K(KeyBackspace)}},
+    {"\b", {K(KeyBackspace)}},
+    {"\t", {K(KeyTab)}},
+    {"\x03", {K(3)}},  // Ctrl-C is a key, the program has its own Quit
+    {std::string("\0", 1), {X(3)}},
+    // Cursor keys: CSI (normal mode), SS3 (application mode).
+    {"\x1b[A\x1b[B\x1b[C\x1b[D", {X(ScanUp), X(ScanDown), X(ScanRight), X(ScanLeft)}},
+    {"\x1bOA\x1bOB\x1bOC\x1bOD", {X(ScanUp), X(ScanDown), X(ScanRight), X(ScanLeft)}},
+    {"\x1b[H\x1b[F\x1bOH\x1bOF", {X(ScanHome), X(ScanEnd), X(ScanHome), X(ScanEnd)}},
+    // xterm and VTE, tmux, the Linux console (1~ and 4~), rxvt (7~ and 8~).
+    {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {X(ScanHome), X(ScanEnd), X(ScanHome), X(ScanEnd)}},
+    {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {X(ScanIns), X(ScanDel), X(ScanPgUp), X(ScanPgDn)}},
+    // Function keys: xterm's SS3 F1-F4, rxvt's 11~-14~, the Linux console's [[A-E.
+    {"\x1bOP\x1bOQ\x1bOR\x1bOS", {X(ScanF1), X(ScanF2), X(ScanF3), X(ScanF4)}},
+    {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {X(ScanF1), X(ScanF2), X(ScanF3), X(ScanF4)}},
+    {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {X(ScanF1), X(ScanF2), X(ScanF3), X(ScanF4), X(ScanF5)}},
+    {"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+     {X(ScanF5), X(ScanF6), X(ScanF7), X(ScanF8), X(ScanF9), X(ScanF10)}},
+    {"\x1b[23~\x1b[24~", {X(ScanF11), X(ScanF12)}},
+    // Modifiers as xterm encodes them (1 + Shift 1, Alt 2, Ctrl 4), giving the
+    // PC's codes for those combinations; Shift with an arrow is the arrow.
+    {"\x1b[1;2A\x1b[1;5D\x1b[1;3C", {X(ScanUp), X(115), X(157)}},
+    {"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~", {X(119), X(117), X(132), X(118)}},
+    {"\x1b[1;2P\x1b[1;5P\x1b[1;3P", {X(84), X(94), X(104)}},
+    {"\x1b[23;5~\x1b[24;5~", {X(ScanCtrlF11), X(ScanCtrlF12)}},
+    {"\x1b[23;2~\x1b[24;3~", {X(135), X(140)}},
+    // rxvt: ^ for Ctrl, $ for Shift, lower-case finals for modified arrows.
+    {"\x1b[23^\x1b[24^\x1b[24$", {X(ScanCtrlF11), X(ScanCtrlF12), X(136)}},
+    {"\x1bOd\x1bOc\x1b[a", {X(115), X(116), X(ScanUp)}},
+    {"\x1b\x1b[A", {X(152)}},  // rxvt's Alt+Up
+    {"\x1b[Z", {X(ScanShiftTab)}},
+    // Alt with a letter or a digit; Esc before anything else is Esc.
+    {"\x1bx\x1bQ\x1b" "1", {X(45), X(16), X(120)}},
+    {"\x1b\r", {K(KeyEsc), K(KeyEnter)}},
+    {"\x1b*", {K(KeyEsc), K('*')}},
+    // Keypad in application mode.
+    {"\x1bOM\x1bOp\x1bOy\x1bOk", {K(KeyEnter), K('0'), K('9'), K('+')}},
+    // UTF-8 that code page 437 has arrives as its code; the rest is dropped.
+    {"\xc3\xa9", {K(0x82)}},            // é
+    {"\xc3\xbc\xc2\xa3", {K(0x81), K(0x9c)}},  // ü £
+    {"\xe2\x94\x80", {K(0xc4)}},        // ─
+    {"\xe2\x82\xac", {}},               // € is not in code page 437
+    {"\xf0\x9f\x98\x80x", {K('x')}},    // an emoji
+    // Broken or unknown input is dropped and does not swallow what follows.
+    {"\xc3x", {K('x')}},
+    {"\xff\xc0\x80y", {K('y')}},
+    {"\xed\xa0\x80z", {K('z')}},        // a UTF-16 surrogate
+    {"\x1b[99~q", {K('q')}},
+    {"\x1b[?1;2c\x1b[<0;10;5M\x1b[I" "w", {K('w')}},
+    {"\x1b[1;5X" "e", {K('e')}},
+};
+
+TEST(TerminalKeyDecoder, CompleteInputGivesPcKeys) {
+  for (const DecodeCase& c : CompleteCases) {
+    std::vector<PcKey> keys;
+    size_t used = DecodeKeys(c.bytes, false, keys);
+    EXPECT_EQ(used, c.bytes.size()) << Escaped(c.bytes);
+    EXPECT_EQ(Shown(keys), Shown(c.keys)) << Escaped(c.bytes);
+  }
+}
+
+struct PartialCase {
+  std::string bytes;
+  size_t used;                  // before the time-out
+  std::vector<PcKey> keys;      // before the time-out
+  std::vector<PcKey> timedOut;  // what the rest gives when nothing more comes
+};
+
+// Input that stops in the middle of a key: the beginning waits for the rest,
+// unless the caller says that the rest did not come in time.
+const PartialCase PartialCases[] = {
+    {"\x1b", 0, {}, {K(KeyEsc)}},
+    {"a\x1b", 1, {K('a')}, {K(KeyEsc)}},
+    {"\x1b[", 0, {}, {K(KeyEsc), K('[')}},
+    {"\x1b[1;5", 0, {}, {K(KeyEsc), K('['), K('1'), K(';'), K('5')}},
+    {"\x1bO", 0, {}, {K(KeyEsc), K('O')}},
+    {"\x1b[[", 0, {}, {K(KeyEsc), K('['), K('[')}},
+    {"\x1b\x1b", 0, {}, {K(KeyEsc), K(KeyEsc)}},
+    {"x\xc3", 1, {K('x')}, {}},
+    {"\xe2\x94", 0, {}, {}},
+};
+
+TEST(TerminalKeyDecoder, PartialInputWaitsOrTimesOut) {
+  for (const PartialCase& c : PartialCases) {
+    std::vector<PcKey> keys;
+    size_t used = DecodeKeys(c.bytes, false, keys);
+    EXPECT_EQ(used, c.used) << Escaped(c.bytes);
+    EXPECT_EQ(Shown(keys), Shown(c.keys)) << Escaped(c.bytes);
+    std::vector<PcKey> late;
+    EXPECT_EQ(DecodeKeys(std::string_view(c.bytes).substr(used), true, late), c.bytes.size() - used)
+        << Escaped(c.bytes);
+    EXPECT_EQ(Shown(late), Shown(c.timedOut)) << Escaped(c.bytes);
+  }
+}
+
+// A sequence split across reads gives the same key as when it came whole.
+TEST(TerminalKeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
+  const std::string whole = "\x1b[24;5~\x1bOP\xe2\x94\x80";
+  for (size_t cut = 1; cut < whole.size(); ++cut) {
+    std::string pending = whole.substr(0, cut);
+    std::vector<PcKey> keys;
+    pending.erase(0, DecodeKeys(pending, false, keys));
+    pending += whole.substr(cut);
+    pending.erase(0, DecodeKeys(pending, false, keys));
+    EXPECT_TRUE(pending.empty()) << "cut at " << cut;
+    EXPECT_EQ(Shown(keys), Shown({X(ScanCtrlF12), X(ScanF1), K(0xc4)})) << "cut at " << cut;
+  }
+}
+
+// A flood of parameter bytes that never ends is dropped rather than kept.
+TEST(TerminalKeyDecoder, EndlessSequenceIsDropped) {
+  std::string flood = "\x1b[" + std::string(100, '1');
+  std::vector<PcKey> keys;
+  EXPECT_EQ(DecodeKeys(flood, false, keys), flood.size());
+  EXPECT_TRUE(keys.empty());
+}
+
+}  // namespace
