@@ -1,0 +1,13 @@
+# The real program in a window under Xvfb, driven with xdotool (skipped when
+# either is missing). Each test starts its own X server on a free display.
+add_executable(window_screenshot_check ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window/screenshot_check.cpp)
+target_link_libraries(window_screenshot_check PRIVATE platform)
+
+foreach(scenario walk sigterm)
+  add_test(NAME window.${scenario}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window/run_window_e2e.sh
+      ${CMAKE_BINARY_DIR}/corvalen $<TARGET_FILE:window_screenshot_check>
+      ${CMAKE_CURRENT_BINARY_DIR}/e2e-window-${scenario} ${scenario}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(window.${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endforeach()

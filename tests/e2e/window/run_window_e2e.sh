@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Drives the real program in a window on a private Xvfb display, as a user
+# would with the keyboard.
+#   run_window_e2e.sh CORVALEN CHECKER WORK_DIR walk|sigterm
+# walk:    Enter on "Simulate", a screenshot of the running simulation (checked
+#          not blank and showing the status panel), Esc, down to "Quit", Enter;
+#          the program must end by itself with status 0.
+# sigterm: SIGTERM at the main menu must end the program with status 0.
+# Run from the repository root (the program reads SOLAR.CVN there). Exit 77
+# (skipped) when Xvfb or xdotool is not installed.
+set -u
+corvalen=$1 checker=$2 work=$3 scenario=${4:-walk}
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+rm -rf "$work"
+mkdir -p "$work"
+xvfb_pid="" program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/program.err" ] && { echo "--- program's standard error:"; tail -n 20 "$work/program.err"; }
+  exit 1
+}
+
+# Xvfb picks a free display itself and writes its number; its screen is kept
+# as an XWD file in the work directory, which is the screenshot.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -fbdir "$work" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+"$corvalen" >"$work/program.out" 2>"$work/program.err" </dev/null &
+program_pid=$!
+
+window=$(timeout 20 xdotool search --sync --name '^Corvalen' 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no Corvalen window appeared"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+sleep 0.5
+
+# Waits up to $1 tenths of a second for the program to end; its status in $status.
+await_end() {
+  for _ in $(seq "$1"); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    return 1
+  fi
+  wait "$program_pid"
+  status=$?
+  program_pid=""
+  return 0
+}
+
+status=""
+case "$scenario" in
+  walk)
+    xdotool key Return          # "Simulate" is the first item
+    sleep 3
+    cp "$work/Xvfb_screen0" "$work/simulation.xwd"
+    "$checker" "$work/simulation.xwd" "$work/simulation.png" simulation || fail "the simulation was not on the screen"
+    xdotool key Escape
+    sleep 1
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended on leaving the simulation"
+    cp "$work/Xvfb_screen0" "$work/menu.xwd"
+    "$checker" "$work/menu.xwd" "$work/menu.png" || fail "the main menu was not on the screen"
+    for _ in 1 2 3 4 5 6 7; do xdotool key Down; sleep 0.1; done   # down to "Quit"
+    xdotool key Return
+    await_end 100 || fail "the program did not end after Quit"
+    ;;
+  sigterm)
+    kill -TERM "$program_pid"
+    await_end 50 || fail "the program did not end on SIGTERM"
+    ;;
+  *)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+[ "$status" = 0 ] || fail "exit status $status"
+echo "PASS: $scenario"
