@@ -1,0 +1,133 @@
+#include "platform/pacing.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+// A paced backend that records what the core asks of it. Its waits sleep for
+// real (briefly) so the core's clock moves as with a real backend.
+class RecordingBackend : public Backend {
+ public:
+  void Present() override { ++presents; }
+  void WaitForInput(int timeoutMs) override {
+    waits.push_back(timeoutMs);
+    if (keyAfterWaits > 0 && int(waits.size()) == keyAfterWaits) PushKey('k');
+    if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 5)));
+  }
+  void SpeedChanged(int iterationsPerSecond) override { speeds.push_back(iterationsPerSecond); }
+  int MaxPresentsPerSecond() const override { return 1000; }
+  void Shutdown() override { std::fputs("backend shut down\n", stderr); }
+
+  int presents = 0;
+  std::vector<int> waits;
+  std::vector<int> speeds;
+  int keyAfterWaits = 0;
+};
+
+class PacingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessStart();  // a clean platform, then our own backend in its place
+    SetBackend(&backend);
+  }
+  void TearDown() override { SetBackend(nullptr); }
+  void EnterGraphics() {
+    int16_t driver = DetectDriver, mode = 0;
+    InitGraph(driver, mode, "");
+  }
+  RecordingBackend backend;
+};
+
+TEST_F(PacingTest, ATextModePollPresentsChangesAndWaitsAMoment) {
+  WriteText("hello");
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(backend.presents, 1);
+  EXPECT_EQ(backend.waits, (std::vector<int>{0, 1}));
+  // Nothing changed: nothing to present again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(backend.presents, 1);
+}
+
+TEST_F(PacingTest, AWaitingKeyAnswersWithoutTouchingTheBackend) {
+  PushKey('a');
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(KeyPressed());
+  EXPECT_TRUE(backend.waits.empty());
+  EXPECT_EQ(backend.presents, 0);
+}
+
+TEST_F(PacingTest, GraphicsIterationsWaitForTheirSlotAtTheBudget) {
+  EnterGraphics();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(KeyPressed());
+  int slotWaits = 0;
+  for (int w : backend.waits) {
+    if (w == 0) continue;
+    ++slotWaits;
+    EXPECT_LE(w, 17);  // never longer than one iteration at 60 a second
+  }
+  EXPECT_GT(slotWaits, 0);
+  EXPECT_GE(backend.presents, 1);
+}
+
+TEST_F(PacingTest, UnlimitedSpeedNeverWaits) {
+  for (int i = 0; i < 20; ++i) ChangeSpeed(false);
+  ASSERT_EQ(IterationsPerSecond(), 0);
+  EXPECT_EQ(backend.speeds.back(), 0);
+  EnterGraphics();
+  for (int i = 0; i < 50; ++i) ASSERT_FALSE(KeyPressed());
+  for (int w : backend.waits) EXPECT_EQ(w, 0);
+}
+
+TEST_F(PacingTest, AKeyArrivingDuringTheSlotEndsTheWait) {
+  ChangeSpeed(true);
+  while (IterationsPerSecond() > 1) ChangeSpeed(true);  // one iteration a second
+  EnterGraphics();
+  backend.keyAfterWaits = 3;
+  EXPECT_TRUE(KeyPressed());
+  // The poll's own look, then two waits in the slot: the third brought the key
+  // and the slot's remaining second was not waited out.
+  EXPECT_EQ(backend.waits.size(), 3u);
+  EXPECT_EQ(ReadKey(), 'k');
+}
+
+TEST_F(PacingTest, ReadKeyPresentsAndWaitsUntilAKeyArrives) {
+  WriteText("prompt");
+  backend.keyAfterWaits = 4;
+  EXPECT_EQ(ReadKey(), 'k');
+  EXPECT_EQ(backend.presents, 1);
+  EXPECT_EQ(backend.waits.size(), 4u);
+  for (int w : backend.waits) EXPECT_GT(w, 0);
+}
+
+TEST_F(PacingTest, TerminationWithoutAHandlerShutsTheBackendDownAndExitsZero) {
+  EXPECT_EXIT(
+      {
+        RequestTermination();
+        KeyPressed();
+      },
+      ::testing::ExitedWithCode(0), "backend shut down");
+}
+
+TEST(HeadlessPacingTest, HeadlessIterationsAreNeverDelayed) {
+  HeadlessStart();
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");
+  HeadlessKey(KeyEsc, 5000);
+  int polls = 0;
+  while (!KeyPressed()) ++polls;
+  EXPECT_EQ(polls, 5000);
+  EXPECT_EQ(ReadKey(), KeyEsc);
+}
+
+}  // namespace
