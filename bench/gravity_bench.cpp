@@ -1,0 +1,58 @@
+// The gravity step at the sizes a run can have, the fast step beside the
+// literal loop it must match, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "sim/gravity.h"
+#include "sim/gravity_lanes.h"
+
+namespace {
+
+// A star and n - 1 bodies on roughly circular orbits, in step units of a day.
+std::vector<Body> OrbitingSystem(int n) {
+  std::vector<Body> bodies(n);
+  const double starMass = 9.9e20;
+  bodies[0].mass = starMass;
+  for (int i = 1; i < n; ++i) {
+    const double r = 5e7 * (1 + i * i);
+    const double phase = 0.7 * i;
+    const double speed = std::sqrt(starMass / r);
+    bodies[i].x = r * std::cos(phase);
+    bodies[i].y = r * std::sin(phase);
+    bodies[i].z = 1e4 * i;
+    bodies[i].vx = -speed * std::sin(phase);
+    bodies[i].vy = speed * std::cos(phase);
+    bodies[i].mass = starMass * 1e-6 * i;
+  }
+  return bodies;
+}
+
+template <void (*Step)(int8_t, Body*)>
+void BM_Step(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const std::vector<Body> start = OrbitingSystem(n);
+  std::vector<Body> bodies = start;
+  int sinceReset = 0;
+  for (auto _ : state) {
+    Step(int8_t(n - 1), bodies.data());
+    benchmark::ClobberMemory();
+    // Start over now and then, so that the orbits never wander into a close
+    // encounter and the numbers stay ordinary.
+    if (++sinceReset == 100000) {
+      bodies = start;
+      sinceReset = 0;
+    }
+  }
+  state.counters["pairs"] = n * (n - 1) / 2;
+}
+
+void SseStep(int8_t lastIndex, Body* bodies) { GravityStepWith(StepLanes::Sse2, lastIndex, bodies); }
+
+}  // namespace
+
+BENCHMARK(BM_Step<GravityStepReference>)->Name("GravityStepReference")->DenseRange(2, 12);
+BENCHMARK(BM_Step<GravityStep>)->Name("GravityStep")->DenseRange(2, 12);
+BENCHMARK(BM_Step<SseStep>)->Name("GravityStep/sse2")->DenseRange(2, 12);
