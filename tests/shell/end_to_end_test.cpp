@@ -98,6 +98,27 @@ class EndToEnd : public ::testing::Test {
     bool cursorShown;
     bool operator==(const Title&) const = default;
   };
+  // Names what differs, so a failure shows which row or which console setting.
+  static ::testing::AssertionResult Same(const Title& got, const Title& want) {
+    if (got == want) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    for (size_t i = 0; i < want.rows.size(); ++i) {
+      const int row = int(i) + (i >= 8 ? 2 : 1);
+      if (got.rows[i] != want.rows[i])
+        failure << "\n  row " << row << ": \"" << got.rows[i] << "\"\n   want: \"" << want.rows[i] << "\"";
+      for (size_t c = 0; c < 80; ++c)
+        if (got.attributes[i * 80 + c] != want.attributes[i * 80 + c]) {
+          failure << "\n  row " << row << " column " << c + 1 << ": attribute "
+                  << int(got.attributes[i * 80 + c]) << ", want " << int(want.attributes[i * 80 + c]);
+          break;
+        }
+    }
+    if (got.topLeft != want.topLeft || got.bottomRight != want.bottomRight) failure << "\n  text window";
+    if (got.column != want.column || got.row != want.row) failure << "\n  cursor position";
+    if (got.attribute != want.attribute) failure << "\n  attribute";
+    if (got.cursorShown != want.cursorShown) failure << "\n  cursor shown";
+    return failure;
+  }
   static Title TitleNow() {
     Title t{{}, {}, WindowTopLeft(), WindowBottomRight(), WhereX(), WhereY(), TextAttribute(),
             HeadlessCursorShown()};
@@ -161,7 +182,7 @@ TEST_F(EndToEnd, EveryCommandReturnsToTheTitleScreen) {
     }
     const std::string what = done == 0 ? "start-up" : commands[done - 1].what;
     EXPECT_THROW(RunMainMenu(), NoKeyQueued) << what;
-    EXPECT_TRUE(TitleNow() == expected) << "after " << what;
+    EXPECT_TRUE(Same(TitleNow(), expected)) << "after " << what;
     EXPECT_EQ(TrimmedRow(9), "                        Current dt: " + RealToText(dt, 23) + " s")
         << "after " << what;
     EXPECT_EQ(SnapshotTop, nullptr) << "after " << what;
