@@ -1,0 +1,71 @@
+// Time to present one frame in the window: the picture made from the text page
+// or the framebuffer, uploaded through the streaming texture, scaled and shown.
+// With DISPLAY set it uses the real display (run it under Xvfb or on a
+// desktop); without, SDL's dummy driver and software renderer.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/window/window_backend.h"
+
+namespace {
+
+Backend* OpenBenchWindow(benchmark::State& state, bool cga) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  HeadlessOptions options;
+  options.cga = cga;
+  HeadlessStart(options);
+  Backend* window = OpenWindowBackendForTesting(1280, 960);
+  if (!window) {
+    state.SkipWithError("no window");
+    return nullptr;
+  }
+  SetBackend(window);
+  state.SetLabel(SDL_GetCurrentVideoDriver());
+  return window;
+}
+
+void CloseBenchWindow(Backend* window) {
+  window->Shutdown();
+  HeadlessStart();
+}
+
+void BM_PresentTextPage(benchmark::State& state) {
+  Backend* window = OpenBenchWindow(state, false);
+  if (!window) return;
+  for (int i = 0; i < ScreenColumns * ScreenRows; ++i) WriteChar(uint8_t(' ' + i % 90));
+  for (auto _ : state) window->Present();
+  CloseBenchWindow(window);
+}
+BENCHMARK(BM_PresentTextPage)->Unit(benchmark::kMillisecond);
+
+void PresentFrames(benchmark::State& state, bool cga) {
+  Backend* window = OpenBenchWindow(state, cga);
+  if (!window) return;
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");
+  SetGraphMode(cga ? CgaC0Mode : VgaHiMode);
+  for (int y = 0; y <= GetMaxY(); y += 3)
+    for (int x = 0; x <= GetMaxX(); x += 7) PutPixel(x, y, uint16_t(x + y));
+  for (auto _ : state) window->Present();
+  CloseGraph();
+  CloseBenchWindow(window);
+}
+
+void BM_PresentVgaFrame(benchmark::State& state) { PresentFrames(state, false); }
+BENCHMARK(BM_PresentVgaFrame)->Unit(benchmark::kMillisecond);
+
+void BM_PresentCgaFrame(benchmark::State& state) { PresentFrames(state, true); }
+BENCHMARK(BM_PresentCgaFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
