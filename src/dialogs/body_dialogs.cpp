@@ -57,10 +57,7 @@ void PickBody(uint8_t column, uint8_t row, BodyList list, BodyNode*& chosen, boo
 }
 
 void DeleteBody(BodyNode*& centreNode, BodyList& list) {
-  OpenFramedWindow(10, 10, 55, 14, LightBlue, LightGrey, LightBlue);
-  SetTextColour(Red);
-  WriteCentred(1, 50, "DELETE BODY");
-  SetTextColour(LightBlue);
+  OpenDialogWindow(10, 10, 55, 14, 50, "DELETE BODY");
   WriteCentred(2, 50, "Choose the body to be deleted");
 
   RewindList(list);
@@ -79,10 +76,7 @@ void DeleteBody(BodyNode*& centreNode, BodyList& list) {
 }
 
 void AddEditBody(BodyNode*& centreNode, BodyList& list) {
-  OpenFramedWindow(10, 9, 55, 15, LightBlue, LightGrey, LightBlue);
-  SetTextColour(Red);
-  WriteCentred(1, 55, "ADD/EDIT BODY");
-  SetTextColour(LightBlue);
+  OpenDialogWindow(10, 9, 55, 15, 55, "ADD/EDIT BODY");
   WriteCentred(2, 55, "Choose the body to be edited");
   WriteCentred(3, 55, "or choose 'ADD BODY'");
 

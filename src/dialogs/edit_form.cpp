@@ -60,10 +60,7 @@ void FillMenu(Menu& menu, bool enabled) {
 }
 
 void DrawForm(const Body& body, const FormTexts& texts) {
-  OpenFramedWindow(2, 2, 78, 20, LightBlue, LightGrey, LightBlue);
-  SetTextColour(Red);
-  WriteCentred(1, 78, "EDIT BODY");
-  SetTextColour(LightBlue);
+  OpenDialogWindow(2, 2, 78, 20, 78, "EDIT BODY");
   SetTextWindow(7, 2, 79, 21);
   GotoXY(26, 2);
   WriteText("Body: ");

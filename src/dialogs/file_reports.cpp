@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "dialogs/prompts.h"
 #include "platform/keyboard.h"
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
@@ -32,10 +33,7 @@ struct Report {
 
 void ShowReport(const Report& report) {
   const uint8_t height = uint8_t(report.lines.size() + 4);
-  OpenFramedWindow(ReportLeft, ReportTop, ReportWidth, height, LightBlue, LightGrey, LightBlue);
-  SetTextColour(Red);
-  WriteCentred(1, ReportWidth, report.title);
-  SetTextColour(LightBlue);
+  OpenDialogWindow(ReportLeft, ReportTop, ReportWidth, height, ReportWidth, report.title);
   GotoXY(1, 2);
   WriteText("File: ");
   SetTextColour(Blue);

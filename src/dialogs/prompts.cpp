@@ -58,9 +58,7 @@ void EnterTimeStep(double& dt) {
     units[i].row = uint8_t(5 + i);
   }
 
-  OpenFramedWindow(17, 9, 45, 12, LightBlue, LightGrey, LightBlue);
-  SetTextColour(Red);
-  WriteCentred(1, 45, "Entry of dt");
+  OpenDialogWindow(17, 9, 45, 12, 45, "Entry of dt");
   SetTextColour(Blue);
   WriteCentred(2, 45, "Enter the amount of time");
   WriteCentred(3, 45, "performed on each iteration");

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "support/keys.h"
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
 
@@ -56,38 +56,6 @@ inline void WritePicture(const std::string& name) {
   const char* folder = std::getenv("CORVALEN_PICTURE_DIR");
   if (folder == nullptr) return;
   EXPECT_TRUE(HeadlessWritePng(std::string(folder) + "/" + name + ".png")) << name;
-}
-
-// Scripts keys written as text: plain characters as they stand, and the named
-// keys <Enter>, <Esc>, <Up>, <Down>, <Left>, <Right>, <Home>, <End>, <PgUp>,
-// <PgDn>, <Ins>, <Del>, <Back>. "<Down>3" scripts Down, then the digit 3.
-inline void Keys(std::string_view script) {
-  struct Named {
-    std::string_view name;
-    bool extended;
-    uint8_t code;
-  };
-  static const Named named[] = {
-      {"<Enter>", false, KeyEnter}, {"<Esc>", false, KeyEsc},     {"<Back>", false, KeyBackspace},
-      {"<Up>", true, ScanUp},       {"<Down>", true, ScanDown},   {"<Left>", true, ScanLeft},
-      {"<Right>", true, ScanRight}, {"<Home>", true, ScanHome},   {"<End>", true, ScanEnd},
-      {"<PgUp>", true, ScanPgUp},   {"<PgDn>", true, ScanPgDn},   {"<Ins>", true, ScanIns},
-      {"<Del>", true, ScanDel},
-  };
-  while (!script.empty()) {
-    bool matched = false;
-    for (const Named& key : named) {
-      if (script.substr(0, key.name.size()) != key.name) continue;
-      if (key.extended) HeadlessExtendedKey(key.code);
-      else HeadlessKey(key.code);
-      script.remove_prefix(key.name.size());
-      matched = true;
-      break;
-    }
-    if (matched) continue;
-    HeadlessKey(uint8_t(script.front()));
-    script.remove_prefix(1);
-  }
 }
 
 // The same key `times` times, for walking menus and clearing fields.

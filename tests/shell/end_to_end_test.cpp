@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "shell/main_menu.h"
+#include "support/keys.h"
 #include "support/screen.h"
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
@@ -24,33 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Scripts keys written as text: plain characters as they stand, and the named
-// keys <Enter>, <Esc>, <Up>, <Down>, <End>, <Del>.
-void Keys(std::string_view script) {
-  const struct {
-    std::string_view name;
-    bool extended;
-    uint8_t code;
-  } named[] = {
-      {"<Enter>", false, KeyEnter}, {"<Esc>", false, KeyEsc}, {"<Up>", true, ScanUp},
-      {"<Down>", true, ScanDown},   {"<End>", true, ScanEnd}, {"<Del>", true, ScanDel},
-  };
-  while (!script.empty()) {
-    bool matched = false;
-    for (const auto& key : named) {
-      if (script.substr(0, key.name.size()) != key.name) continue;
-      if (key.extended) HeadlessExtendedKey(key.code);
-      else HeadlessKey(key.code);
-      script.remove_prefix(key.name.size());
-      matched = true;
-      break;
-    }
-    if (matched) continue;
-    HeadlessKey(uint8_t(script.front()));
-    script.remove_prefix(1);
-  }
-}
 
 std::string Record(const std::string& name, uint8_t colour, std::vector<double> reals) {
   static const char* const comments[8] = {" ; mass",       " ; radius",     " ; x position",
