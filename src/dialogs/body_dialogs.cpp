@@ -9,6 +9,7 @@
 #include "fieldedit/char_set.h"
 #include "fieldedit/field_editor.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "textui/list_picker.h"
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
@@ -19,8 +20,9 @@ constexpr uint8_t PickerColumn = 11, PickerRow = 13;
 constexpr std::string_view PlaceholderLabel = "ADD BODY";
 constexpr std::string_view ConfirmQuestion = "Are you sure you want to delete ";
 
-// The confirmation window is as wide as its question; left 3 leaves room for
-// 77 columns, which a body name (at most 25 characters) never needs.
+// The confirmation window is as wide as its question, the name, "? ", the
+// one-letter answer and a blank; left 3 leaves room for 77 columns, which a
+// body name (at most 25 characters) never needs.
 uint8_t ConfirmationWidth(const std::string& label) {
   size_t width = label.size() + ConfirmQuestion.size() + 4;
   return uint8_t(std::min<size_t>(width, 77));
@@ -40,7 +42,7 @@ bool ConfirmDeletion(const std::string& label) {
   SetCursorVisible(true);
   EditYesNo(uint8_t(WhereX()), 1, EnterChar, answer, endKey);
   CloseFramedWindow();
-  return answer == "Y" && endKey == 13;
+  return answer == "Y" && endKey == KeyEnter;
 }
 
 Body* NewBody() {
