@@ -1,0 +1,172 @@
+#include "sim/plotting.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/graphics.h"
+
+PlotGeometry CurrentPlot;
+
+namespace {
+
+// The scale and the centre of one plotting call.
+struct View {
+  double cx0, cy0;  // the centre body's x and y, read once per call
+  double kmPerPixelX, kmPerPixelY;
+  double viewHalfWidthX, viewHalfWidthY;
+};
+
+View ViewOf(const Body* bodies, int8_t centreIndex, double kmPerPixelX, double kmPerPixelY,
+            double viewHalfWidthX, double viewHalfWidthY) {
+  return {bodies[centreIndex].x, bodies[centreIndex].y, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY};
+}
+
+// A whole pixel count as a screen field; false when it does not fit 16 bits
+// (or is NaN), so that no out-of-range double is ever converted.
+bool ToScreenField(double whole, int16_t& field) {
+  if (!(whole >= INT16_MIN && whole <= INT16_MAX)) return false;
+  field = int16_t(whole);
+  return true;
+}
+
+// Where a body lands on the plot. False for a body outside the view (the
+// bounds are strict), and for a NaN position or a pixel beyond 16 bits, which
+// only a broken state or scale can give: such a body gets no mark.
+bool Project(const Body& b, const View& v, int16_t& px, int16_t& py) {
+  const double dx = b.x - v.cx0;
+  const double dy = b.y - v.cy0;
+  if (!(std::fabs(dx) < v.viewHalfWidthX && std::fabs(dy) < v.viewHalfWidthY)) return false;
+  // nearbyint under the default rounding mode: halves go to the even neighbour.
+  // Larger y is higher on the screen.
+  return ToScreenField(CurrentPlot.centreColumn + std::nearbyint(dx / v.kmPerPixelX), px) &&
+         ToScreenField(CurrentPlot.centreRow - std::nearbyint(dy / v.kmPerPixelY), py);
+}
+
+// The pixel radius, on the horizontal scale for both axes. Beyond 16 bits it
+// is held at the 16-bit limit, which the circle test then turns into a
+// single pixel (a positive one) or a clipped circle (a negative one); a NaN
+// radius is a single pixel.
+int16_t PixelRadius(const Body& b, const View& v) {
+  const double r = std::nearbyint(b.radius / v.kmPerPixelX);
+  if (std::isnan(r)) return 0;
+  if (r > INT16_MAX) return INT16_MAX;
+  if (r < INT16_MIN) return INT16_MIN;
+  return int16_t(r);
+}
+
+// A radius of 0 or one wider than the plot is shown as a pixel; a negative one
+// counts as not wider.
+bool PassesCircleTest(int16_t r) { return r != 0 && r <= int(CurrentPlot.width); }
+
+// A mark of Circle and Name modes. The colour of a circle must already be set.
+void DrawMark(int16_t x, int16_t y, int16_t r, uint8_t colour) {
+  if (PassesCircleTest(r)) {
+    // A negative radius from a negative body radius: drawn as its size.
+    Circle(x, y, uint16_t(r < 0 ? -int(r) : int(r)));
+  } else {
+    PutPixel(x, y, colour);
+  }
+}
+
+void WipeCircleMark(const Body& b) {
+  if (PassesCircleTest(b.screenRadius)) SetColor(0);
+  DrawMark(b.screenX, b.screenY, b.screenRadius, 0);
+}
+
+void ForgetMark(Body& b) {
+  b.screenX = -1;
+  b.screenY = -1;
+  b.screenRadius = 0;
+}
+
+// The one-letter label of Name mode: the first character of the name. A body
+// without a name has no label.
+std::string_view Label(const Body& b) { return std::string_view(b.name).substr(0, 1); }
+
+void DrawLabel(int16_t x, int16_t y, const Body& b) {
+  if (!b.name.empty()) OutTextXY(x + 5, y, Label(b));
+}
+
+}  // namespace
+
+void PlotDot(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
+             double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY) {
+  const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
+  for (int i = 0; i <= lastIndex; ++i) {
+    Body& b = bodies[i];
+    PutPixel(b.screenX, b.screenY, 0);
+    int16_t px, py;
+    if (!Project(b, v, px, py)) {
+      ForgetMark(b);
+      continue;
+    }
+    PutPixel(px, py, b.colour);
+    b.screenX = px;
+    b.screenY = py;
+  }
+}
+
+void PlotTrail(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
+               double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY,
+               uint8_t trailColour) {
+  const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
+  // A body in the trail's own colour would vanish into its trail.
+  const uint8_t standOut = CurrentPlot.graphDriver == CgaDriver ? 1 : 3;
+  for (int i = 0; i <= lastIndex; ++i) {
+    Body& b = bodies[i];
+    PutPixel(b.screenX, b.screenY, trailColour);
+    int16_t px, py;
+    if (!Project(b, v, px, py)) {
+      ForgetMark(b);
+      continue;
+    }
+    PutPixel(px, py, b.colour == trailColour ? standOut : b.colour);
+    b.screenX = px;
+    b.screenY = py;
+  }
+}
+
+void PlotCircle(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
+                double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY) {
+  const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
+  for (int i = 0; i <= lastIndex; ++i) {
+    Body& b = bodies[i];
+    WipeCircleMark(b);
+    int16_t px, py;
+    if (!Project(b, v, px, py)) {
+      ForgetMark(b);
+      continue;
+    }
+    const int16_t pr = PixelRadius(b, v);
+    if (PassesCircleTest(pr)) SetColor(b.colour);
+    DrawMark(px, py, pr, b.colour);
+    b.screenX = px;
+    b.screenY = py;
+    b.screenRadius = pr;
+  }
+}
+
+void PlotName(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
+              double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY) {
+  const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
+  for (int i = 0; i <= lastIndex; ++i) {
+    Body& b = bodies[i];
+    // Colour 0 stays set for the old label as well.
+    SetColor(0);
+    WipeCircleMark(b);
+    if (b.screenX != -1 && b.screenY != -1) DrawLabel(b.screenX, b.screenY, b);
+    int16_t px, py;
+    if (!Project(b, v, px, py)) {
+      ForgetMark(b);
+      continue;
+    }
+    const int16_t pr = PixelRadius(b, v);
+    SetColor(b.colour);
+    DrawMark(px, py, pr, b.colour);
+    DrawLabel(px, py, b);
+    b.screenX = px;
+    b.screenY = py;
+    b.screenRadius = pr;
+  }
+}
