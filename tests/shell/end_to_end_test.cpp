@@ -188,4 +188,21 @@ TEST_F(EndToEnd, EveryCommandReturnsToTheTitleScreen) {
   EXPECT_EQ(HeadlessScriptLeft(), 0u);
 }
 
+TEST_F(EndToEnd, BrokenDefaultFileIsToldBeforeTheMenuTakesKeys) {
+  std::ofstream(folder_ / "SOLAR.CVN", std::ios::binary)
+      << "Sun\r\n1 ; enabled\r\n14 ; color\r\nheavy ; mass\r\n";
+  FreshTitle(1);  // no key yet: the report waits over the title
+  EXPECT_NE(TrimmedRow(10).find("The file is broken at line 4, at:"), std::string::npos);
+  EXPECT_NE(TrimmedRow(11).find("\"heavy\""), std::string::npos);
+
+  HeadlessStart();
+  InitTextWindows();
+  Keys(" ");
+  EXPECT_THROW(RunMainMenu(), NoKeyQueued);
+  const Title afterReport = TitleNow();
+  // Without a default file the title screen appears with nothing told.
+  fs::remove(folder_ / "SOLAR.CVN");
+  EXPECT_TRUE(Same(afterReport, FreshTitle(1)));
+}
+
 }  // namespace
