@@ -1,0 +1,142 @@
+// Makes the README's pictures of Corvalen from the headless backend, so they
+// always show the program as it is:
+//   make_pictures OUTPUT_DIRECTORY
+// Run it from the directory that holds the shipped SOLAR.CVN. Each picture is
+// one run of the whole program in a child process, driven by scripted keys up
+// to the screen wanted; when the program then waits for a key that was not
+// scripted, the screen is saved as a PNG (text at 9 dots a cell, as a VGA
+// monitor shows it, with the pixel aspect recorded).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/body_file.h"
+#include "catalogue/body_list.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/png_writer.h"
+#include "shell/main_menu.h"
+#include "textui/text_windows.h"
+
+namespace {
+
+// Main-menu items, counted from "Simulate".
+constexpr int AddEditItem = 2, DisplayDataItem = 4;
+// Iterations the simulation runs after the last scripted key before the
+// picture is taken.
+constexpr uint64_t SimulationIterations = 1500;
+
+struct Picture {
+  const char* file;
+  void (*script)(int bodyIndex);
+};
+
+void DownTo(int item) {
+  for (int i = 0; i < item; ++i) HeadlessExtendedKey(ScanDown);
+}
+
+void TitleScreen(int) {}
+
+// The edit form of the chosen body, as "Add/Edit Body" opens it.
+void EditForm(int bodyIndex) {
+  DownTo(AddEditItem);
+  HeadlessKey(KeyEnter);
+  for (int i = 0; i < bodyIndex; ++i) HeadlessExtendedKey(ScanDown);
+  HeadlessKey(KeyEnter);
+}
+
+// The report's page of the chosen body: any key shows the next page.
+void DataReport(int bodyIndex) {
+  DownTo(DisplayDataItem);
+  HeadlessKey(KeyEnter);
+  for (int i = 0; i < bodyIndex; ++i) HeadlessKey(' ');
+}
+
+// "Simulate", and Enter to step the display mode from Dot, each after a few
+// iterations so that the screen has settled.
+void Simulation(int modeSteps) {
+  HeadlessKey(KeyEnter);
+  for (int i = 0; i < modeSteps; ++i) HeadlessKey(KeyEnter, 10);
+}
+
+void TrailMode(int) { Simulation(1); }
+void NameMode(int) { Simulation(3); }
+
+const Picture Pictures[] = {
+    {"title.png", TitleScreen},        {"edit_form.png", EditForm},   {"data_report.png", DataReport},
+    {"simulation_trail.png", TrailMode}, {"simulation_name.png", NameMode},
+};
+
+// The place in the catalogue of the body the dialog pictures show: Earth when
+// there is one, else the second body (the first with data relative to the
+// centre body), else the first.
+int ShownBodyIndex() {
+  BodyList list = nullptr;
+  LoadBodies("SOLAR.CVN", list);
+  RewindList(list);
+  int index = 0, earth = -1, count = 0;
+  for (BodyNode* node = list; node; node = node->next, ++index) {
+    ++count;
+    if (earth < 0 && node->body && node->body->name.find("Earth") != std::string::npos) earth = index;
+  }
+  ReleaseList(list);
+  if (earth >= 0) return earth;
+  return count > 1 ? 1 : 0;
+}
+
+// One picture, in this process; the exit status of the child that made it.
+int MakePicture(const Picture& picture, int bodyIndex, const std::string& directory) {
+  HeadlessOptions options;
+  options.idlePollLimit = SimulationIterations;
+  HeadlessStart(options);
+  picture.script(bodyIndex);
+  try {
+    InitTextWindows();
+    RunMainMenu();
+    std::fprintf(stderr, "%s: the program ended before the picture\n", picture.file);
+    return 1;
+  } catch (const NoKeyQueued&) {
+  }
+  if (HeadlessScriptLeft() != 0) {
+    std::fprintf(stderr, "%s: the program stopped reading keys early\n", picture.file);
+    return 1;
+  }
+  const std::string path = directory + "/" + picture.file;
+  std::string error;
+  if (!WritePng(RenderScreen(9), path, ScreenPixelAspect(9), error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", path.c_str());
+  std::fflush(stdout);  // the child ends with _exit, which flushes nothing
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY (run where SOLAR.CVN is)\n", argv[0]);
+    return 2;
+  }
+  const std::string directory = argv[1];
+  const int bodyIndex = ShownBodyIndex();
+  int failures = 0;
+  for (const Picture& picture : Pictures) {
+    // A child for each picture: the run it leaves behind, unwound in the middle
+    // of a dialog or the simulation, cannot disturb the next one.
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) _exit(MakePicture(picture, bodyIndex, directory));
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::fprintf(stderr, "%s: not made\n", picture.file);
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
