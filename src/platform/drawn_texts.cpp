@@ -14,7 +14,7 @@ constexpr size_t MaxDrawnTexts = 256;
 std::vector<DrawnText> texts;
 
 PixelRect BoxOf(const DrawnText& t) {
-  return {t.x, t.y, t.x + int64_t(t.text.size()) * 8 - 1, t.y + 7};
+  return {t.x, t.y, int64_t(t.x) + int64_t(t.text.size()) * 8 - 1, int64_t(t.y) + 7};
 }
 
 bool Overlap(const PixelRect& a, const PixelRect& b) {
