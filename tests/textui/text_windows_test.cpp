@@ -60,7 +60,9 @@ TEST(WriteCentred, PutsTheExtraBlankOnTheRight) {
     HeadlessStart();
     InitTextWindows();
     WriteCentred(1, uint16_t(c.width), c.text);
-    if (!c.text.empty()) EXPECT_EQ(HeadlessRow(1).substr(c.column - 1, c.text.size()), c.text);
+    if (!c.text.empty()) {
+      EXPECT_EQ(HeadlessRow(1).substr(c.column - 1, c.text.size()), c.text);
+    }
     EXPECT_EQ(HeadlessRow(1).find_first_not_of(' '), c.text.empty() ? std::string::npos : size_t(c.column - 1));
   }
 }
@@ -76,7 +78,6 @@ TEST(WriteCentred, CentresInTheCurrentWindow) {
 TEST(WritePadded, FillsUpToTheWidthAndNeverCuts) {
   HeadlessStart();
   InitTextWindows();
-  HeadlessType("");  // nothing to read: the writers take no keys
   GotoXY(1, 1);
   WriteText("##########");
   WritePadded(2, 1, 3, "a");
