@@ -173,6 +173,25 @@ TEST(TerminalCellWriter, GapInAnotherStyleIsJumped) {
   EXPECT_EQ(Escaped(out), "ESC[1;1HAESC[1;3HC");
 }
 
+// A blank shows only its background, so its foreground is not worth a change;
+// without colours it is (it decides the reverse video).
+TEST(TerminalCellWriter, BlanksKeepTheForegroundInForce) {
+  for (ColourMode mode : {ColourMode::Ansi16, ColourMode::Monochrome}) {
+    TerminalScreen front = Screen(4, 1, ""), back = Screen(4, 1, "");
+    ForgetTerminalScreen(front);
+    back.At(0, 0) = TextCell('a', 0x0f);
+    back.At(1, 0) = TextCell(' ', 0x07);
+    back.At(2, 0) = TextCell('b', 0x0f);
+    back.At(3, 0) = TextCell(' ', 0x70);
+    TerminalWriter writer;
+    std::string out;
+    WriteScreenChanges(back, front, Look(mode), writer, out);
+    EXPECT_EQ(Escaped(out), mode == ColourMode::Ansi16 ? "ESC[1;1HESC[0;97;40ma bESC[47m "
+                                                        : "ESC[1;1HESC[0;1maESC[22m ESC[1mbESC[7;22m ")
+        << int(mode);
+  }
+}
+
 TEST(TerminalCellWriter, ControlCharactersNeverReachTheTerminal) {
   TerminalScreen front = Screen(3, 1, "");
   ForgetTerminalScreen(front);

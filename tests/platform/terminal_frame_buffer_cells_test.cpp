@@ -30,7 +30,7 @@ struct Pixels {
         }
     return {x, y, colour, text};
   }
-  FrameBuffer Frame() const { return {width, height, data.data(), cga}; }
+  FrameBuffer Frame() const { return {width, height, data.data(), cga, cga ? 4 : 16}; }
 };
 
 TerminalScreen Render(const Pixels& pixels, int columns, int rows, const std::vector<DrawnText>& texts = {},
@@ -142,9 +142,19 @@ TEST(TerminalFrameBufferCells, CgaColoursShowAsPcColours) {
   pixels.cga = true;
   pixels.Set(0, 0, 3);
   pixels.Fill(0, 4, 3, 7, 2);
-  TerminalScreen screen = Render(pixels, 2, 2);  // one pixel a dot
+  pixels.Set(2, 0, 0x17);  // only the mode's two low bits count
+  const Rgb cgaPalette0[4] = {{0, 0, 0}, {0, 170, 0}, {170, 0, 0}, {170, 85, 0}};
+  const Rgb pcPalette[16] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                             {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                             {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                             {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+  FrameBufferLook look;
+  NearestPcColours(cgaPalette0, 4, pcPalette, look.colourMap);
+  EXPECT_EQ(std::vector<uint8_t>(look.colourMap, look.colourMap + 4), (std::vector<uint8_t>{0, 2, 4, 6}));
+  TerminalScreen screen = Render(pixels, 2, 2, {}, look);  // one pixel a dot
   EXPECT_EQ(screen.At(0, 0), (TerminalCell{U'\u2801', 6, 0, false}));
   EXPECT_EQ(screen.At(0, 1), (TerminalCell{U' ', 4, 4, false}));
+  EXPECT_EQ(screen.At(1, 0), (TerminalCell{U'\u2801', 6, 0, false}));
 }
 
 TEST(TerminalFrameBufferCells, HalfBlocksShowTwoColoursACell) {

@@ -171,10 +171,23 @@ namespace {
 // rather than jumped over: a cursor movement costs about as much.
 constexpr int MaxRewrittenGap = 4;
 
+// A blank shows only its background: it keeps the foreground and blink in
+// force rather than changing them for nothing (without colours the foreground
+// decides the reverse video, so there it counts).
+TerminalCell StyleToWrite(const TerminalCell& cell, const TerminalLook& look, const TerminalWriter& writer) {
+  TerminalCell style = cell;
+  if (cell.ch == U' ' && writer.styleKnown && look.colourMode != ColourMode::Monochrome) {
+    style.fg = writer.style.fg;
+    style.blink = writer.style.blink;
+  }
+  return style;
+}
+
 void WriteCell(const TerminalCell& cell, int columns, const TerminalLook& look, TerminalWriter& writer,
                std::string& out) {
-  out += StyleChange(writer, cell, look);
-  writer.style = cell;
+  TerminalCell style = StyleToWrite(cell, look, writer);
+  out += StyleChange(writer, style, look);
+  writer.style = style;
   writer.styleKnown = true;
   // Only printable characters ever reach the terminal.
   AppendUtf8(cell.ch < 0x20 || (cell.ch >= 0x7f && cell.ch < 0xa0) ? U' ' : cell.ch, out);
@@ -199,7 +212,7 @@ void WriteScreenChanges(const TerminalScreen& back, TerminalScreen& front, const
       int gap = writer.row == row ? column - writer.column : -1;
       bool rewrite = writer.column >= 0 && gap > 0 && gap <= MaxRewrittenGap && writer.styleKnown;
       for (int c = writer.column; rewrite && c < column; ++c) {
-        rewrite = StyleChange(writer, back.At(c, row), look).empty();
+        rewrite = StyleChange(writer, StyleToWrite(back.At(c, row), look, writer), look).empty();
       }
       if (rewrite) {
         for (int c = writer.column; c < column; ++c) WriteCell(back.At(c, row), back.columns, look, writer, out);

@@ -85,6 +85,12 @@ std::vector<std::vector<bool>> MaskGlyphs(const FrameBuffer& frame, const std::v
   return shown;
 }
 
+// A mode's colour numbers are its low bits (2, 4 or 16 colours).
+uint8_t ColourMask(const FrameBuffer& frame) {
+  int colours = frame.colours == 2 || frame.colours == 4 ? frame.colours : frame.cga ? 4 : 16;
+  return uint8_t(colours - 1);
+}
+
 constexpr uint8_t BrailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
 struct CellPixels {
@@ -128,7 +134,7 @@ TerminalCell PixelCell(const CellPixels& pixels, int column, int row, const Fram
   DotsPerCell per = DotsOf(look.pixelCells);
   int dx0 = column * per.x, dx1 = std::min(dx0 + per.x, pixels.across.dots);
   int dy0 = row * per.y, dy1 = std::min(dy0 + per.y, pixels.down.dots);
-  auto pc = [&](int colour) { return pixels.frame.cga ? look.cgaColours[colour & 3] : uint8_t(colour & 15); };
+  auto pc = [&](int colour) { return look.colourMap[colour & 15]; };
 
   std::array<int, 16> counts{};
   pixels.ForEach(dx0, dx1, dy0, dy1, [&](int, int, uint8_t c) { ++counts[c]; });
@@ -183,7 +189,7 @@ void PlaceTexts(const std::vector<DrawnText>& texts, const std::vector<std::vect
         TerminalCell& cell = screen.At(column, row);
         if (cell.bg != TerminalDefaultColour) background = cell.bg;
         if (!shown[t][i]) continue;
-        uint8_t colour = frame.cga ? look.cgaColours[text.colour & 3] : uint8_t(text.colour & 15);
+        uint8_t colour = look.colourMap[text.colour & ColourMask(frame)];
         uint8_t ch = uint8_t(text.text[i]);
         cell = {TextCell(ch, 0).ch, colour, background, false};
       }
@@ -193,6 +199,21 @@ void PlaceTexts(const std::vector<DrawnText>& texts, const std::vector<std::vect
 
 }  // namespace
 
+void NearestPcColours(const Rgb* modePalette, int colours, const Rgb* pcPalette, uint8_t colourMap[16]) {
+  for (int i = 0; i < 16; ++i) {
+    colourMap[i] = uint8_t(i);
+    if (i >= colours || !modePalette || !pcPalette) continue;
+    int best = 0, bestDistance = 1 << 30;
+    for (int c = 0; c < 16; ++c) {
+      int dr = modePalette[i].r - pcPalette[c].r, dg = modePalette[i].g - pcPalette[c].g;
+      int db = modePalette[i].b - pcPalette[c].b;
+      int d = dr * dr + dg * dg + db * db;
+      if (d < bestDistance) best = c, bestDistance = d;
+    }
+    colourMap[i] = uint8_t(best);
+  }
+}
+
 void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& texts, const FrameBufferLook& look,
                       TerminalScreen& screen) {
   std::fill(screen.cells.begin(), screen.cells.end(), TerminalCell{});
@@ -201,7 +222,7 @@ void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& te
   PictureAxes(frame, look, screen, across, down);
   std::vector<uint8_t> mask;
   std::vector<std::vector<bool>> shown = MaskGlyphs(frame, texts, mask);
-  CellPixels pixels{frame, mask, across, down, uint8_t(frame.cga ? 3 : 15)};
+  CellPixels pixels{frame, mask, across, down, ColourMask(frame)};
   DotsPerCell per = DotsOf(look.pixelCells);
   int columns = std::min(screen.columns, (across.dots + per.x - 1) / per.x);
   int rows = std::min(screen.rows, (down.dots + per.y - 1) / per.y);

@@ -1,3 +1,302 @@
+// The terminal backend: shows the console in a text terminal and turns the
+// terminal's input into PC keys. All the drawing and decoding are plain
+// functions (terminal_cells.h, key_decoder.h); this file only does the I/O.
 #include "platform/terminal/terminal_backend.h"
 
-Backend* OpenTerminalBackend() { return nullptr; }
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/palette.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_cells.h"
+#include "platform/terminal/terminal_device.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The bytes of one key's sequence follow each other within a few
+// milliseconds; a lone ESC after this long was the Esc key.
+constexpr auto EscapeWait = std::chrono::milliseconds(25);
+// The bell rings at most a few times a second, however often the program beeps.
+constexpr auto BellInterval = std::chrono::milliseconds(250);
+constexpr int TextPresentsPerSecond = 60, GraphicsPresentsPerSecond = 30;
+
+class TerminalBackend final : public Backend {
+ public:
+  bool Open();
+  void Present() override { Draw(); }
+  void WaitForInput(int timeoutMs) override;
+  void StartTone(unsigned frequencyHz) override;
+  void ModeChanged() override { UpdateTitle(); }
+  void SpeedChanged(int) override { UpdateTitle(); }
+  int MaxPresentsPerSecond() const override {
+    return InGraphicsMode() ? GraphicsPresentsPerSecond : TextPresentsPerSecond;
+  }
+  void Shutdown() override;
+
+ private:
+  void Draw();
+  void DrawTooSmallNotice(std::string& out);
+  void ForgetScreen();
+  bool HandleSignals();
+  bool ReadInput();
+  bool Decode(bool timedOut);
+  void UpdateTitle();
+  std::string ClosingText() const;
+
+  bool open = false;
+  bool titles = true;
+  TerminalLook look;
+  FrameBufferLook pictureLook;
+  TerminalScreen front, back;
+  TerminalWriter writer;
+  int columns = 0, rows = 0;
+  bool noticeShown = false;
+  int cursorShown = -1;  // -1: not known
+  std::string pending;   // the beginning of a key whose other bytes are on their way
+  Clock::time_point pendingSince;
+  bool inputGone = false;
+  Clock::time_point lastBell;
+};
+
+TerminalBackend theTerminal;
+
+void ShutdownAtExit() { theTerminal.Shutdown(); }
+
+bool TerminalBackend::Open() {
+  if (open) return true;
+  if (!OpenTerminalDevice()) return false;
+  TerminalCapabilities caps = QueryTerminalCapabilities(TerminalFd());
+  if (!caps.usable) {
+    CloseTerminalDevice();
+    return false;
+  }
+  // Only the character type: the program's numbers are written with "." as
+  // the decimal point whatever the user's locale.
+  std::setlocale(LC_CTYPE, "");
+  look = {caps.colourMode, caps.blink, PcPalette};
+  pictureLook.pixelCells = caps.linuxConsole ? PixelCells::HalfBlock : PixelCells::Braille;
+  titles = !caps.linuxConsole;
+  columns = rows = 0;
+  pending.clear();
+  inputGone = false;
+  InstallTerminalSignals();
+  HoldStandardError();
+  TakeTerminal();
+  ForgetScreen();
+  open = true;
+  UpdateTitle();
+  static bool exitHookSet = false;
+  if (!exitHookSet) exitHookSet = std::atexit(ShutdownAtExit) == 0;
+  return true;
+}
+
+void TerminalBackend::ForgetScreen() {
+  ForgetTerminalScreen(front);
+  writer = {};
+  cursorShown = -1;
+  noticeShown = false;
+}
+
+void TerminalBackend::DrawTooSmallNotice(std::string& out) {
+  if (noticeShown) return;
+  out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  out += "Corvalen needs a terminal of at least 80x25.\r\n";
+  out += "This one is " + std::to_string(columns) + "x" + std::to_string(rows) + ": please enlarge it.";
+  noticeShown = true;
+  ForgetTerminalScreen(front);
+  writer = {};
+  cursorShown = 0;
+}
+
+void TerminalBackend::Draw() {
+  if (!open || !TerminalTaken()) return;
+  int newColumns = ScreenColumns, newRows = ScreenRows;
+  TerminalSize(newColumns, newRows);
+  std::string out;
+  if (newColumns != columns || newRows != rows) {
+    columns = newColumns;
+    rows = newRows;
+    ResizeTerminalScreen(front, columns, rows);
+    ResizeTerminalScreen(back, columns, rows);
+    ForgetScreen();
+    out += "\x1b[0m\x1b[2J";
+  }
+  if (columns < ScreenColumns || rows < ScreenRows) {
+    DrawTooSmallNotice(out);
+    WriteToTerminal(out);
+    return;
+  }
+  noticeShown = false;
+  bool graphics = InGraphicsMode();
+  if (graphics) {
+    FrameBuffer frame = CurrentFrameBuffer();
+    uint16_t xAspect = 1, yAspect = 1;
+    GetAspectRatio(xAspect, yAspect);
+    pictureLook.pixelAspect = xAspect > 0 && yAspect > 0 ? double(xAspect) / yAspect : 1.0;
+    NearestPcColours(FrameBufferPalette(frame), frame.colours, PcPalette, pictureLook.colourMap);
+    FrameBufferCells(frame, DrawnTexts(), pictureLook, back);
+  } else {
+    TextPageCells(ShownTextPage(), back);
+  }
+  bool cursorWanted = !graphics && HardwareCursorShown();
+  std::string changes;
+  WriteScreenChanges(back, front, look, writer, changes);
+  // The cursor is hidden while cells are written, so that it is not seen
+  // running over the screen.
+  if (!changes.empty() && cursorShown != 0) {
+    out += "\x1b[?25l";
+    cursorShown = 0;
+  }
+  out += changes;
+  if (cursorWanted) {
+    MoveTerminalCursor(std::clamp(CursorScreenColumn(), 1, ScreenColumns) - 1,
+                       std::clamp(CursorScreenRow(), 1, ScreenRows) - 1, writer, out);
+    if (cursorShown != 1) out += "\x1b[?25h";
+    cursorShown = 1;
+  } else if (cursorShown != 0) {
+    out += "\x1b[?25l";
+    cursorShown = 0;
+  }
+  WriteToTerminal(out);
+}
+
+// True when the program is to end.
+bool TerminalBackend::HandleSignals() {
+  TerminalSignals signals = TakeTerminalSignals();
+  if (signals.suspend) {
+    SuspendProcess();
+    signals.continued = true;
+  }
+  if (signals.continued) {
+    // The shell may have changed the terminal's modes and screen meanwhile.
+    TakeTerminal();
+    ForgetScreen();
+    WriteToTerminal("\x1b[0m\x1b[2J");
+    UpdateTitle();
+  }
+  if (signals.continued || signals.resized) Draw();
+  if (signals.terminate) RequestTermination();
+  return signals.terminate;
+}
+
+// Pushes the keys decoded so far; true when any key (or speed change) came.
+bool TerminalBackend::Decode(bool timedOut) {
+  std::vector<PcKey> keys;
+  pending.erase(0, DecodeKeys(pending, timedOut, keys));
+  for (const PcKey& key : keys) {
+    // Ctrl+F11 and Ctrl+F12 set the animation speed; the program never sees them.
+    if (key.extended && key.code == ScanCtrlF11) ChangeSpeed(true);
+    else if (key.extended && key.code == ScanCtrlF12) ChangeSpeed(false);
+    else if (key.extended) PushExtendedKey(key.code);
+    else PushKey(key.code);
+  }
+  return !keys.empty();
+}
+
+bool TerminalBackend::ReadInput() {
+  char buffer[1024];
+  ssize_t n = read(TerminalFd(), buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  if (n <= 0) {
+    // The terminal hung up: no key can come any more.
+    inputGone = true;
+    RequestTermination();
+    return false;
+  }
+  pending.append(buffer, size_t(n));
+  pendingSince = Clock::now();
+  return Decode(false);
+}
+
+void TerminalBackend::WaitForInput(int timeoutMs) {
+  if (!open) return;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  for (;;) {
+    if (HandleSignals()) return;
+    Clock::time_point now = Clock::now();
+    Clock::time_point wakeAt = deadline;
+    if (!pending.empty()) wakeAt = std::min(wakeAt, pendingSince + EscapeWait);
+    auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(std::max(wakeAt - now, Clock::duration::zero()));
+    pollfd fds[2] = {{inputGone ? -1 : TerminalFd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+    int ready = poll(fds, 2, int(waitMs.count()));
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && ReadInput()) return;
+    if (inputGone) return;
+    now = Clock::now();
+    if (!pending.empty() && now >= pendingSince + EscapeWait && Decode(true)) return;
+    if (now >= deadline && !(ready > 0 && fds[1].revents)) return;
+  }
+}
+
+void TerminalBackend::StartTone(unsigned) {
+  Clock::time_point now = Clock::now();
+  if (now - lastBell < BellInterval) return;
+  lastBell = now;
+  WriteToTerminal("\a");
+}
+
+void TerminalBackend::UpdateTitle() {
+  if (!open || !titles) return;
+  std::string title = "Corvalen";
+  if (InGraphicsMode()) {
+    const int speed = IterationsPerSecond();
+    title += speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed");
+  }
+  WriteToTerminal("\x1b]2;" + title + "\a");
+}
+
+// The text page's rows down to the last that is not blank, as plain lines:
+// after "Quit" they are the closing lines, left on the terminal.
+std::string TerminalBackend::ClosingText() const {
+  if (InGraphicsMode()) return {};
+  const uint8_t* page = ShownTextPage();
+  std::vector<std::string> lines;
+  size_t lastUsed = 0;
+  for (int row = 0; row < ScreenRows; ++row) {
+    std::string line;
+    int end = ScreenColumns;
+    auto blank = [&](int column) {
+      uint8_t ch = page[2 * (row * ScreenColumns + column)];
+      return ch == ' ' || ch == 0 || ch == 255;
+    };
+    while (end > 0 && blank(end - 1)) --end;
+    for (int column = 0; column < end; ++column) {
+      char32_t ch = TextCell(page[2 * (row * ScreenColumns + column)], 0x07).ch;
+      AppendUtf8(ch < 0x20 ? U' ' : ch, line);
+    }
+    lines.push_back(line);
+    if (!line.empty()) lastUsed = lines.size();
+  }
+  std::string text;
+  for (size_t i = 0; i < lastUsed; ++i) text += lines[i] + "\r\n";
+  return text;
+}
+
+void TerminalBackend::Shutdown() {
+  if (!open) return;
+  open = false;
+  std::string closing = ClosingText();
+  DrainTerminalInput();
+  GiveTerminalBack();
+  // Leaving the alternate screen first, so that the lines stay in the shell's.
+  WriteToTerminal(closing);
+  CloseTerminalDevice();
+  ReleaseStandardError();
+}
+
+}  // namespace
+
+Backend* OpenTerminalBackend() { return theTerminal.Open() ? &theTerminal : nullptr; }

@@ -84,9 +84,12 @@ enum class PixelCells {
 struct FrameBufferLook {
   PixelCells pixelCells = PixelCells::Braille;
   double pixelAspect = 1.0;  // width / height of one framebuffer pixel
-  // The PC colour each framebuffer colour shows as when the framebuffer is CGA.
-  uint8_t cgaColours[4] = {0, 2, 4, 6};
+  // The PC colour each framebuffer colour shows as (see NearestPcColours).
+  uint8_t colourMap[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 };
+
+// For each of a mode's colours, the nearest of the 16 PC colours.
+void NearestPcColours(const Rgb* modePalette, int colours, const Rgb* pcPalette, uint8_t colourMap[16]);
 
 // The framebuffer scaled, keeping its proportions, to the largest picture
 // that fits the screen, at the screen's top left. A cell's dot is lit when any

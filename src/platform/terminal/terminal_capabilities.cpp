@@ -1,0 +1,36 @@
+// Kept apart: term.h defines macros (columns, lines, colors...) that would
+// clash with ordinary names elsewhere.
+#include "platform/terminal/terminal_capabilities.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <cstdlib>
+#include <cstring>
+
+TerminalCapabilities QueryTerminalCapabilities(int fd) {
+  TerminalCapabilities caps;
+  const char* term = std::getenv("TERM");
+  if (term && std::strcmp(term, "dumb") == 0) {
+    caps.usable = false;
+    return caps;
+  }
+  caps.linuxConsole = term && std::strncmp(term, "linux", 5) == 0;
+  int error = 0;
+  // An unknown terminal is taken to be ANSI with 8 + 8 colours, as nearly all are.
+  if (setupterm(nullptr, fd, &error) == OK) {
+    int colours = tigetnum(const_cast<char*>("colors"));
+    const char* blinkCap = tigetstr(const_cast<char*>("blink"));
+    caps.blink = blinkCap != nullptr && blinkCap != reinterpret_cast<const char*>(-1);
+    // Bright colours (SGR 90-97) work even where terminfo claims 8 (screen, xterm).
+    if (colours >= 256) caps.colourMode = ColourMode::Palette256;
+    else if (colours < 8) caps.colourMode = ColourMode::Monochrome;
+    del_curterm(set_curterm(nullptr));
+  }
+  const char* colourTerm = std::getenv("COLORTERM");
+  if (caps.colourMode != ColourMode::Monochrome && colourTerm &&
+      (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0)) {
+    caps.colourMode = ColourMode::TrueColour;
+  }
+  return caps;
+}
