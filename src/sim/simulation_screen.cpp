@@ -1,0 +1,194 @@
+#include "sim/simulation_screen.h"
+
+#include <cmath>
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "sim/gravity.h"
+#include "sim/plotting.h"
+#include "sim/view_width.h"
+#include "textui/screen_stack.h"
+
+namespace {
+
+// The slot the arrow keys nudge: the fifth body of the run.
+constexpr int NudgedSlot = 4;
+
+DisplayMode NextMode(DisplayMode mode) {
+  switch (mode) {
+    case DisplayMode::Dot: return DisplayMode::Trail;
+    case DisplayMode::Trail: return DisplayMode::Circle;
+    case DisplayMode::Circle: return DisplayMode::Name;
+    case DisplayMode::Name: return DisplayMode::Dot;
+  }
+  return DisplayMode::Dot;
+}
+
+void ScaleFromHalfWidths(SimulationView& view) {
+  view.kmPerPixelX = 2 * view.viewHalfWidthX / view.width;
+  view.kmPerPixelY = 2 * view.viewHalfWidthY / view.height;
+}
+
+// The view that just fits the target body around the centre body. A target on
+// the centre's own x and y (no logarithm) or at a distance without a finite
+// width keeps the view as it is.
+void RescaleToTarget(SimulationView& view) {
+  const Body& centre = view.bodies[view.centreIndex];
+  const Body& target = view.bodies[view.rescaleTarget];
+  double h = std::fabs(centre.x - target.x);
+  const double hy = std::fabs(centre.y - target.y);
+  if (h < hy) h = hy;
+  if (!UsableWidth(h)) return;
+  view.viewHalfWidthX = PowerOfEWidth(h);
+  view.viewHalfWidthY = view.viewHalfWidthX;
+  ScaleFromHalfWidths(view);
+}
+
+// The zoom factor of an extended key's scan code, or 1 for none; the arrow
+// keys nudge the fifth body's velocity (in km per step) instead.
+double ActOnScanCode(SimulationView& view, uint8_t scanCode) {
+  const double nudge = view.kmPerPixelX * view.dt / 400000;
+  // A run of fewer than five bodies has no fifth body to nudge.
+  Body* nudged = view.lastIndex >= NudgedSlot ? &view.bodies[NudgedSlot] : nullptr;
+  switch (scanCode) {
+    case ScanHome: return 1 / 1.2;
+    case ScanPgUp: return 0.5;
+    case ScanEnd: return 1.2;
+    case ScanPgDn: return 2.0;
+    case ScanUp: if (nudged) nudged->vy += nudge; break;
+    case ScanDown: if (nudged) nudged->vy -= nudge; break;
+    case ScanRight: if (nudged) nudged->vx += nudge; break;
+    case ScanLeft: if (nudged) nudged->vx -= nudge; break;
+    default: break;
+  }
+  return 1.0;
+}
+
+// A zoom that would take the view to zero or beyond the double range could
+// never be undone by the other zoom keys; it is not made.
+bool ZoomKeepsTheViewFinite(const SimulationView& view, double factor) {
+  for (double v : {view.kmPerPixelX, view.kmPerPixelY, view.viewHalfWidthX, view.viewHalfWidthY}) {
+    const double scaled = v * factor;
+    if (!(std::isfinite(scaled) && scaled > 0)) return false;
+  }
+  return true;
+}
+
+void ResetMarks(SimulationView& view) {
+  for (int i = 0; i <= view.lastIndex; ++i) {
+    view.bodies[i].screenX = -1;
+    view.bodies[i].screenY = -1;
+    view.bodies[i].screenRadius = 0;
+  }
+}
+
+int LetterIndex(uint8_t key, char first) { return key - uint8_t(first); }
+
+}  // namespace
+
+void PlotBodies(const SimulationView& view) {
+  const int8_t last = view.lastIndex, centre = view.centreIndex;
+  Body* bodies = view.bodies;
+  const double kx = view.kmPerPixelX, ky = view.kmPerPixelY;
+  const double hx = view.viewHalfWidthX, hy = view.viewHalfWidthY;
+  switch (view.mode) {
+    case DisplayMode::Dot: PlotDot(last, bodies, centre, kx, ky, hx, hy); break;
+    case DisplayMode::Trail: PlotTrail(last, bodies, centre, kx, ky, hx, hy, view.trailColour); break;
+    case DisplayMode::Circle: PlotCircle(last, bodies, centre, kx, ky, hx, hy); break;
+    case DisplayMode::Name: PlotName(last, bodies, centre, kx, ky, hx, hy); break;
+  }
+}
+
+void HandleSimulationKey(SimulationView& view) {
+  uint8_t key = ReadKey();
+  bool rescale = false, redraw = false;
+
+  if (key == KeyEsc) view.quit = true;
+  if (key == KeyEnter) {
+    redraw = true;
+    ClearViewPort();
+    view.mode = NextMode(view.mode);
+  }
+  // The marks stay: the next plot wipes where it is already clear.
+  if (key == '-') ClearViewPort();
+  if (key >= 'a' && key <= 'z' && LetterIndex(key, 'a') <= view.lastIndex) {
+    view.rescaleTarget = int8_t(LetterIndex(key, 'a'));
+    rescale = true;
+  }
+  if (key >= 'A' && key <= 'Z' && LetterIndex(key, 'A') <= view.lastIndex) {
+    view.centreIndex = int8_t(LetterIndex(key, 'A'));
+    rescale = true;
+    redraw = true;
+  }
+  if (rescale && view.centreIndex != view.rescaleTarget) RescaleToTarget(view);
+
+  double factor = 1.0;
+  if (key == 0) {
+    key = ReadKey();
+    factor = ActOnScanCode(view, key);
+  }
+  if (factor != 1.0 && ZoomKeepsTheViewFinite(view, factor)) {
+    view.kmPerPixelX *= factor;
+    view.kmPerPixelY *= factor;
+    view.viewHalfWidthX *= factor;
+    view.viewHalfWidthY *= factor;
+    rescale = true;
+  }
+  if (rescale) {
+    ClearViewPort();
+    // A new scale or centre: no old mark is wiped at a place it no longer has.
+    ResetMarks(view);
+    redraw = true;
+  }
+  if (key == '*') {
+    ShowHelpScreen(view.graphMode);
+    redraw = true;
+  }
+  if (redraw) DrawStatusPanel(view);
+
+  // One key per iteration: what was typed while this one was handled is dropped.
+  while (KeyPressed()) ReadKey();
+}
+
+void SimulationScreen(uint16_t width, uint16_t height, uint16_t centreColumn, uint16_t centreRow,
+                      double& viewHalfWidthX, double& viewHalfWidthY, uint8_t trailColour,
+                      uint8_t panelTextColour, uint8_t panelBackColour, int16_t graphMode,
+                      int16_t graphDriver, int8_t lastIndex, int8_t& centreIndex, double dt,
+                      Body* bodies) {
+  PushScreen();
+  SimulationView view;
+  view.width = width, view.height = height;
+  view.centreColumn = centreColumn, view.centreRow = centreRow;
+  view.viewHalfWidthX = viewHalfWidthX, view.viewHalfWidthY = viewHalfWidthY;
+  view.trailColour = trailColour, view.panelTextColour = panelTextColour, view.panelBackColour = panelBackColour;
+  view.graphMode = graphMode, view.graphDriver = graphDriver;
+  view.lastIndex = lastIndex, view.centreIndex = centreIndex;
+  view.dt = dt;
+  view.bodies = bodies;
+  view.quit = false;
+  ToStepUnits(lastIndex, dt, bodies);
+
+  SetGraphMode(graphMode);
+  ClearDevice();
+  SetViewPort(0, 0, width, height, true);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  view.mode = DisplayMode::Dot;
+  view.rescaleTarget = lastIndex;
+  ScaleFromHalfWidths(view);
+  CurrentPlot = {width, centreColumn, centreRow, graphDriver};
+  DrawStatusPanel(view);
+
+  // No timer and no delay: the platform paces the loop where it polls the keys.
+  while (!view.quit) {
+    GravityStep(lastIndex, bodies);
+    PlotBodies(view);
+    if (KeyPressed()) HandleSimulationKey(view);
+  }
+
+  FromStepUnits(lastIndex, dt, bodies);
+  RestoreCrtMode();
+  PopScreen();
+  viewHalfWidthX = view.viewHalfWidthX;
+  viewHalfWidthY = view.viewHalfWidthY;
+  centreIndex = view.centreIndex;
+}

@@ -1,0 +1,289 @@
+#include "sim/simulation_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "sim/sim_screen_fixture.h"
+#include "support/screen.h"
+#include "sim/view_width.h"
+
+namespace {
+
+// Six bodies in step units around body 0 at the origin, one km a pixel (half
+// widths 50 and 40 km over the 100 by 80 plot), every body marked as drawn.
+class SimulationKeys : public ::testing::Test {
+ protected:
+  std::vector<Body> bodies = {
+      NamedBody("Sun", 0, 0),     NamedBody("Mercury", 1, 0.5), NamedBody("Venus", 30, -200),
+      NamedBody("Earth", 0, 0),   NamedBody("Mars", 5, 5),      NamedBody("Jupiter", 700, 20),
+  };
+  SimulationView view;
+
+  void SetUp() override {
+    StartGraphics();
+    view = SimulationView{};
+    for (Body& b : bodies) b.screenX = 7, b.screenY = 7, b.screenRadius = 2;
+    bodies[4].vx = 0.5, bodies[4].vy = -0.25;
+    view.width = PlotWidth, view.height = PlotHeight;
+    view.centreColumn = PlotWidth / 2, view.centreRow = PlotHeight / 2;
+    view.viewHalfWidthX = 50, view.viewHalfWidthY = 40;
+    view.kmPerPixelX = 1, view.kmPerPixelY = 1;
+    view.trailColour = 8, view.panelTextColour = 8, view.panelBackColour = 7;
+    view.graphMode = VgaHiMode, view.graphDriver = VgaDriver;
+    view.lastIndex = int8_t(bodies.size() - 1);
+    view.centreIndex = 0;
+    view.rescaleTarget = view.lastIndex;
+    view.dt = 86400;
+    view.bodies = bodies.data();
+    DrawStatusPanel(view);
+    // Markers that show whether the plot area was cleared and the panel redrawn.
+    PutPixel(10, 10, 5);
+    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+    PutPixel(PlotWidth + 20, 200, 5);
+    SetViewPort(0, 0, PlotWidth, PlotHeight, true);
+  }
+
+  bool PlotCleared() { return HeadlessPixel(10, 10) == 0; }
+  bool PanelRedrawn() { return HeadlessPixel(PlotWidth + 20, 200) == 7; }
+  bool MarksReset() {
+    for (const Body& b : bodies)
+      if (b.screenX != -1 || b.screenY != -1 || b.screenRadius != 0) return false;
+    return true;
+  }
+};
+
+struct KeyRow {
+  const char* what;
+  std::string keys;    // ordinary codes; empty when `scanCode` is used
+  uint8_t scanCode;    // an extended key
+  double halfWidthX, halfWidthY, kmPerPixelX, kmPerPixelY;
+  int centreIndex, rescaleTarget;
+  DisplayMode mode;
+  bool cleared, reset, redrawn, quit;
+};
+
+const double E = std::exp(1.0);
+
+TEST_F(SimulationKeys, EachKeyChangesWhatItShould) {
+  using enum DisplayMode;
+  // Start: half-widths 50, 40; one km a pixel; centre 0; target 5; Dot.
+  const KeyRow rows[] = {
+      {"Esc", "\x1b", 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, true},
+      {"Enter", "\r", 0, 50, 40, 1, 1, 0, 5, Trail, true, false, true, false},
+      {"minus", "-", 0, 50, 40, 1, 1, 0, 5, Dot, true, false, false, false},
+      // Mercury is 1 km off in x: e^trunc(1 + ln 1) = e.
+      {"b rescales to Mercury", "b", 0, E, E, 2 * E / 100, 2 * E / 80, 0, 1, Dot, true, true, true, false},
+      {"a is the centre itself", "a", 0, 50, 40, 1, 1, 0, 0, Dot, true, true, true, false},
+      {"d is on the centre's x and y", "d", 0, 50, 40, 1, 1, 0, 3, Dot, true, true, true, false},
+      {"g is past the last body", "g", 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, false},
+      // Centre Venus, target still Jupiter: h = 670 km, e^7.
+      {"C centres Venus and rescales to Jupiter", "C", 0, std::exp(7.0), std::exp(7.0),
+       2 * std::exp(7.0) / 100, 2 * std::exp(7.0) / 80, 2, 5, Dot, true, true, true, false},
+      {"F centres the target itself", "F", 0, 50, 40, 1, 1, 5, 5, Dot, true, true, true, false},
+      {"G is past the last body", "G", 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, false},
+      {"Home", "", ScanHome, 50 * (1 / 1.2), 40 * (1 / 1.2), 1 / 1.2, 1 / 1.2, 0, 5, Dot, true, true, true, false},
+      {"End", "", ScanEnd, 50 * 1.2, 40 * 1.2, 1.2, 1.2, 0, 5, Dot, true, true, true, false},
+      {"PgUp", "", ScanPgUp, 25, 20, 0.5, 0.5, 0, 5, Dot, true, true, true, false},
+      {"PgDn", "", ScanPgDn, 100, 80, 2, 2, 0, 5, Dot, true, true, true, false},
+      {"F1 does nothing", "", ScanF1, 50, 40, 1, 1, 0, 5, Dot, false, false, false, false},
+      {"an ordinary key does nothing", "x", 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, false},
+  };
+  for (const KeyRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    if (row.keys.empty()) HeadlessExtendedKey(row.scanCode);
+    else HeadlessType(row.keys);
+    HandleSimulationKey(view);
+    EXPECT_EQ(view.viewHalfWidthX, row.halfWidthX);
+    EXPECT_EQ(view.viewHalfWidthY, row.halfWidthY);
+    EXPECT_EQ(view.kmPerPixelX, row.kmPerPixelX);
+    EXPECT_EQ(view.kmPerPixelY, row.kmPerPixelY);
+    EXPECT_EQ(view.centreIndex, row.centreIndex);
+    EXPECT_EQ(view.rescaleTarget, row.rescaleTarget);
+    EXPECT_EQ(view.mode, row.mode);
+    EXPECT_EQ(PlotCleared(), row.cleared);
+    EXPECT_EQ(MarksReset(), row.reset);
+    EXPECT_EQ(PanelRedrawn(), row.redrawn);
+    EXPECT_EQ(view.quit, row.quit);
+    EXPECT_EQ(bodies[4].vx, 0.5);
+    EXPECT_EQ(bodies[4].vy, -0.25);
+  }
+}
+
+TEST_F(SimulationKeys, EnterCyclesTheModesAndThePanelNamesThem) {
+  const char* const names[] = {"Trail", "Circle", "Name", "Dot", "Trail"};
+  for (const char* name : names) {
+    HeadlessKey(KeyEnter);
+    HandleSimulationKey(view);
+    const std::vector<std::string> panel = PanelTexts();
+    ASSERT_EQ(panel.size(), 8u);
+    EXPECT_EQ(panel[7], name);
+    EXPECT_EQ(DisplayModeName(view.mode), std::string(name));
+  }
+}
+
+TEST_F(SimulationKeys, ZoomKeysUndoEachOther) {
+  struct Row {
+    const char* what;
+    uint8_t first, second;
+    bool exact;  // else up to the last bits
+  };
+  const Row rows[] = {
+      {"End then Home", ScanEnd, ScanHome, false},
+      {"Home then End", ScanHome, ScanEnd, false},
+      {"PgUp then PgDn", ScanPgUp, ScanPgDn, true},
+      {"PgDn then PgUp", ScanPgDn, ScanPgUp, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    HeadlessExtendedKey(row.first);
+    HandleSimulationKey(view);
+    HeadlessExtendedKey(row.second);
+    HandleSimulationKey(view);
+    if (row.exact) {
+      EXPECT_EQ(view.viewHalfWidthX, 50);
+      EXPECT_EQ(view.kmPerPixelY, 1);
+    } else {
+      EXPECT_DOUBLE_EQ(view.viewHalfWidthX, 50);
+      EXPECT_DOUBLE_EQ(view.viewHalfWidthY, 40);
+      EXPECT_DOUBLE_EQ(view.kmPerPixelX, 1);
+      EXPECT_DOUBLE_EQ(view.kmPerPixelY, 1);
+    }
+  }
+}
+
+TEST_F(SimulationKeys, AZoomBeyondTheDoubleRangeIsNotMade) {
+  for (auto [halfWidth, scan] : {std::pair{1e308, ScanPgDn}, {1.7e308, ScanEnd}, {4e-324, ScanPgUp}}) {
+    SCOPED_TRACE(halfWidth);
+    SetUp();
+    view.viewHalfWidthX = view.viewHalfWidthY = halfWidth;
+    HeadlessExtendedKey(scan);
+    HandleSimulationKey(view);
+    EXPECT_EQ(view.viewHalfWidthX, halfWidth);
+    EXPECT_EQ(view.kmPerPixelX, 1);
+    EXPECT_FALSE(PlotCleared());
+  }
+}
+
+TEST_F(SimulationKeys, ArrowsNudgeTheFifthBodyByTheHorizontalScale) {
+  struct Row {
+    uint8_t scan;
+    double vx, vy;
+  };
+  // km a pixel 2, dt 86400 s: 2 * 86400 / 400000 = 0.432 km per step.
+  const Row rows[] = {
+      {ScanUp, 0.5, -0.25 + 0.432},
+      {ScanDown, 0.5, -0.25 - 0.432},
+      {ScanRight, 0.5 + 0.432, -0.25},
+      {ScanLeft, 0.5 - 0.432, -0.25},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.scan));
+    SetUp();
+    view.kmPerPixelX = 2;
+    HeadlessExtendedKey(row.scan);
+    HandleSimulationKey(view);
+    EXPECT_EQ(bodies[4].vx, row.vx);
+    EXPECT_EQ(bodies[4].vy, row.vy);
+    EXPECT_FALSE(PlotCleared());
+    EXPECT_FALSE(PanelRedrawn());
+    EXPECT_EQ(view.viewHalfWidthX, 50);
+    for (int i : {0, 1, 2, 3, 5}) EXPECT_EQ(bodies[i].vx, 0) << "body " << i;
+  }
+}
+
+TEST_F(SimulationKeys, ArrowsInARunOfFewerThanFiveBodiesTouchNothing) {
+  // Only three bodies exist here: nothing may be written past them.
+  std::vector<Body> three(bodies.begin(), bodies.begin() + 3);
+  view.bodies = three.data();
+  view.lastIndex = 2;
+  for (uint8_t scan : {ScanUp, ScanDown, ScanLeft, ScanRight}) {
+    HeadlessExtendedKey(scan);
+    HandleSimulationKey(view);
+  }
+  for (const Body& b : three) {
+    EXPECT_EQ(b.vx, 0);
+    EXPECT_EQ(b.vy, 0);
+  }
+}
+
+TEST_F(SimulationKeys, OneBodyTakesOnlyAAndLowerA) {
+  view.lastIndex = 0;
+  view.rescaleTarget = 0;
+  for (char key : std::string("bBzZ")) {
+    HeadlessKey(uint8_t(key));
+    HandleSimulationKey(view);
+    EXPECT_EQ(view.centreIndex, 0) << key;
+    EXPECT_EQ(view.rescaleTarget, 0) << key;
+    EXPECT_FALSE(PlotCleared()) << key;
+  }
+  for (char key : std::string("aA")) {
+    SetUp();
+    view.lastIndex = 0;
+    view.rescaleTarget = 0;
+    HeadlessKey(uint8_t(key));
+    HandleSimulationKey(view);
+    EXPECT_TRUE(PlotCleared()) << key;
+    EXPECT_TRUE(PanelRedrawn()) << key;
+    EXPECT_EQ(view.viewHalfWidthX, 50) << key;
+  }
+}
+
+TEST_F(SimulationKeys, KeysTypedWhileOneIsHandledAreDropped) {
+  HeadlessTypeAhead("B\r-");
+  PushExtendedKey(ScanPgUp);
+  HandleSimulationKey(view);
+  EXPECT_EQ(view.centreIndex, 1);
+  EXPECT_EQ(view.mode, DisplayMode::Dot);
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(HeadlessScriptLeft(), 0u);
+}
+
+TEST_F(SimulationKeys, TheHelpScreenWaitsForAKeyThenShowsAnEmptyPlotAndThePanel) {
+  HeadlessKey('*');
+  HeadlessExtendedKey(ScanPgUp);  // the key that ends the help; its scan code is flushed
+  HandleSimulationKey(view);
+  EXPECT_TRUE(RowsAre(1, {
+      "                  Help Screen",
+      "",
+      "Key(s)      Action",
+      "--------------------------------",
+      "*       Help (this screen)",
+      "Esc     Return to main menu",
+      "Enter   Change display mode",
+      "-       Clear the screen",
+      "PgUp    Zoom in by 100%",
+      "PgDn    Zoom out by 100%",
+      "Home    Zoom in by 20%",
+      "End     Zoom out by 20%",
+      "A-Z     Select cooresponding body",
+      "        as the center body",
+      "a-z     Rescale to display",
+      "        cooresponding body",
+      "",
+      "                Display Modes",
+      "Dot     Displays all bodies as pixels",
+      "Trail   Same as Dot but leaves a trail",
+      "Circle  Displays bodies as circles",
+      "Name    Same as Circle but displays name",
+      "",
+      "Press any key to continue",
+  }));
+  EXPECT_TRUE(InGraphicsMode());
+  EXPECT_EQ(LitPlotPixels(), 0);
+  EXPECT_TRUE(PanelRedrawn());
+  EXPECT_EQ(PanelTexts().size(), 8u);
+  EXPECT_EQ(view.viewHalfWidthX, 50) << "the scan code of the help's key is not a zoom";
+  EXPECT_FALSE(MarksReset()) << "the marks stay; the next plot wipes on a cleared screen";
+  EXPECT_FALSE(KeyPressed());
+}
+
+}  // namespace
