@@ -18,7 +18,7 @@ class Backend {
   virtual void StopTone() {}
   // Real backends sleep; the headless backend never waits.
   virtual void Sleep(unsigned ms);
-  // Graphics mode was entered or left.
+  // Graphics mode was entered, set to another mode, or left.
   virtual void ModeChanged() {}
   // The iteration budget changed (Ctrl+F11 / Ctrl+F12); 0 means unlimited.
   virtual void SpeedChanged(int iterationsPerSecond) { (void)iterationsPerSecond; }

@@ -54,6 +54,8 @@ PixelRect ClipRect() {
   return graphics.clip ? Intersect(graphics.viewport, screen) : screen;
 }
 
+// Colour numbers past the mode's count wrap round (CGA colour 7 is 3, VGA 17
+// is 1): the adapter keeps only the low bits of a pixel value.
 uint8_t ModeColour(uint16_t colour) { return uint8_t(colour % unsigned(graphics.colours)); }
 
 void FillRect(const PixelRect& rect, uint8_t colour) {
@@ -109,12 +111,12 @@ void SetGraphMode(int16_t mode) {
   graphics.colour = uint8_t(info->colours - 1);
   graphics.fillColour = graphics.colour;
   graphics.fillPattern = SolidFill;
-  const bool entered = !graphics.inGraphics;
   graphics.inGraphics = true;
   ClearDrawnTexts();
   GraphicsChanged();
   TouchConsole();
-  if (entered) ModeChanged();
+  // Entering graphics or changing the resolution: the backend re-lays its picture.
+  ModeChanged();
 }
 
 void RestoreCrtMode() {
