@@ -19,6 +19,8 @@ constexpr uint8_t BlinkBit = 0x80;
 
 // The page itself, row by row from the top-left cell, character byte then
 // attribute byte. Writable as one block (the screen stack copies it whole).
+// Each call counts as a change; writes through a pointer kept from an earlier
+// call are found when the screen is next presented.
 uint8_t* TextPage();
 // The page for reading only (backends, tests); unlike TextPage it does not count
 // as a change.

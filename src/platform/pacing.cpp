@@ -3,6 +3,7 @@
 #include "platform/pacing.h"
 
 #include <chrono>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/backend_internal.h"
@@ -24,9 +25,17 @@ Clock::time_point nextIteration;
 Clock::time_point nextPresent;
 bool presentedOnce = false;
 uint64_t presentedConsole = 0, presentedGraphics = 0;
+// The page as last presented: a caller may keep the pointer TextPage gave and
+// write through it later, which no generation sees.
+uint8_t presentedPage[TextPageBytes];
 
-bool ScreenChanged() {
-  return !presentedOnce || presentedConsole != ConsoleGeneration() || presentedGraphics != GraphicsGeneration();
+bool ScreenChanged(const Backend* backend) {
+  if (!presentedOnce || presentedConsole != ConsoleGeneration() || presentedGraphics != GraphicsGeneration()) {
+    return true;
+  }
+  // Comparing the page costs little at a paced backend's poll rate; the
+  // headless backend shows nothing and polls millions of times.
+  return backend->Paced() && !InGraphicsMode() && std::memcmp(presentedPage, ShownTextPage(), TextPageBytes) != 0;
 }
 
 void Present(Backend* backend, Clock::time_point now) {
@@ -34,6 +43,7 @@ void Present(Backend* backend, Clock::time_point now) {
   presentedOnce = true;
   presentedConsole = ConsoleGeneration();
   presentedGraphics = GraphicsGeneration();
+  std::memcpy(presentedPage, ShownTextPage(), TextPageBytes);
   const int rate = backend->MaxPresentsPerSecond();
   const auto framePeriod = rate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate
                                     : Clock::duration::zero();
@@ -52,12 +62,12 @@ void ResetPacing() {
 
 void PresentNow() {
   Backend* backend = CurrentBackend();
-  if (backend && ScreenChanged()) Present(backend, Clock::now());
+  if (backend && ScreenChanged(backend)) Present(backend, Clock::now());
 }
 
 void PresentIfDue() {
   Backend* backend = CurrentBackend();
-  if (!backend || !ScreenChanged()) return;
+  if (!backend || !ScreenChanged(backend)) return;
   const auto now = Clock::now();
   if (now >= nextPresent) Present(backend, now);
 }

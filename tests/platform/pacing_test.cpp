@@ -60,6 +60,16 @@ TEST_F(PacingTest, ATextModePollPresentsChangesAndWaitsAMoment) {
   EXPECT_EQ(backend.presents, 1);
 }
 
+TEST_F(PacingTest, WritesThroughAKeptPagePointerAreStillPresented) {
+  uint8_t* page = TextPage();  // kept, as the text-window layer keeps it
+  EXPECT_FALSE(KeyPressed());
+  ASSERT_EQ(backend.presents, 1);
+  page[0] = 'Z';
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(backend.presents, 2);
+}
+
 TEST_F(PacingTest, AWaitingKeyAnswersWithoutTouchingTheBackend) {
   PushKey('a');
   for (int i = 0; i < 100; ++i) ASSERT_TRUE(KeyPressed());
