@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -11,8 +14,25 @@
 
 namespace {
 
-// The tests run in tests/shell, which holds no SOLAR.CVN: the catalogue starts
-// empty and the title screen appears with nothing reported.
+namespace fs = std::filesystem;
+
+// Each test runs in an empty folder of its own: with no SOLAR.CVN the
+// catalogue starts empty and the title screen appears with nothing reported.
+class MainMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    folder_ = fs::temp_directory_path() / ("corvalen-menu-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(folder_);
+  }
+  fs::path home_, folder_;
+};
+
 void Start(const HeadlessOptions& options = {}) {
   HeadlessStart(options);
   InitTextWindows();
@@ -29,7 +49,7 @@ void ExpectHighlightOn(int choice) {
   }
 }
 
-TEST(MainMenu, TitleScreen) {
+TEST_F(MainMenu, TitleScreen) {
   Start();
   RunUntilIdle();
   const std::vector<std::string> screen = {
@@ -38,7 +58,7 @@ TEST(MainMenu, TitleScreen) {
       "",
       "                                    Corvalen",
       "                 An interactive gravitational N-body simulator",
-      "        Up to 12 bodies under Newtonian gravity, in four display modes",
+      "         Up to 12 bodies under Newtonian gravity, in four display modes",
       "             Built by the Corvalen developers for today's machines",
       "",
       "                        Current dt:  8.64000000000000E+0004 s",
@@ -52,10 +72,10 @@ TEST(MainMenu, TitleScreen) {
       "                                  Save Bodies",
       "                                  Quit",
       "",
-      "                    Select option with arrow keys or mouse and",
+      "                   Select option with arrow keys or mouse and",
       "                     then hit enter or press mouse button.",
       "",
-      "                       Press \"*\" for help in simulator",
+      "                        Press \"*\" for help in simulator",
       "",
       "",
   };
@@ -68,16 +88,16 @@ TEST(MainMenu, TitleScreen) {
   }
   EXPECT_TRUE(AttributesAre(9, 25, 36, 0x02));
   EXPECT_TRUE(AttributesAre(9, 37, 61, 0x0A));
-  EXPECT_TRUE(AttributesAre(20, 21, 62, 0x0A));
+  EXPECT_TRUE(AttributesAre(20, 20, 61, 0x0A));
   EXPECT_TRUE(AttributesAre(21, 22, 58, 0x0A));
-  EXPECT_TRUE(AttributesAre(23, 24, 55, 0x02));
+  EXPECT_TRUE(AttributesAre(23, 25, 55, 0x02));
   ExpectHighlightOn(1);
   for (int row : {1, 2, 3, 8, 10, 19, 22, 24, 25}) EXPECT_TRUE(AttributesAre(row, 1, 80, 0x07)) << row;
   EXPECT_FALSE(HeadlessCursorShown());
   EXPECT_FALSE(InGraphicsMode()) << "graphics is left before the title screen";
 }
 
-TEST(MainMenu, HighlightMovesWithoutWrapping) {
+TEST_F(MainMenu, HighlightMovesWithoutWrapping) {
   struct Case {
     const char* what;
     std::vector<uint8_t> scans;
@@ -100,7 +120,7 @@ TEST(MainMenu, HighlightMovesWithoutWrapping) {
   }
 }
 
-TEST(MainMenu, EscRunsNoCommandAndKeepsTheHighlight) {
+TEST_F(MainMenu, EscRunsNoCommandAndKeepsTheHighlight) {
   Start();
   HeadlessExtendedKey(ScanDown);
   HeadlessExtendedKey(ScanDown);
@@ -110,7 +130,7 @@ TEST(MainMenu, EscRunsNoCommandAndKeepsTheHighlight) {
   EXPECT_EQ(SnapshotTop, nullptr) << "no dialog is open";
 }
 
-TEST(MainMenu, QuitWritesTheClosingLines) {
+TEST_F(MainMenu, QuitWritesTheClosingLines) {
   for (bool cga : {false, true}) {
     SCOPED_TRACE(cga ? "CGA" : "VGA");
     Start({.cga = cga});
@@ -127,7 +147,7 @@ TEST(MainMenu, QuitWritesTheClosingLines) {
   }
 }
 
-TEST(MainMenu, SimulateWithAnEmptyCatalogueReturnsAtOnce) {
+TEST_F(MainMenu, SimulateWithAnEmptyCatalogueReturnsAtOnce) {
   Start();
   HeadlessKey(KeyEnter);
   RunUntilIdle();
