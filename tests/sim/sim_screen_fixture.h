@@ -1,6 +1,7 @@
-// A simulation screen in the headless platform: VGA (or CGA) graphics, a plot
-// area 0..100 by 0..80 with its centre at (50, 40), the panel to its right,
-// and helpers that read the panel's texts and the plot's pixels.
+// A simulation screen in the headless platform: the text windows ready as at
+// start-up, VGA (or CGA) graphics, a plot area 0..100 by 0..80 with its centre
+// at (50, 40) and the panel to its right; helpers that read the panel's texts
+// and the plot's pixels.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,11 +12,13 @@
 #include "platform/headless.h"
 #include "sim/plotting.h"
 #include "sim/simulation_screen.h"
+#include "textui/text_windows.h"
 
 constexpr int PlotWidth = 100, PlotHeight = 80;
 
 inline void StartGraphics(bool cga = false) {
   HeadlessStart({.cga = cga});
+  InitTextWindows();
   int16_t driver = DetectDriver, mode = 0;
   InitGraph(driver, mode, "");
   SetGraphMode(cga ? CgaC0Mode : VgaHiMode);

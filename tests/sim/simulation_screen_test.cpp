@@ -287,3 +287,90 @@ TEST_F(SimulationKeys, TheHelpScreenWaitsForAKeyThenShowsAnEmptyPlotAndThePanel)
 }
 
 }  // namespace
+
+namespace {
+
+// Whole runs of the screen: a probe 10 km right of a massless centre body,
+// moving 1 km (1 pixel) a step to the right; a third body 20 km up.
+class SimulationRun : public ::testing::Test {
+ protected:
+  std::vector<Body> bodies;
+  double halfWidthX = 50, halfWidthY = 40;
+  int8_t centreIndex = 0;
+
+  void SetUp() override {
+    StartGraphics();
+    RestoreCrtMode();
+    WriteText("The title screen");
+    Body probe = NamedBody("Probe", 1e4, 0);
+    probe.vx = 1000;
+    bodies = {NamedBody("Sun", 0, 0, 15), probe, NamedBody("Station", 0, 2e4, 12)};
+  }
+  void Run(double dt = 1) {
+    SimulationScreen(PlotWidth, PlotHeight, PlotWidth / 2, PlotHeight / 2, halfWidthX, halfWidthY, 8, 8, 7,
+                     VgaHiMode, VgaDriver, int8_t(bodies.size() - 1), centreIndex, dt, bodies.data());
+  }
+};
+
+TEST_F(SimulationRun, FirstDrawsTheStateAfterOneStepAndEndsWhereItBegan) {
+  HeadlessKey(KeyEsc, 0);
+  Run();
+  EXPECT_EQ(HeadlessPixel(60, 40), 0) << "the starting position is never plotted";
+  EXPECT_EQ(HeadlessPixel(61, 40), 14);
+  EXPECT_EQ(HeadlessPixel(50, 40), 15);
+  EXPECT_EQ(HeadlessPixel(50, 20), 12);
+  EXPECT_EQ(PanelTexts(), (std::vector<std::string>{"Display", "Width:", " 1.0E+0005m", "Center", "Body:", "Sun",
+                                                    "Mode:", "Dot"}));
+  EXPECT_FALSE(InGraphicsMode());
+  EXPECT_EQ(TrimmedRow(1), "The title screen");
+  EXPECT_EQ(bodies[1].x, 11000) << "back in metres";
+  EXPECT_EQ(bodies[1].vx, 1000) << "back in metres per second";
+  EXPECT_EQ(bodies[0].mass, 0);
+  EXPECT_EQ(halfWidthX, 50);
+  EXPECT_EQ(centreIndex, 0);
+}
+
+TEST_F(SimulationRun, ANegativeTimeStepRunsBackwards) {
+  HeadlessKey(KeyEsc, 0);
+  Run(-1);
+  EXPECT_EQ(HeadlessPixel(59, 40), 14);
+  EXPECT_EQ(bodies[1].x, 9000);
+  EXPECT_EQ(bodies[1].vx, 1000);
+}
+
+TEST_F(SimulationRun, AnUpperCaseLetterCentresThenRescalesToTheLastBody) {
+  centreIndex = 1;
+  HeadlessKey('A', 3);
+  HeadlessKey(KeyEsc);
+  Run();
+  EXPECT_EQ(centreIndex, 0);
+  // From the Sun to the Station, 20 km: e^trunc(1 + ln 20) = e^3.
+  EXPECT_EQ(halfWidthX, std::exp(3.0));
+  EXPECT_EQ(halfWidthY, std::exp(3.0));
+  EXPECT_EQ(PanelTexts()[5], "Sun");
+}
+
+TEST_F(SimulationRun, TheHelpScreenTakesTheTrailsAway) {
+  HeadlessKey(KeyEnter, 0);  // after the first plot: Trail mode
+  HeadlessKey('*', 4);       // after the fifth plot
+  HeadlessKey('x');          // ends the help
+  HeadlessKey(KeyEsc);       // after the sixth plot
+  Run();
+  for (int x = 61; x <= 64; ++x) EXPECT_EQ(HeadlessPixel(x, 40), 0) << "trail before the help at " << x;
+  EXPECT_EQ(HeadlessPixel(65, 40), 8) << "the one wipe since, in the trail colour";
+  EXPECT_EQ(HeadlessPixel(66, 40), 14);
+  EXPECT_EQ(PanelTexts().back(), "Trail");
+  EXPECT_EQ(bodies[1].x, 16000);
+}
+
+TEST_F(SimulationRun, TrailModeLeavesOneDotPerStep) {
+  HeadlessKey(KeyEnter, 0);
+  HeadlessKey(KeyEsc, 5);  // the key flush after Enter is one of the five polls
+  Run();
+  EXPECT_EQ(HeadlessPixel(61, 40), 8) << "the mark of the Dot plot, wiped in the trail colour";
+  for (int x = 62; x <= 65; ++x) EXPECT_EQ(HeadlessPixel(x, 40), 8) << x;
+  EXPECT_EQ(HeadlessPixel(66, 40), 14);
+  EXPECT_EQ(HeadlessPixel(67, 40), 0);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "sim/simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "sim/sim_screen_fixture.h"
+
+namespace {
+
+struct BodySpec {
+  const char* name;
+  bool enabled;
+  double x, vx;  // m, m/s; y, z, vy, vz are 0
+  uint8_t colour = 14;
+};
+
+// A catalogue written inline, released at the end of the test.
+struct Catalogue {
+  BodyList list = nullptr;
+  std::vector<BodyNode*> nodes;
+  explicit Catalogue(const std::vector<BodySpec>& specs) {
+    for (const BodySpec& spec : specs) {
+      BodyNode* node = AppendNode(list);
+      node->body = new Body;
+      Body& b = *node->body;
+      b.name = node->label = spec.name;
+      b.enabled = spec.enabled;
+      b.x = spec.x, b.vx = spec.vx;
+      b.colour = spec.colour;
+      b.mass = 1e3;
+      b.radius = 1234.5;
+      nodes.push_back(node);
+    }
+  }
+  ~Catalogue() { ReleaseList(list); }
+  Body& body(int i) { return *nodes[size_t(i)]->body; }
+};
+
+// Bits of every field, for "exactly as before".
+std::vector<uint64_t> Bits(const Body& b) {
+  std::vector<uint64_t> bits;
+  for (double v : {b.mass, b.radius, b.x, b.y, b.z, b.vx, b.vy, b.vz}) bits.push_back(std::bit_cast<uint64_t>(v));
+  bits.push_back(b.colour);
+  bits.push_back(uint64_t(b.screenX) << 32 | uint16_t(b.screenY) << 16 | uint16_t(b.screenRadius));
+  bits.push_back(b.enabled);
+  return bits;
+}
+
+class RunSimulationTest : public ::testing::Test {
+ protected:
+  double halfWidthX = 50, halfWidthY = 40;  // km: one km a pixel
+  void SetUp() override {
+    StartGraphics();
+    RestoreCrtMode();
+  }
+  void Run(Catalogue& c, BodyNode*& centreNode, double dt = 1, bool cga = false) {
+    RunSimulation(PlotWidth, PlotHeight, PlotWidth / 2, PlotHeight / 2, halfWidthX, halfWidthY, cga ? 2 : 8,
+                  cga ? 3 : 8, cga ? 2 : 7, cga ? CgaC0Mode : VgaHiMode, cga ? CgaDriver : VgaDriver, dt, c.list,
+                  centreNode);
+  }
+};
+
+TEST_F(RunSimulationTest, LettersAddressTheEnabledBodiesAndTheCentreComesBack) {
+  // P is disabled and the caller's centre: the run falls back to Q, slot 0.
+  Catalogue c({{"P", false, 0, 0}, {"Q", true, 1e4, 1000}, {"R", true, 3e4, 0}});
+  const std::vector<uint64_t> p = Bits(c.body(0));
+  BodyNode* centreNode = c.nodes[0];
+  HeadlessKey(KeyEsc, 0);
+  Run(c, centreNode);
+  EXPECT_EQ(PanelTexts()[5], "Q");
+  EXPECT_EQ(centreNode, c.nodes[1]);
+  EXPECT_EQ(Bits(c.body(0)), p) << "a disabled body is neither copied nor changed";
+  EXPECT_EQ(c.list, c.nodes[0]) << "the handle is left on the first node";
+
+  HeadlessKey('B', 0);  // slot 1: R
+  HeadlessKey(KeyEsc);
+  Run(c, centreNode);
+  EXPECT_EQ(centreNode, c.nodes[2]);
+}
+
+TEST_F(RunSimulationTest, WritesBackPositionsAndVelocitiesOnly) {
+  Catalogue c({{"Q", true, 0, 0}, {"R", true, 1e4, 1000}});
+  c.body(1).screenX = 3;
+  BodyNode* centreNode = c.nodes[0];
+  HeadlessKey(KeyEsc, 2);
+  Run(c, centreNode);
+  // Three steps of 1 km at 1000 m/s, the pull of a kilogram-scale mass being
+  // far below the last bit.
+  EXPECT_EQ(c.body(1).x, 13000);
+  EXPECT_EQ(c.body(1).vx, 1000);
+  EXPECT_EQ(c.body(1).mass, 1e3) << "no drift through the step units";
+  EXPECT_EQ(c.body(1).radius, 1234.5);
+  EXPECT_EQ(c.body(1).screenX, 3);
+  EXPECT_EQ(c.body(1).name, "R");
+}
+
+TEST_F(RunSimulationTest, ACatalogueWithoutEnabledBodiesRunsNothing) {
+  Catalogue c({{"P", false, 0, 0}, {"Q", false, 5, 5}});
+  WindToLast(c.list);
+  BodyNode* centreNode = c.nodes[1];
+  Run(c, centreNode);  // no key is scripted: a run would fail for want of one
+  EXPECT_FALSE(InGraphicsMode());
+  EXPECT_EQ(c.list, c.nodes[0]);
+  EXPECT_EQ(centreNode, c.nodes[1]);
+
+  BodyList empty = nullptr;
+  BodyNode* none = nullptr;
+  RunSimulation(PlotWidth, PlotHeight, 50, 40, halfWidthX, halfWidthY, 8, 8, 7, VgaHiMode, VgaDriver, 1, empty, none);
+  EXPECT_EQ(empty, nullptr);
+  EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(RunSimulationTest, OneEnabledBodyBecomesTheCentre) {
+  Catalogue c({{"P", false, 0, 0}, {"Q", true, 0, 0}});
+  BodyNode* centreNode = c.nodes[0];
+  HeadlessKey('b', 0);  // ignored: there is no second body
+  HeadlessKey('A');
+  HeadlessKey(KeyEsc);
+  Run(c, centreNode);
+  EXPECT_EQ(centreNode, c.nodes[1]);
+  EXPECT_EQ(halfWidthX, 50);
+}
+
+TEST_F(RunSimulationTest, CgaShowsMappedColoursAndTheCatalogueKeepsItsOwn) {
+  StartGraphics(true);
+  RestoreCrtMode();
+  struct Row {
+    uint8_t colour, shown;
+  };
+  const Row rows[] = {{14, 3}, {9, 1}, {4, 2}, {0, 0}, {15, 3}, {20, 2}, {255, 3}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.colour));
+    Catalogue c({{"Q", true, 0, 0, row.colour}});
+    BodyNode* centreNode = c.nodes[0];
+    HeadlessKey(KeyEsc, 0);
+    Run(c, centreNode, 1, true);
+    EXPECT_EQ(HeadlessPixel(50, 40), row.shown);
+    EXPECT_EQ(c.body(0).colour, row.colour);
+  }
+}
+
+TEST_F(RunSimulationTest, OnlyTheFirstTwelveEnabledBodiesTakePart) {
+  std::vector<BodySpec> specs;
+  const char* names[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N"};
+  for (const char* name : names) specs.push_back({name, true, 1e4, 1000});
+  specs.insert(specs.begin() + 3, BodySpec{"off", false, 0, 0});
+  Catalogue c(specs);
+  const std::vector<uint64_t> m = Bits(c.body(13)), n = Bits(c.body(14));
+  BodyNode* centreNode = c.nodes[14];  // N, the fourteenth enabled body
+  HeadlessKey('M', 0);                 // would be the thirteenth slot: ignored
+  HeadlessKey('L');                    // the twelfth
+  HeadlessKey(KeyEsc);
+  Run(c, centreNode);
+  EXPECT_EQ(centreNode, c.nodes[12]);
+  EXPECT_NE(c.body(12).x, 1e4) << "L moved";
+  EXPECT_EQ(Bits(c.body(13)), m) << "M stays untouched";
+  EXPECT_EQ(Bits(c.body(14)), n) << "N stays untouched";
+}
+
+TEST_F(RunSimulationTest, AZeroTimeStepGivesEveryBodyBackExactly) {
+  Catalogue c({{"Q", true, 1e11 / 3, 29780.5}, {"R", true, -7.123456789e9, -0.1}, {"S", true, 1e-3, 1e300}});
+  std::vector<std::vector<uint64_t>> before;
+  for (int i = 0; i < 3; ++i) before.push_back(Bits(c.body(i)));
+  BodyNode* centreNode = c.nodes[0];
+  HeadlessKey('C', 3);
+  HeadlessExtendedKey(ScanUp);
+  HeadlessKey(KeyEsc);
+  Run(c, centreNode, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Bits(c.body(i)), before[size_t(i)]) << "body " << i;
+  EXPECT_EQ(centreNode, c.nodes[2]);
+}
+
+TEST_F(RunSimulationTest, ABodyThatLeftTheDoubleRangeKeepsItsStateFromBefore) {
+  // S runs off past the largest double in its first step; Q stays ordinary.
+  Catalogue c({{"Q", true, 0, 1000}, {"S", true, 1.7e308, 1e308}});
+  const std::vector<uint64_t> s = Bits(c.body(1));
+  BodyNode* centreNode = c.nodes[0];
+  HeadlessKey(KeyEsc, 0);
+  Run(c, centreNode);
+  EXPECT_EQ(c.body(0).x, 1000);
+  EXPECT_EQ(Bits(c.body(1)), s);
+}
+
+TEST_F(RunSimulationTest, TheZoomCarriesOverToTheCaller) {
+  Catalogue c({{"Q", true, 0, 0}});
+  BodyNode* centreNode = c.nodes[0];
+  HeadlessExtendedKey(ScanPgDn, 0);
+  HeadlessKey(KeyEsc);
+  Run(c, centreNode);
+  EXPECT_EQ(halfWidthX, 100);
+  EXPECT_EQ(halfWidthY, 80);
+}
+
+}  // namespace
