@@ -38,13 +38,21 @@ std::string Saved(BodyList& list, const std::string& path) {
   return bytes;
 }
 
-const std::string& ScratchDir() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/corvalen-fuzz-XXXXXX";
-    Check(mkdtemp(pattern) != nullptr);
-    return std::string(pattern);
+char scratchDir[] = "/tmp/corvalen-fuzz-XXXXXX";
+
+void RemoveScratchDir() {
+  unlink((std::string(scratchDir) + "/out.cvn").c_str());
+  rmdir(scratchDir);
+}
+
+const char* ScratchDir() {
+  static const bool made = [] {
+    Check(mkdtemp(scratchDir) != nullptr);
+    std::atexit(RemoveScratchDir);
+    return true;
   }();
-  return dir;
+  (void)made;
+  return scratchDir;
 }
 
 }  // namespace
@@ -68,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     // Reals may lose digits on the first save (they had more than 15), and
     // tiny ones once more on the second; from then on the text is stable.
-    const std::string out = ScratchDir() + "/out.cvn";
+    const std::string out = std::string(ScratchDir()) + "/out.cvn";
     Saved(list, out);
     BodyList second = nullptr;
     Check(LoadBodies(out, second).status == LoadStatus::Loaded);

@@ -10,6 +10,8 @@
 #include <limits>
 #include <random>
 
+#include "catalogue_fixtures.h"
+
 namespace {
 
 struct RealTextCase {
@@ -158,39 +160,34 @@ TEST(TextToReal, ReadsTheTextOfEveryDoubleBackToTheDigitsWritten) {
 }
 
 // The terminal backend adopts the user's locale; a German one reads and
-// writes "1,5". The locale is built in a scratch directory when the system
+// writes "1,5". The locale is built in the scratch directory when the system
 // has none installed.
-const char* CommaLocale() {
-  static std::string chosen = [] {
+class CommaLocaleTest : public ScratchDirTest {
+ protected:
+  const char* CommaLocale() {
     for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8"})
-      if (std::setlocale(LC_ALL, name) != nullptr) return std::string(name);
-    char dir[] = "/tmp/corvalen-locale-XXXXXX";
-    if (mkdtemp(dir) == nullptr) return std::string();
-    const std::string command =
-        std::string("localedef -i de_DE -f UTF-8 ") + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return std::string();
-    setenv("LOCPATH", dir, 1);
-    return std::string("de_DE.UTF-8");
-  }();
-  std::setlocale(LC_ALL, "C");
-  return chosen.empty() ? nullptr : chosen.c_str();
-}
+      if (std::setlocale(LC_ALL, name) != nullptr) return name;
+    const std::string command = "localedef -i de_DE -f UTF-8 " + PathOf("de_DE.UTF-8") + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return nullptr;
+    setenv("LOCPATH", dir.c_str(), 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr ? "de_DE.UTF-8" : nullptr;
+  }
+  void TearDown() override {
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+    ScratchDirTest::TearDown();
+  }
+};
 
-TEST(TextToReal, ReadsAndWritesAPointWhateverTheLocale) {
-  const char* locale = CommaLocale();
-  if (locale == nullptr || std::setlocale(LC_ALL, locale) == nullptr)
-    GTEST_SKIP() << "no locale with a decimal comma could be set";
+TEST_F(CommaLocaleTest, ReadsAndWritesAPointWhateverTheLocale) {
+  if (CommaLocale() == nullptr) GTEST_SKIP() << "no locale with a decimal comma could be set";
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   uint16_t errorPos = 99;
-  const double value = TextToReal("1.5", errorPos);
-  const double comma = TextToReal("1,5", errorPos);
-  const uint16_t commaPos = errorPos;
-  const std::string text = RealToText(2.5, 23);
-  std::setlocale(LC_ALL, "C");
-  EXPECT_EQ(value, 1.5);
-  EXPECT_EQ(comma, 0);
-  EXPECT_EQ(commaPos, 2);
-  EXPECT_EQ(text, " 2.50000000000000E+0000");
+  EXPECT_EQ(TextToReal("1.5", errorPos), 1.5);
+  EXPECT_EQ(errorPos, 0);
+  EXPECT_EQ(TextToReal("1,5", errorPos), 0);
+  EXPECT_EQ(errorPos, 2);
+  EXPECT_EQ(RealToText(2.5, 23), " 2.50000000000000E+0000");
 }
 
 struct TextIntCase {
