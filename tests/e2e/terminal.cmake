@@ -1,0 +1,9 @@
+# The real program in a detached 80x25 tmux session, driven with send-keys and
+# read back with capture-pane (skipped when tmux is missing).
+foreach(scenario menu simulate sigterm)
+  add_test(NAME terminal.${scenario}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/terminal/run_terminal_e2e.sh
+      ${CMAKE_BINARY_DIR}/corvalen ${CMAKE_CURRENT_BINARY_DIR}/e2e-terminal-${scenario} ${scenario}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(terminal.${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)
+endforeach()

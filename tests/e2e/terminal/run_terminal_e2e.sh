@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Drives the real program in a detached 80x25 tmux session, as a user would at
+# a terminal, and reads the screen back with capture-pane.
+#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|sigterm
+# menu:     the title screen's text, the highlight moving with Down and Up,
+#           down to "Quit", Enter: the closing lines stay on the terminal, the
+#           terminal's modes are as before and the exit status is 0.
+# simulate: Enter on "Simulate" with the shipped catalogue, the status panel
+#           shown as text, Enter three times (Trail, Circle, Name), Esc: back
+#           at the title screen; then "Quit".
+# sigterm:  SIGTERM at the main menu gives the terminal back, status 0.
+# Run from the repository root (the program reads SOLAR.CVN there). Exit 77
+# (skipped) when tmux is not installed. Every path ends the tmux server.
+set -u
+corvalen=$1 work=$2 scenario=${3:-menu}
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "SKIP: tmux is not installed"
+  exit 77
+fi
+
+rm -rf "$work"
+mkdir -p "$work"
+# A private tmux server, so that nothing of the user's own is touched.
+server="corvalen-e2e-$scenario-$$"
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+watchdog=""
+cleanup() {
+  tm kill-server 2>/dev/null
+  if [ -n "$watchdog" ]; then
+    pkill -P "$watchdog" 2>/dev/null
+    kill "$watchdog" 2>/dev/null
+  fi
+}
+trap cleanup EXIT
+trap 'echo "FAIL: took too long"; exit 1' TERM
+(sleep 60 && kill -TERM $$) >/dev/null 2>&1 &
+watchdog=$!
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  tm capture-pane -p -t e2e 2>/dev/null
+  exit 1
+}
+
+# The program runs under a shell that stays after it, so that what it leaves
+# on the terminal and its exit status can be read.
+cat >"$work/session.sh" <<EOF
+modes=\$(stty -g)
+echo \$\$ >"$work/shell.pid"
+env -u DISPLAY -u WAYLAND_DISPLAY "$corvalen"
+status=\$?
+[ "\$(stty -g)" = "\$modes" ] && same=same || same=changed
+echo "[exit \$status] [modes \$same]"
+exec sleep 120
+EOF
+tm new-session -d -x 80 -y 25 -s e2e "sh $work/session.sh" || fail "tmux did not start"
+
+screen() { tm capture-pane -p -t e2e; }
+row() { screen | sed -n "${1}p"; }
+# The colours in force at the first character of the text on row $1, as
+# "fg bg reverse", from the SGR sequences that tmux gives for the row.
+style_at() {
+  tm capture-pane -p -e -S $(($1 - 1)) -E $(($1 - 1)) -t e2e | awk -v text="$2" '
+    {
+      line = $0; i = index(line, text)
+      if (!i) { print "MISSING"; exit }
+      line = substr(line, 1, i - 1); fg = "d"; bg = "d"; rev = 0
+      while (match(line, /\033\[[0-9;]*m/)) {
+        n = split(substr(line, RSTART + 2, RLENGTH - 3), p, ";")
+        for (k = 1; k <= n; k++) {
+          c = p[k] + 0
+          if (c == 0) { fg = "d"; bg = "d"; rev = 0 }
+          else if (c == 7) rev = 1
+          else if (c == 27) rev = 0
+          else if (c == 38 || c == 48) {
+            if (p[k + 1] == 5) { v = "i" p[k + 2]; k += 2 } else { v = "rgb" p[k + 2] "," p[k + 3] "," p[k + 4]; k += 4 }
+            if (c == 38) fg = v; else bg = v
+          }
+          else if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97)) fg = c
+          else if (c == 39) fg = "d"
+          else if ((c >= 40 && c <= 47) || (c >= 100 && c <= 107)) bg = c
+          else if (c == 49) bg = "d"
+        }
+        line = substr(line, RSTART + RLENGTH)
+      }
+      print fg, bg, rev
+    }'
+}
+
+# Waits up to $2 tenths of a second for the screen to show $1.
+await() {
+  for _ in $(seq "${2:-100}"); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the screen never showed '$1'"
+}
+await_gone() {
+  for _ in $(seq "${2:-100}"); do
+    screen | grep -qF -- "$1" || return 0
+    sleep 0.1
+  done
+  fail "the screen still shows '$1'"
+}
+key() {
+  tm send-keys -t e2e "$@"
+  # Keys apart, as typed: an Esc followed at once by a cursor key would be
+  # one sequence to the terminal too.
+  sleep 0.15
+}
+
+expect_row() {
+  local got
+  got=$(row "$1")
+  [ "$got" = "$2" ] || fail "row $1 is '$got', expected '$2'"
+}
+
+await_title_screen() {
+  await "Quit"
+  await "Current dt:"
+}
+
+# Centred over 80 columns: (80 - length) div 2 blanks before the text.
+expect_centred() {
+  expect_row "$1" "$(printf '%*s' $(((80 - ${#2}) / 2)) '')$2"
+}
+
+check_title_screen() {
+  expect_centred 4 "Corvalen"
+  row 9 | grep -q '^                        Current dt: ' || fail "row 9 has no 'Current dt: ' at column 25"
+  local r=11
+  for item in "Simulate" "Enter dt" "Add/Edit Body" "Delete Body" "Display Data" "Load Bodies" "Save Bodies" "Quit"; do
+    expect_row $r "$(printf '%34s' '')$item"
+    r=$((r + 1))
+  done
+  expect_centred 20 "Select option with arrow keys or mouse and"
+  expect_centred 21 "then hit enter or press mouse button."
+  expect_centred 23 'Press "*" for help in simulator'
+}
+
+# The highlight on item 1 moves to item 2 with Down and back with Up: the
+# colours before each item's text swap between the two rows.
+check_menu_movement() {
+  local lit plain
+  lit=$(style_at 11 "Simulate")
+  plain=$(style_at 12 "Enter dt")
+  [ "$lit" != "$plain" ] || fail "the first item is not highlighted"
+  echo "highlight: $lit; plain: $plain"
+  key Down
+  for _ in $(seq 30); do
+    [ "$(style_at 12 "Enter dt")" = "$lit" ] && break
+    sleep 0.1
+  done
+  [ "$(style_at 12 "Enter dt")" = "$lit" ] || fail "Down did not move the highlight to 'Enter dt'"
+  [ "$(style_at 11 "Simulate")" = "$plain" ] || fail "Down left 'Simulate' highlighted"
+  key Up
+  for _ in $(seq 30); do
+    [ "$(style_at 11 "Simulate")" = "$lit" ] && break
+    sleep 0.1
+  done
+  [ "$(style_at 11 "Simulate")" = "$lit" ] || fail "Up did not move the highlight back"
+}
+
+# From "Simulate", down to "Quit" and Enter; the program must end by itself.
+quit_and_check_exit() {
+  for _ in 1 2 3 4 5 6 7; do key Down; done
+  key Enter
+  await "[exit" 100
+  screen | grep -qF "[exit 0] [modes same]" || fail "the program did not end with status 0 and the terminal's modes restored"
+  # Outside the alternate screen: the two closing lines, then the shell's line.
+  expect_row 1 "Program terminated."
+  expect_row 2 "End of line."
+  expect_row 3 "[exit 0] [modes same]"
+}
+
+await_title_screen
+case "$scenario" in
+  menu)
+    check_title_screen
+    check_menu_movement
+    quit_and_check_exit
+    ;;
+  simulate)
+    key Enter  # "Simulate" is the first item
+    await "Display"
+    await "Mode:"
+    await "Dot"
+    for mode in Trail Circle Name; do
+      key Enter
+      await "$mode" 50
+    done
+    key Escape
+    await_title_screen
+    await_gone "Width:"
+    check_title_screen
+    quit_and_check_exit
+    ;;
+  sigterm)
+    pid=$(pgrep -P "$(cat "$work/shell.pid")" -f corvalen | head -n 1)
+    [ -n "$pid" ] || fail "the program's process was not found"
+    kill -TERM "$pid"
+    await "[exit" 100
+    screen | grep -qF "[exit 0] [modes same]" || fail "SIGTERM did not end the program with status 0 and the terminal's modes restored"
+    ;;
+  *)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+echo "PASS: $scenario"
