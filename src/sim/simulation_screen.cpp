@@ -150,12 +150,40 @@ void HandleSimulationKey(SimulationView& view) {
   while (KeyPressed()) ReadKey();
 }
 
+void StartSimulationScreen(SimulationView& view) {
+  PushScreen();
+  view.quit = false;
+  ToStepUnits(view.lastIndex, view.dt, view.bodies);
+
+  SetGraphMode(view.graphMode);
+  ClearDevice();
+  SetViewPort(0, 0, view.width, view.height, true);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  view.mode = DisplayMode::Dot;
+  view.rescaleTarget = view.lastIndex;
+  ScaleFromHalfWidths(view);
+  CurrentPlot = {view.width, view.centreColumn, view.centreRow, view.graphDriver};
+  DrawStatusPanel(view);
+}
+
+void RunSimulationIteration(SimulationView& view) {
+  GravityStep(view.lastIndex, view.bodies);
+  PlotBodies(view);
+  // No timer and no delay: the platform paces the loop where it polls the keys.
+  if (KeyPressed()) HandleSimulationKey(view);
+}
+
+void EndSimulationScreen(SimulationView& view) {
+  FromStepUnits(view.lastIndex, view.dt, view.bodies);
+  RestoreCrtMode();
+  PopScreen();
+}
+
 void SimulationScreen(uint16_t width, uint16_t height, uint16_t centreColumn, uint16_t centreRow,
                       double& viewHalfWidthX, double& viewHalfWidthY, uint8_t trailColour,
                       uint8_t panelTextColour, uint8_t panelBackColour, int16_t graphMode,
                       int16_t graphDriver, int8_t lastIndex, int8_t& centreIndex, double dt,
                       Body* bodies) {
-  PushScreen();
   SimulationView view;
   view.width = width, view.height = height;
   view.centreColumn = centreColumn, view.centreRow = centreRow;
@@ -165,29 +193,12 @@ void SimulationScreen(uint16_t width, uint16_t height, uint16_t centreColumn, ui
   view.lastIndex = lastIndex, view.centreIndex = centreIndex;
   view.dt = dt;
   view.bodies = bodies;
-  view.quit = false;
-  ToStepUnits(lastIndex, dt, bodies);
 
-  SetGraphMode(graphMode);
-  ClearDevice();
-  SetViewPort(0, 0, width, height, true);
-  SetLineStyle(SolidLn, 0, NormWidth);
-  view.mode = DisplayMode::Dot;
-  view.rescaleTarget = lastIndex;
-  ScaleFromHalfWidths(view);
-  CurrentPlot = {width, centreColumn, centreRow, graphDriver};
-  DrawStatusPanel(view);
+  StartSimulationScreen(view);
+  while (!view.quit) RunSimulationIteration(view);
+  EndSimulationScreen(view);
 
-  // No timer and no delay: the platform paces the loop where it polls the keys.
-  while (!view.quit) {
-    GravityStep(lastIndex, bodies);
-    PlotBodies(view);
-    if (KeyPressed()) HandleSimulationKey(view);
-  }
-
-  FromStepUnits(lastIndex, dt, bodies);
-  RestoreCrtMode();
-  PopScreen();
+  // The view and the centre stay as the user left them, for the next run.
   viewHalfWidthX = view.viewHalfWidthX;
   viewHalfWidthY = view.viewHalfWidthY;
   centreIndex = view.centreIndex;

@@ -23,6 +23,14 @@ struct SimulationView {
   Body* bodies = nullptr;  // slots 0..lastIndex, in step units
 };
 
+// SimulationScreen in its three parts, for a caller that fills the view
+// itself: the text screen saved, the bodies in step units, graphics on with
+// the panel drawn; one step, plot and key; the bodies back in SI units and the
+// text screen restored.
+void StartSimulationScreen(SimulationView& view);
+void RunSimulationIteration(SimulationView& view);
+void EndSimulationScreen(SimulationView& view);
+
 // The mode names of the status panel.
 const char* DisplayModeName(DisplayMode mode);
 

@@ -26,11 +26,11 @@ inline void StartGraphics(bool cga = false) {
   CurrentPlot = {PlotWidth, PlotWidth / 2, PlotHeight / 2, driver};
 }
 
-// The texts standing on the panel, top to bottom.
-inline std::vector<std::string> PanelTexts() {
+// The texts standing on the panel right of a plot area, top to bottom.
+inline std::vector<std::string> PanelTexts(int plotWidth = PlotWidth) {
   std::vector<std::string> texts;
   for (const DrawnText& t : DrawnTexts()) {
-    if (t.x > PlotWidth) texts.push_back(t.text);
+    if (t.x > plotWidth + 1) texts.push_back(t.text);
   }
   return texts;
 }

@@ -4,13 +4,19 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "catalogue/body_file.h"
 
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "sim/sim_screen_fixture.h"
+#include "sim/view_width.h"
 
 namespace {
 
@@ -196,6 +202,107 @@ TEST_F(RunSimulationTest, TheZoomCarriesOverToTheCaller) {
   Run(c, centreNode);
   EXPECT_EQ(halfWidthX, 100);
   EXPECT_EQ(halfWidthY, 80);
+}
+
+}  // namespace
+
+// The shipped catalogue, as the program runs it: the plot area of a 640 x 480
+// VGA screen with square pixels, the view of start-up, a day's time step.
+namespace {
+
+std::string ShippedCatalogue() { return std::string(std::getenv("CORVALEN_SOURCE_DIR")) + "/SOLAR.CVN"; }
+
+constexpr uint16_t VgaPlotSide = 479, VgaPlotCentre = 239;
+
+struct Shipped {
+  BodyList list = nullptr;
+  BodyNode* centreNode = nullptr;
+  double halfWidthX = 1000, halfWidthY = 1000;
+  Shipped() {
+    EXPECT_EQ(LoadBodies(ShippedCatalogue(), list).status, LoadStatus::Loaded);
+    ResetView(list, centreNode, halfWidthX, halfWidthY);
+    RewindList(list);  // the load leaves the handle on the last node
+  }
+  ~Shipped() { ReleaseList(list); }
+  const Body* Named(const std::string& name) const {
+    BodyList node = list;
+    RewindList(node);
+    for (; node != nullptr; node = node->next)
+      if (node->body->name == name) return node->body;
+    return nullptr;
+  }
+};
+
+double Distance(const Body& a, const Body& b) {
+  return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+TEST(ShippedCatalogue, RunsTenThousandDaysInEveryMode) {
+  const char* const modeNames[] = {"Dot", "Trail", "Circle", "Name"};
+  for (int mode = 0; mode < 4; ++mode) {
+    SCOPED_TRACE(modeNames[mode]);
+    StartGraphics();
+    RestoreCrtMode();
+    Shipped shipped;
+    for (int enter = 0; enter < mode; ++enter) HeadlessKey(KeyEnter, enter == 0 ? 0 : 1);
+    HeadlessKey(KeyEsc, 10000);
+    RunSimulation(VgaPlotSide, VgaPlotSide, VgaPlotCentre, VgaPlotCentre, shipped.halfWidthX, shipped.halfWidthY, 8,
+                  8, 7, VgaHiMode, VgaDriver, 86400, shipped.list, shipped.centreNode);
+    EXPECT_EQ(PanelTexts(VgaPlotSide).back(), modeNames[mode]);
+    for (BodyList node = shipped.list; node != nullptr; node = node->next) {
+      const Body& b = *node->body;
+      for (double v : {b.x, b.y, b.z, b.vx, b.vy, b.vz}) ASSERT_TRUE(std::isfinite(v)) << b.name;
+    }
+    // Some 27 years on, the Earth is still about an astronomical unit out.
+    const double au = Distance(*shipped.Named("Earth"), *shipped.Named("Sun")) / 1.496e11;
+    EXPECT_GT(au, 0.95);
+    EXPECT_LT(au, 1.05);
+  }
+}
+
+// A year of Trail mode, saved as a picture to look at: once in the view of
+// start-up, once rescaled to the Earth (key d, its slot letter).
+TEST(ShippedCatalogue, AYearOfTrailsMakesAPicture) {
+  for (const std::string viewKey : {"", "d"}) {
+    SCOPED_TRACE("view key '" + viewKey + "'");
+    StartGraphics();
+    RestoreCrtMode();
+    Shipped shipped;
+    SimulationView view;
+    view.width = view.height = VgaPlotSide;
+    view.centreColumn = view.centreRow = VgaPlotCentre;
+    view.viewHalfWidthX = shipped.halfWidthX, view.viewHalfWidthY = shipped.halfWidthY;
+    view.trailColour = 8, view.panelTextColour = 8, view.panelBackColour = 7;
+    view.graphMode = VgaHiMode, view.graphDriver = VgaDriver;
+    view.dt = 86400;
+    int count = 0;
+    for (BodyList node = shipped.list; node != nullptr; node = node->next) {
+      if (node->body->enabled && count < MaxSimBodies) SimBodies[count++] = *node->body;
+    }
+    view.lastIndex = int8_t(count - 1);
+    view.bodies = SimBodies;
+    StartSimulationScreen(view);
+    if (!viewKey.empty()) HeadlessType(viewKey, 0);
+    HeadlessKey(KeyEnter, viewKey.empty() ? 0 : 1);
+    const int iterations = viewKey.empty() ? 366 : 367;  // the first key(s) take one each
+    for (int i = 0; i < iterations; ++i) RunSimulationIteration(view);
+    ASSERT_EQ(view.mode, DisplayMode::Trail);
+
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              (viewKey.empty() ? "corvalen-trail-year.png" : "corvalen-trail-year-earth.png"))
+                                 .string();
+    EXPECT_TRUE(HeadlessWritePng(path));
+    std::printf("Trail mode after a year: %s\n", path.c_str());
+    int trail = 0;
+    for (int y = 0; y <= VgaPlotSide; ++y)
+      for (int x = 0; x <= VgaPlotSide; ++x) trail += HeadlessPixel(x, y) == 8;
+    EXPECT_GT(trail, viewKey.empty() ? 50 : 1000);
+    EXPECT_EQ(HeadlessPixel(VgaPlotCentre, VgaPlotCentre), 14) << "the Sun at the centre";
+
+    HeadlessKey(KeyEsc, 0);
+    while (!view.quit) RunSimulationIteration(view);
+    EndSimulationScreen(view);
+  }
 }
 
 }  // namespace
