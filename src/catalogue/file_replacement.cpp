@@ -13,6 +13,7 @@ namespace {
 // As many links as the kernel itself follows before it gives up with ELOOP.
 constexpr int MaxSymlinkDepth = 40;
 constexpr int TempNameAttempts = 100;
+constexpr size_t MaxTempStem = 200;
 
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -71,7 +72,10 @@ bool CheckTarget(const std::string& path, struct stat& status, bool& exists, std
 
 int CreateTempFile(const std::string& target, std::string& tempPath) {
   static unsigned counter = 0;
-  const std::string stem = DirectoryOf(target) + "/." + BaseNameOf(target) + ".";
+  // Named after the target, so a stray one is recognised; a very long name
+  // would pass the file system's limit with the suffix.
+  const std::string base = BaseNameOf(target);
+  const std::string stem = DirectoryOf(target) + "/." + (base.size() <= MaxTempStem ? base : "corvalen") + ".";
   for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
     tempPath = stem + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
     // Mode 0666 lets the umask decide, as for any new file.

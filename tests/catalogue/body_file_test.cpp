@@ -339,6 +339,14 @@ TEST_F(BodyFileTest, SavingThroughASymbolicLinkWritesItsTarget) {
   EXPECT_EQ(ReadWholeFile(PathOf("real/new.cvn")), EarthRecord);
 }
 
+TEST_F(BodyFileTest, ANameAtTheFileSystemsLimitCanBeSaved) {
+  const std::string longName(255, 'n');
+  AppendBody(list, Earth);
+  ASSERT_EQ(SaveBodies(PathOf(longName), list).status, SaveStatus::Saved);
+  EXPECT_EQ(ReadWholeFile(PathOf(longName)), EarthRecord);
+  EXPECT_EQ(Entries(), std::vector<std::string>{longName});
+}
+
 TEST_F(BodyFileTest, ALoopOfLinksCannotBeSaved) {
   ASSERT_EQ(symlink("b.cvn", PathOf("a.cvn").c_str()), 0);
   ASSERT_EQ(symlink("a.cvn", PathOf("b.cvn").c_str()), 0);
