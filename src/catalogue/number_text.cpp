@@ -84,11 +84,21 @@ Number Refused(uint16_t& errorPos, size_t index) {
 // The decimal integer `digits` times ten to `exponent`, rounded once to the
 // 64-bit mantissa of long double. The text handed to strtold holds no decimal
 // point, so the locale's radix character never matters.
-long double ExtendedValue(const std::string& digits, int64_t exponent) {
-  std::string text = digits.empty() ? std::string("0") : digits;
-  text += 'e';
-  text += std::to_string(exponent);
-  return std::strtold(text.c_str(), nullptr);
+long double ExtendedValue(std::string_view digits, int64_t exponent) {
+  char small[96];  // a body-file token's digits fit; longer ones go to the heap
+  std::string large;
+  const size_t needed = digits.size() + 24;
+  char* text = small;
+  if (needed > sizeof small) {
+    large.resize(needed);
+    text = large.data();
+  }
+  char* end = digits.empty() ? text + 1 : std::copy(digits.begin(), digits.end(), text);
+  if (digits.empty()) text[0] = '0';
+  *end++ = 'e';
+  end = std::to_chars(end, text + needed - 1, exponent).ptr;
+  *end = '\0';
+  return std::strtold(text, nullptr);
 }
 
 }  // namespace
