@@ -3,11 +3,22 @@
 add_executable(window_screenshot_check ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window/screenshot_check.cpp)
 target_link_libraries(window_screenshot_check PRIVATE platform)
 
+# Under the sanitizers the window draws with SDL's software renderer: the GL
+# drivers that SDL otherwise loads and unloads again leave allocations behind
+# that the leak checker can no longer trace to a library, so they cannot be
+# told apart from ours.
+set(window_e2e_environment "")
+if(CORVALEN_SANITIZE)
+  set(window_e2e_environment
+    "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/e2e/window/lsan.supp")
+endif()
+
 foreach(scenario walk sigterm)
   add_test(NAME window.${scenario}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window/run_window_e2e.sh
       ${CMAKE_BINARY_DIR}/corvalen $<TARGET_FILE:window_screenshot_check>
       ${CMAKE_CURRENT_BINARY_DIR}/e2e-window-${scenario} ${scenario}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  set_tests_properties(window.${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  set_tests_properties(window.${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+    ENVIRONMENT "${window_e2e_environment}")
 endforeach()
