@@ -206,6 +206,15 @@ TEST(TerminalFrameBufferCells, LabelStandsAtItsPlaceAndHidesItsPixels) {
   for (int c = 6; c < 12; ++c) EXPECT_EQ(screen.At(c, 6).ch, U' ') << c;
 }
 
+TEST(TerminalFrameBufferCells, LabelInItsBodysCellMovesOnACell) {
+  Pixels pixels(240, 144);
+  pixels.Set(6, 24, 10);                                          // the body: cell 1, row 2
+  std::vector<DrawnText> texts = {pixels.Text(11, 24, "M", 10)};  // its label would start there too
+  TerminalScreen screen = Render(pixels, 40, 12, texts);          // 6 pixels a cell
+  EXPECT_EQ(screen.At(1, 2), (TerminalCell{U'\u2801', 10, 0, false}));
+  EXPECT_EQ(screen.At(2, 2), (TerminalCell{U'M', 10, 0, false}));
+}
+
 TEST(TerminalFrameBufferCells, ClippedCharactersAreNotShown) {
   Pixels pixels(80, 48);
   std::vector<DrawnText> texts = {

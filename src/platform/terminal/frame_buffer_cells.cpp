@@ -182,6 +182,9 @@ void PlaceTexts(const std::vector<DrawnText>& texts, const std::vector<std::vect
       previousRow = row;
       if (row >= screen.rows) continue;
       int startColumn = across.DotOf(std::clamp(text.x, 0, frame.width - 1)) / per.x;
+      // A label stands a few pixels right of its body, often inside the body's
+      // own cell: it moves one cell on rather than hide the body.
+      if (startColumn + 1 < screen.columns && screen.At(startColumn, row).ch != U' ') ++startColumn;
       uint8_t background = 0;
       for (size_t i = 0; i < text.text.size(); ++i) {
         int column = startColumn + int(i);
