@@ -30,70 +30,89 @@ constexpr int AddEditItem = 2, DisplayDataItem = 4;
 // picture is taken.
 constexpr uint64_t SimulationIterations = 1500;
 
+// Where the pictures' bodies stand in the catalogue.
+struct Catalogue {
+  int shownBody = 0;    // the dialogs' body
+  int innerOrbit = -1;  // the body the Name picture's view reaches out to
+};
+
 struct Picture {
   const char* file;
-  void (*script)(int bodyIndex);
+  void (*script)(const Catalogue& catalogue);
 };
 
 void DownTo(int item) {
   for (int i = 0; i < item; ++i) HeadlessExtendedKey(ScanDown);
 }
 
-void TitleScreen(int) {}
+void TitleScreen(const Catalogue&) {}
 
 // The edit form of the chosen body, as "Add/Edit Body" opens it.
-void EditForm(int bodyIndex) {
+void EditForm(const Catalogue& catalogue) {
   DownTo(AddEditItem);
   HeadlessKey(KeyEnter);
-  for (int i = 0; i < bodyIndex; ++i) HeadlessExtendedKey(ScanDown);
+  for (int i = 0; i < catalogue.shownBody; ++i) HeadlessExtendedKey(ScanDown);
   HeadlessKey(KeyEnter);
 }
 
 // The report's page of the chosen body: any key shows the next page.
-void DataReport(int bodyIndex) {
+void DataReport(const Catalogue& catalogue) {
   DownTo(DisplayDataItem);
   HeadlessKey(KeyEnter);
-  for (int i = 0; i < bodyIndex; ++i) HeadlessKey(' ');
+  for (int i = 0; i < catalogue.shownBody; ++i) HeadlessKey(' ');
 }
 
-// "Simulate", and Enter to step the display mode from Dot, each after a few
-// iterations so that the screen has settled.
-void Simulation(int modeSteps) {
+// Keys of the simulation wait a few iterations each, as a user's would.
+constexpr uint32_t ItersBeforeKey = 10;
+
+void StepModes(int steps) {
+  for (int i = 0; i < steps; ++i) HeadlessKey(KeyEnter, ItersBeforeKey);
+}
+
+// The start view holds the whole catalogue; zoomed in three times it shows the
+// planets out to Jupiter, whose trails then show their orbits.
+void TrailMode(const Catalogue&) {
   HeadlessKey(KeyEnter);
-  for (int i = 0; i < modeSteps; ++i) HeadlessKey(KeyEnter, 10);
+  for (int i = 0; i < 3; ++i) HeadlessExtendedKey(ScanPgUp, ItersBeforeKey);
+  StepModes(1);
 }
 
-void TrailMode(int) { Simulation(1); }
-void NameMode(int) { Simulation(3); }
+// Rescaled to an inner planet, so that the names of the inner bodies stand apart.
+void NameMode(const Catalogue& catalogue) {
+  HeadlessKey(KeyEnter);
+  if (catalogue.innerOrbit >= 0 && catalogue.innerOrbit < 26) HeadlessKey(uint8_t('a' + catalogue.innerOrbit), ItersBeforeKey);
+  StepModes(3);
+}
 
 const Picture Pictures[] = {
-    {"title.png", TitleScreen},        {"edit_form.png", EditForm},   {"data_report.png", DataReport},
+    {"title.png", TitleScreen},          {"edit_form.png", EditForm},   {"data_report.png", DataReport},
     {"simulation_trail.png", TrailMode}, {"simulation_name.png", NameMode},
 };
 
-// The place in the catalogue of the body the dialog pictures show: Earth when
-// there is one, else the second body (the first with data relative to the
-// centre body), else the first.
-int ShownBodyIndex() {
+// Earth for the dialogs when the catalogue has it, else the second body (the
+// first with data relative to the centre body); Mars for the Name picture.
+Catalogue ReadCatalogue() {
   BodyList list = nullptr;
   LoadBodies("SOLAR.CVN", list);
   RewindList(list);
-  int index = 0, earth = -1, count = 0;
+  Catalogue catalogue;
+  int index = 0, earth = -1;
   for (BodyNode* node = list; node; node = node->next, ++index) {
-    ++count;
-    if (earth < 0 && node->body && node->body->name.find("Earth") != std::string::npos) earth = index;
+    const std::string name = node->body ? node->body->name : std::string();
+    if (earth < 0 && name == "Earth") earth = index;
+    if (catalogue.innerOrbit < 0 && name == "Mars") catalogue.innerOrbit = index;
   }
   ReleaseList(list);
-  if (earth >= 0) return earth;
-  return count > 1 ? 1 : 0;
+  catalogue.shownBody = earth >= 0 ? earth : (index > 1 ? 1 : 0);
+  return catalogue;
 }
 
 // One picture, in this process; the exit status of the child that made it.
-int MakePicture(const Picture& picture, int bodyIndex, const std::string& directory) {
+int MakePicture(const Picture& picture, const Catalogue& catalogue, const std::string& directory) {
   HeadlessOptions options;
   options.idlePollLimit = SimulationIterations;
   HeadlessStart(options);
-  picture.script(bodyIndex);
+  picture.script(catalogue);
   try {
     InitTextWindows();
     RunMainMenu();
@@ -124,14 +143,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string directory = argv[1];
-  const int bodyIndex = ShownBodyIndex();
+  const Catalogue catalogue = ReadCatalogue();
   int failures = 0;
   for (const Picture& picture : Pictures) {
     // A child for each picture: the run it leaves behind, unwound in the middle
     // of a dialog or the simulation, cannot disturb the next one.
     std::fflush(stdout);
     const pid_t child = fork();
-    if (child == 0) _exit(MakePicture(picture, bodyIndex, directory));
+    if (child == 0) _exit(MakePicture(picture, catalogue, directory));
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       std::fprintf(stderr, "%s: not made\n", picture.file);
