@@ -2,6 +2,7 @@
 // literal loop it must match, measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -51,8 +52,17 @@ void BM_Step(benchmark::State& state) {
 
 void SseStep(int8_t lastIndex, Body* bodies) { GravityStepWith(StepLanes::Sse2, lastIndex, bodies); }
 
+// On a shared machine the fastest of several repetitions is the steadiest
+// figure: --benchmark_repetitions=9 reports it as "_min".
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int n : {2, 5, 8, 10, 12}) b->Arg(n);
+  b->ComputeStatistics("min", Fastest);
+}
+
 }  // namespace
 
-BENCHMARK(BM_Step<GravityStepReference>)->Name("GravityStepReference")->DenseRange(2, 12);
-BENCHMARK(BM_Step<GravityStep>)->Name("GravityStep")->DenseRange(2, 12);
-BENCHMARK(BM_Step<SseStep>)->Name("GravityStep/sse2")->DenseRange(2, 12);
+BENCHMARK(BM_Step<GravityStepReference>)->Name("GravityStepReference")->Apply(Sizes);
+BENCHMARK(BM_Step<GravityStep>)->Name("GravityStep")->Apply(Sizes);
+BENCHMARK(BM_Step<SseStep>)->Name("GravityStep/sse2")->Apply(Sizes);
