@@ -104,8 +104,7 @@ std::string StyleChange(const TerminalWriter& writer, const TerminalCell& cell, 
   bool known = writer.styleKnown;
   bool blink = look.blink && cell.blink;
   bool oldBlink = look.blink && old.blink;
-  std::string list;
-  if (!known) list = "0";
+  std::string list(known ? "" : "0");
   if (look.colourMode == ColourMode::Monochrome) {
     MonoStyle now = MonoOf(cell, look.palette), before = MonoOf(old, look.palette);
     if (!known) before = {};
@@ -123,7 +122,10 @@ std::string StyleChange(const TerminalWriter& writer, const TerminalCell& cell, 
   }
   if (known ? blink != oldBlink : blink) AddParameter(blink ? "5" : "25", list);
   if (list.empty()) return {};
-  return "\x1b[" + list + "m";
+  std::string sequence = "\x1b[";
+  sequence += list;
+  sequence += 'm';
+  return sequence;
 }
 
 void ResizeTerminalScreen(TerminalScreen& screen, int columns, int rows) {
