@@ -215,6 +215,17 @@ TEST(TerminalFrameBufferCells, LabelInItsBodysCellMovesOnACell) {
   EXPECT_EQ(screen.At(2, 2), (TerminalCell{U'M', 10, 0, false}));
 }
 
+TEST(TerminalFrameBufferCells, TextNeverStandsOnItsOwnColour) {
+  Pixels pixels(80, 48);
+  pixels.Fill(40, 0, 79, 47, 7);
+  pixels.Fill(40, 0, 41, 47, 8);  // the panel's border, a whole cell wide here
+  std::vector<DrawnText> texts = {pixels.Text(40, 0, "Ab", 8)};
+  TerminalScreen screen = Render(pixels, 40, 12, texts);  // one pixel a dot
+  EXPECT_EQ(screen.At(20, 0), (TerminalCell{U'A', 8, 7, false}));
+  EXPECT_EQ(screen.At(21, 0), (TerminalCell{U'b', 8, 7, false}));
+  EXPECT_EQ(screen.At(20, 1), (TerminalCell{U' ', 8, 8, false}));
+}
+
 TEST(TerminalFrameBufferCells, ClippedCharactersAreNotShown) {
   Pixels pixels(80, 48);
   std::vector<DrawnText> texts = {

@@ -163,6 +163,17 @@ TerminalCell PixelCell(const CellPixels& pixels, int column, int row, const Fram
   return cell;
 }
 
+// A text's background: the one most of the cells under it have, other than
+// the text's own colour (a border line under its first letter would hide it).
+uint8_t TextBackground(const TerminalScreen& screen, int startColumn, int row, size_t length, uint8_t colour) {
+  std::array<int, 16> counts{};
+  for (size_t i = 0; i < length && startColumn + int(i) < screen.columns; ++i) {
+    uint8_t bg = screen.At(startColumn + int(i), row).bg;
+    if (bg != TerminalDefaultColour && bg != colour) ++counts[bg & 15];
+  }
+  return MostCommon(counts);
+}
+
 // The texts as characters. Texts at the same x form a column of lines (the
 // status panel), whose lines stand closer than a terminal row: each gets the
 // row under its place or the row after the line above, whichever is lower.
@@ -185,14 +196,13 @@ void PlaceTexts(const std::vector<DrawnText>& texts, const std::vector<std::vect
       // A label stands a few pixels right of its body, often inside the body's
       // own cell: it moves one cell on rather than hide the body.
       if (startColumn + 1 < screen.columns && screen.At(startColumn, row).ch != U' ') ++startColumn;
-      uint8_t background = 0;
+      uint8_t colour = look.colourMap[text.colour & ColourMask(frame)];
+      uint8_t background = TextBackground(screen, startColumn, row, text.text.size(), colour);
       for (size_t i = 0; i < text.text.size(); ++i) {
         int column = startColumn + int(i);
         if (column >= screen.columns) break;
-        TerminalCell& cell = screen.At(column, row);
-        if (cell.bg != TerminalDefaultColour) background = cell.bg;
         if (!shown[t][i]) continue;
-        uint8_t colour = look.colourMap[text.colour & ColourMask(frame)];
+        TerminalCell& cell = screen.At(column, row);
         uint8_t ch = uint8_t(text.text[i]);
         cell = {TextCell(ch, 0).ch, colour, background, false};
       }
