@@ -1,6 +1,7 @@
 // GravityStep: the reference loop's arithmetic, several pairs at a time, with
 // the widest lanes the processor has (AVX's four doubles, else SSE2's two,
-// which every x86-64 has). Chosen once at run time, so one binary runs anywhere.
+// which every x86-64 has), chosen once at run time so that one binary runs on
+// any x86-64. Bit for bit the same results as GravityStepReference.
 #include <immintrin.h>
 
 #include "sim/gravity.h"
@@ -66,9 +67,8 @@ void CopyIn(int n, const Body* bodies, LaneArrays& s) {
     s.vz[b] = bodies[b].vz;
     s.mass[b] = bodies[b].mass;
   }
-  // The lanes past the last body are computed and thrown away. Far off and
-  // massless, they give ordinary numbers: a NaN or infinity from a pair at
-  // one point would cost the processor a slow path.
+  // The lanes past the last body are computed and thrown away; far off and
+  // massless, they hold defined, ordinary numbers.
   for (int b = n; b < n + LanePadding; ++b) {
     s.x[b] = s.y[b] = s.z[b] = 1e30;
     s.vx[b] = s.vy[b] = s.vz[b] = 0;

@@ -210,7 +210,11 @@ TEST_F(RunSimulationTest, TheZoomCarriesOverToTheCaller) {
 // VGA screen with square pixels, the view of start-up, a day's time step.
 namespace {
 
-std::string ShippedCatalogue() { return std::string(std::getenv("CORVALEN_SOURCE_DIR")) + "/SOLAR.CVN"; }
+// ctest names the repository root; run by hand, the program looks two folders up.
+std::string ShippedCatalogue() {
+  const char* root = std::getenv("CORVALEN_SOURCE_DIR");
+  return std::string(root != nullptr ? root : "../..") + "/SOLAR.CVN";
+}
 
 constexpr uint16_t VgaPlotSide = 479, VgaPlotCentre = 239;
 
