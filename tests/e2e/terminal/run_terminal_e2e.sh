@@ -8,7 +8,8 @@
 # simulate: Enter on "Simulate" with the shipped catalogue, the status panel
 #           shown as text, Enter three times (Trail, Circle, Name), Esc: back
 #           at the title screen; then "Quit".
-# sigterm:  SIGTERM at the main menu gives the terminal back, status 0.
+# sigterm:  SIGTERM at the main menu ends the program as "Quit" does: the
+#           closing lines, the terminal given back, status 0.
 # Run from the repository root (the program reads SOLAR.CVN there). Exit 77
 # (skipped) when tmux is not installed. Every path ends the tmux server.
 set -u
@@ -147,7 +148,6 @@ check_menu_movement() {
   lit=$(style_at 11 "Simulate")
   plain=$(style_at 12 "Enter dt")
   [ "$lit" != "$plain" ] || fail "the first item is not highlighted"
-  echo "highlight: $lit; plain: $plain"
   key Down
   for _ in $(seq 30); do
     [ "$(style_at 12 "Enter dt")" = "$lit" ] && break
@@ -203,6 +203,9 @@ case "$scenario" in
     kill -TERM "$pid"
     await "[exit" 100
     screen | grep -qF "[exit 0] [modes same]" || fail "SIGTERM did not end the program with status 0 and the terminal's modes restored"
+    # It ends as "Quit" does.
+    expect_row 1 "Program terminated."
+    expect_row 2 "End of line."
     ;;
   *)
     fail "unknown scenario $scenario"
