@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/png_writer.h"
 #include "platform/window/window_backend.h"
 
 namespace {
@@ -67,5 +68,20 @@ BENCHMARK(BM_PresentVgaFrame)->Unit(benchmark::kMillisecond);
 
 void BM_PresentCgaFrame(benchmark::State& state) { PresentFrames(state, true); }
 BENCHMARK(BM_PresentCgaFrame)->Unit(benchmark::kMillisecond);
+
+// The share of a present that is the picture itself, before SDL sees it.
+void BM_RenderPictureOnly(benchmark::State& state) {
+  HeadlessStart();
+  const bool graphics = state.range(0) != 0;
+  int16_t driver = DetectDriver, mode = 0;
+  if (graphics) {
+    InitGraph(driver, mode, "");
+    SetGraphMode(VgaHiMode);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(graphics ? RenderFrameBuffer() : RenderTextPage(9, true, true));
+  state.SetLabel(graphics ? "VGA framebuffer" : "text page, 9-dot cells");
+  if (graphics) CloseGraph();
+}
+BENCHMARK(BM_RenderPictureOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
