@@ -301,7 +301,8 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
           return false;
       }
     case SDL_RENDER_DEVICE_RESET:
-      // The textures went with the device: make the picture again.
+      // The texture's contents went with the device: make it and the picture again.
+      if (texture) SDL_DestroyTexture(texture);
       texture = nullptr;
       textureWidth = textureHeight = 0;
       Present();
