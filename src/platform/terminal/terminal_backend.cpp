@@ -290,9 +290,8 @@ void TerminalBackend::Shutdown() {
   open = false;
   std::string closing = ClosingText();
   DrainTerminalInput();
-  GiveTerminalBack();
-  // Leaving the alternate screen first, so that the lines stay in the shell's.
-  WriteToTerminal(closing);
+  // Written after leaving the alternate screen, so that they stay in the shell's.
+  GiveTerminalBack(closing);
   CloseTerminalDevice();
   ReleaseStandardError();
 }

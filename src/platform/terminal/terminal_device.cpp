@@ -137,9 +137,10 @@ void TakeTerminal() {
   taken = 1;
 }
 
-void GiveTerminalBack() {
+void GiveTerminalBack(std::string_view lastWords) {
   if (ttyFd < 0 || !taken) return;
   WriteToTerminal(LeaveSequence);
+  WriteToTerminal(lastWords);
   tcsetattr(ttyFd, TCSADRAIN, &savedModes);
   taken = 0;
 }

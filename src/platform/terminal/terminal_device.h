@@ -12,7 +12,9 @@ int TerminalFd();
 // alternate screen, no autowrap, the cursor hidden.
 void TakeTerminal();
 // Everything as it was before TakeTerminal; nothing when it is not taken.
-void GiveTerminalBack();
+// `lastWords` (lines ending in CR LF) are written to the shell's screen
+// after the alternate screen is left, while the output is still raw.
+void GiveTerminalBack(std::string_view lastWords = {});
 bool TerminalTaken();
 // Reads and drops what is still on its way from the keyboard, so that none of
 // it reaches the shell after the program.

@@ -1,0 +1,221 @@
+// The terminal backend on a real pseudo-terminal: a child process whose
+// controlling terminal is the pty reads keys through the backend, while the
+// test types bytes into the pty with the timing a terminal has and reads what
+// the program writes back.
+#include "platform/terminal/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/startup.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Report {
+  uint8_t code;
+  int iterationsPerSecond;
+};
+
+// The program in the child: every key read is reported with the speed then in
+// force, until 'q'; then a line on standard error, the closing lines, the end.
+[[noreturn]] void RunChild(int slave, int reportFd) {
+  setsid();
+  ioctl(slave, TIOCSCTTY, 0);
+  dup2(slave, STDERR_FILENO);
+  close(slave);
+  HeadlessStart();
+  Backend* backend = OpenTerminalBackend();
+  if (!backend) _exit(3);
+  SetBackend(backend);
+  for (;;) {
+    Report report{ReadKey(), IterationsPerSecond()};
+    if (write(reportFd, &report, sizeof report) != sizeof report) _exit(4);
+    if (report.code == 'q') break;
+  }
+  std::fputs("a line held back\n", stderr);
+  SetTextAttribute(0x07);
+  ClearWindow();
+  WriteLine("Program terminated.");
+  WriteLine("End of line.");
+  ClosePlatform();
+  _exit(0);
+}
+
+class TerminalOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(master);
+      close(pipeFds[0]);
+      RunChild(slave, pipeFds[1]);
+    }
+    close(slave);
+    close(pipeFds[1]);
+    reports = pipeFds[0];
+  }
+
+  void TearDown() override {
+    if (child > 0) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
+    if (master >= 0) close(master);
+    if (reports >= 0) close(reports);
+  }
+
+  // Reads what the program wrote to the terminal so far (the pty must be
+  // read, or the program would block on a full buffer).
+  void Collect(std::chrono::milliseconds forAtLeast = 0ms) {
+    auto until = std::chrono::steady_clock::now() + forAtLeast;
+    do {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
+        char buffer[4096];
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) output.append(buffer, size_t(n));
+      }
+    } while (std::chrono::steady_clock::now() < until);
+  }
+
+  // Waits until the program has written the text (at most five seconds).
+  bool AwaitOutput(const std::string& text) {
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (output.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) Collect();
+    return output.find(text) != std::string::npos;
+  }
+
+  void Type(const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+  // The next key the program read, or code 255 after five seconds without one.
+  Report NextKey() {
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < until) {
+      Collect();
+      pollfd p{reports, POLLIN, 0};
+      if (poll(&p, 1, 10) > 0) {
+        Report report{};
+        if (read(reports, &report, sizeof report) == sizeof report) return report;
+        break;
+      }
+    }
+    return {255, 0};
+  }
+
+  int WaitForExit() {
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < until) {
+      Collect();
+      int status = 0;
+      if (waitpid(child, &status, WNOHANG) == child) {
+        child = -1;
+        Collect(50ms);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+    }
+    return -1;
+  }
+
+  int master = -1, reports = -1;
+  pid_t child = -1;
+  std::string output;
+};
+
+TEST_F(TerminalOnPty, KeysArriveWithTheirTiming) {
+  struct Step {
+    std::string bytes;
+    std::chrono::milliseconds pauseAfter;
+  };
+  // An arrow key whose bytes come a few milliseconds apart is still the arrow;
+  // an ESC with nothing after it is Esc once the wait is over.
+  const Step steps[] = {{"\x1b", 5ms}, {"[A", 0ms}, {"\x1b", 150ms}, {"x", 0ms},
+                        {"\x03", 0ms}, {"\xc3\xa9", 0ms}, {"\x1b[24;5~", 0ms}, {"a", 0ms}};
+  for (const Step& step : steps) {
+    Type(step.bytes);
+    Collect(step.pauseAfter);
+  }
+  const Report expected[] = {{0, 60}, {ScanUp, 60}, {KeyEsc, 60}, {'x', 60}, {3, 60}, {0x82, 60}, {'a', 120}};
+  for (const Report& want : expected) {
+    Report got = NextKey();
+    EXPECT_EQ(got.code, want.code) << "expected key " << int(want.code);
+    EXPECT_EQ(got.iterationsPerSecond, want.iterationsPerSecond) << "after key " << int(want.code);
+  }
+  Type("q");
+  EXPECT_EQ(NextKey().code, 'q');
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(TerminalOnPty, TerminalIsGivenBackWithTheClosingLinesAndTheHeldErrors) {
+  Type("q");
+  EXPECT_EQ(NextKey().code, 'q');
+  EXPECT_EQ(WaitForExit(), 0);
+  size_t entered = output.find("\x1b[?1049h");
+  size_t left = output.rfind("\x1b[?1049l");
+  ASSERT_NE(entered, std::string::npos);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_LT(entered, left);
+  std::string after = output.substr(left);
+  // The pty turns each "\n" of the held line into "\r\n".
+  size_t closing = after.find("Program terminated.\r\nEnd of line.\r\n");
+  size_t held = after.find("a line held back\r\n");
+  EXPECT_NE(closing, std::string::npos) << after;
+  EXPECT_NE(held, std::string::npos) << after;
+  EXPECT_LT(closing, held);
+  EXPECT_EQ(output.substr(0, left).find("a line held back"), std::string::npos);
+}
+
+TEST_F(TerminalOnPty, SmallTerminalShowsANoticeUntilItIsEnlarged) {
+  ASSERT_TRUE(AwaitOutput("\x1b[?1049h"));
+  winsize small{};
+  small.ws_col = 40;
+  small.ws_row = 10;
+  ioctl(master, TIOCSWINSZ, &small);  // the kernel sends SIGWINCH to the program
+  EXPECT_TRUE(AwaitOutput("at least 80x25"));
+  output.clear();
+  winsize large{};
+  large.ws_col = 100;
+  large.ws_row = 30;
+  ioctl(master, TIOCSWINSZ, &large);
+  EXPECT_TRUE(AwaitOutput("\x1b[2J")) << "no redraw after enlarging";
+  Type("q");
+  EXPECT_EQ(NextKey().code, 'q');
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(TerminalOnPty, TerminationSignalEndsTheProgramAtItsNextWait) {
+  ASSERT_TRUE(AwaitOutput("\x1b[?1049h"));
+  kill(child, SIGTERM);
+  // Without a termination handler the core gives the terminal back and exits 0.
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_NE(output.find("\x1b[?1049l"), std::string::npos);
+}
+
+}  // namespace
