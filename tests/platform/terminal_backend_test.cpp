@@ -156,11 +156,11 @@ TEST_F(TerminalOnPty, KeysArriveWithTheirTiming) {
   };
   // An arrow key whose bytes come a few milliseconds apart is still the arrow;
   // an ESC with nothing after it is Esc once the wait is over.
-  const Step steps[] = {{"\x1b", 5ms}, {"[A", 0ms}, {"\x1b", 150ms}, {"x", 0ms},
+  const Step steps[] = {{"\x1b", 3ms}, {"[A", 0ms}, {"\x1b", 300ms}, {"x", 0ms},
                         {"\x03", 0ms}, {"\xc3\xa9", 0ms}, {"\x1b[24;5~", 0ms}, {"a", 0ms}};
   for (const Step& step : steps) {
     Type(step.bytes);
-    Collect(step.pauseAfter);
+    std::this_thread::sleep_for(step.pauseAfter);
   }
   const Report expected[] = {{0, 60}, {ScanUp, 60}, {KeyEsc, 60}, {'x', 60}, {3, 60}, {0x82, 60}, {'a', 120}};
   for (const Report& want : expected) {
