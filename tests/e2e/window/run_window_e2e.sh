@@ -49,8 +49,30 @@ program_pid=$!
 
 window=$(timeout 20 xdotool search --sync --name '^Corvalen' 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "no Corvalen window appeared"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-sleep 0.5
+# No window manager runs on the display: the keyboard focus is given by hand,
+# once the window is mapped.
+for _ in $(seq 50); do
+  xdotool windowfocus "$window" 2>/dev/null
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+  sleep 0.1
+done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] || fail "the window did not take the keyboard focus"
+
+# Waits up to 15 s for the screen to pass the checker (a loaded machine, or a
+# sanitizer build, may take a while to draw); $1 names the picture, $2 is the
+# checker's extra condition.
+await_screen() {
+  for _ in $(seq 30); do
+    sleep 0.5
+    cp "$work/Xvfb_screen0" "$work/$1.xwd"
+    if "$checker" "$work/$1.xwd" "$work/$1.png" ${2:-} >"$work/$1.check" 2>&1; then
+      cat "$work/$1.check"
+      return 0
+    fi
+  done
+  cat "$work/$1.check"
+  return 1
+}
 
 # Waits up to $1 tenths of a second for the program to end; its status in $status.
 await_end() {
@@ -70,15 +92,13 @@ await_end() {
 status=""
 case "$scenario" in
   walk)
+    await_screen title text || fail "the title screen was not shown"
     xdotool key Return          # "Simulate" is the first item
-    sleep 3
-    cp "$work/Xvfb_screen0" "$work/simulation.xwd"
-    "$checker" "$work/simulation.xwd" "$work/simulation.png" simulation || fail "the simulation was not on the screen"
+    await_screen simulation simulation || fail "the simulation was not on the screen"
+    sleep 1                     # let it run a while
     xdotool key Escape
-    sleep 1
+    await_screen menu text || fail "the main menu did not come back"
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended on leaving the simulation"
-    cp "$work/Xvfb_screen0" "$work/menu.xwd"
-    "$checker" "$work/menu.xwd" "$work/menu.png" || fail "the main menu was not on the screen"
     for _ in 1 2 3 4 5 6 7; do xdotool key Down; sleep 0.1; done   # down to "Quit"
     xdotool key Return
     await_end 100 || fail "the program did not end after Quit"

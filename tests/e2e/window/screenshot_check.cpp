@@ -1,8 +1,9 @@
 // Checks a screenshot of the X display (the XWD file that Xvfb keeps of its
 // screen with -fbdir) and saves it as a PNG to look at:
-//   window_screenshot_check SHOT.xwd OUT.png [simulation]
-// Exit status 0 when the screen is not blank (and, with "simulation", shows the
-// simulation's light grey status panel), 1 when it is, 2 when the file is bad.
+//   window_screenshot_check SHOT.xwd OUT.png [simulation | text]
+// Exit status 0 when the screen is not blank and, with "simulation", shows the
+// simulation's light grey status panel, or with "text", does not (the title
+// screen); 1 when it fails that, 2 when the file is bad.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -75,7 +76,7 @@ bool ReadXwd(const std::string& path, RgbImage& image, std::string& error) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s SHOT.xwd OUT.png [simulation]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s SHOT.xwd OUT.png [simulation | text]\n", argv[0]);
     return 2;
   }
   RgbImage image;
@@ -104,8 +105,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the screen is blank\n");
     return 1;
   }
-  if (argc > 3 && std::strcmp(argv[3], "simulation") == 0 && lightGrey < pixels / 100) {
+  const char* expect = argc > 3 ? argv[3] : "";
+  if (std::strcmp(expect, "simulation") == 0 && lightGrey < pixels / 100) {
     std::fprintf(stderr, "no status panel: the simulation is not on the screen\n");
+    return 1;
+  }
+  if (std::strcmp(expect, "text") == 0 && lightGrey >= pixels / 100) {
+    std::fprintf(stderr, "the status panel is still there: the simulation did not end\n");
     return 1;
   }
   return 0;
