@@ -68,7 +68,7 @@ class TerminalOnPty : public ::testing::Test {
     size.ws_col = 80;
     size.ws_row = 25;
     int slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) GTEST_SKIP() << "no pseudo-terminals here";
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     child = fork();
