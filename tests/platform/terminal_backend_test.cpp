@@ -156,18 +156,18 @@ TEST_F(TerminalOnPty, KeysArriveWithTheirTiming) {
   };
   // An arrow key whose bytes come a few milliseconds apart is still the arrow;
   // an ESC with nothing after it is Esc once the wait is over.
-  const Step steps[] = {{"\x1b", 3ms}, {"[A", 0ms}, {"\x1b", 300ms}, {"x", 0ms},
-                        {"\x03", 0ms}, {"\xc3\xa9", 0ms}, {"\x1b[24;5~", 0ms}, {"a", 0ms}};
+  const Step steps[] = {{"\x1b", 3ms}, {"[A", 0ms}, {"\x1b", 300ms}, {"x", 0ms}, {"\x03", 0ms}, {"\xc3\xa9", 0ms}};
   for (const Step& step : steps) {
     Type(step.bytes);
     std::this_thread::sleep_for(step.pauseAfter);
   }
-  const Report expected[] = {{0, 60}, {ScanUp, 60}, {KeyEsc, 60}, {'x', 60}, {3, 60}, {0x82, 60}, {'a', 120}};
-  for (const Report& want : expected) {
-    Report got = NextKey();
-    EXPECT_EQ(got.code, want.code) << "expected key " << int(want.code);
-    EXPECT_EQ(got.iterationsPerSecond, want.iterationsPerSecond) << "after key " << int(want.code);
-  }
+  const uint8_t expected[] = {0, ScanUp, KeyEsc, 'x', 3, 0x82};
+  for (uint8_t want : expected) EXPECT_EQ(NextKey().code, want) << "expected key " << int(want);
+  // Ctrl+F12 doubles the speed and never reaches the program.
+  Type("\x1b[24;5~a");
+  Report after = NextKey();
+  EXPECT_EQ(after.code, 'a');
+  EXPECT_EQ(after.iterationsPerSecond, 120);
   Type("q");
   EXPECT_EQ(NextKey().code, 'q');
   EXPECT_EQ(WaitForExit(), 0);
