@@ -233,11 +233,14 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
     auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(std::max(wakeAt - now, Clock::duration::zero()));
     pollfd fds[2] = {{inputGone ? -1 : TerminalFd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
     int ready = poll(fds, 2, int(waitMs.count()));
+    bool signalled = ready > 0 && fds[1].revents;
+    if (signalled) DrainSignalWakeups();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && ReadInput()) return;
     if (inputGone) return;
     now = Clock::now();
     if (!pending.empty() && now >= pendingSince + EscapeWait && Decode(true)) return;
-    if (now >= deadline && !(ready > 0 && fds[1].revents)) return;
+    // A signal at the deadline is still looked at before returning.
+    if (now >= deadline && !signalled) return;
   }
 }
 

@@ -207,12 +207,14 @@ void InstallTerminalSignals() {
 
 int SignalWakeFd() { return wakePipe[0]; }
 
-TerminalSignals TakeTerminalSignals() {
-  if (wakePipe[0] >= 0) {
-    char buffer[64];
-    while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
-    }
+void DrainSignalWakeups() {
+  if (wakePipe[0] < 0) return;
+  char buffer[64];
+  while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
   }
+}
+
+TerminalSignals TakeTerminalSignals() {
   // Each flag is cleared right after it is read; a second signal of the same
   // kind in between would mean the same anyway.
   auto take = [](volatile sig_atomic_t& flag) {

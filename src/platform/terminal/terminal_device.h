@@ -36,6 +36,9 @@ struct TerminalSignals {
 };
 void InstallTerminalSignals();
 int SignalWakeFd();
+// Empties the wake descriptor; to be called before TakeTerminalSignals, so
+// that a signal coming in between wakes the next poll.
+void DrainSignalWakeups();
 TerminalSignals TakeTerminalSignals();
 // Gives the terminal back, stops the process, and takes the terminal again
 // when the shell continues it.
