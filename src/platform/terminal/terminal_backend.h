@@ -2,5 +2,6 @@
 #pragma once
 #include "platform/backend.h"
 
-// The backend, or none when the process has no terminal.
+// The backend, or none when the process has no terminal (or one that cannot
+// address its cursor, TERM=dumb).
 Backend* OpenTerminalBackend();
