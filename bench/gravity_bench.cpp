@@ -50,14 +50,16 @@ void BM_Step(benchmark::State& state) {
   state.counters["pairs"] = n * (n - 1) / 2;
 }
 
+// Each lane width at every size, whatever GravityStep would choose.
 void SseStep(int8_t lastIndex, Body* bodies) { GravityStepWith(StepLanes::Sse2, lastIndex, bodies); }
+void AvxStep(int8_t lastIndex, Body* bodies) { GravityStepWith(StepLanes::Avx, lastIndex, bodies); }
 
 // On a shared machine the fastest of several repetitions is the steadiest
 // figure: --benchmark_repetitions=9 reports it as "_min".
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int n : {2, 5, 8, 10, 12}) b->Arg(n);
+  for (int n : {2, 4, 5, 6, 7, 8, 10, 12}) b->Arg(n);
   b->ComputeStatistics("min", Fastest);
 }
 
@@ -66,3 +68,4 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Step<GravityStepReference>)->Name("GravityStepReference")->Apply(Sizes);
 BENCHMARK(BM_Step<GravityStep>)->Name("GravityStep")->Apply(Sizes);
 BENCHMARK(BM_Step<SseStep>)->Name("GravityStep/sse2")->Apply(Sizes);
+BENCHMARK(BM_Step<AvxStep>)->Name("GravityStep/avx")->Apply(Sizes);

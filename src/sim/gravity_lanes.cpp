@@ -36,6 +36,13 @@ inline Lanes Broadcast(double v) { return _mm_set1_pd(v); }
 inline Lanes Load(const double* p) { return _mm_loadu_pd(p); }
 inline void Store(double* p, Lanes v) { _mm_storeu_pd(p, v); }
 inline Lanes Sqrt(Lanes v) { return _mm_sqrt_pd(v); }
+inline Lanes LoadLanes(const Body* b, double Body::*field, int count, double pad) {
+  return Lanes{count > 0 ? b[0].*field : pad, count > 1 ? b[1].*field : pad};
+}
+inline void StoreLanes(Body* b, double Body::*field, Lanes v, int count) {
+  _mm_storel_pd(&(b[0].*field), v);
+  if (count > 1) _mm_storeh_pd(&(b[1].*field), v);
+}
 const Lanes LaneIndex = {0, 1};
 #include "sim/gravity_lanes.inc"
 }  // namespace sse2
@@ -51,41 +58,22 @@ inline Lanes Broadcast(double v) { return _mm256_set1_pd(v); }
 inline Lanes Load(const double* p) { return _mm256_loadu_pd(p); }
 inline void Store(double* p, Lanes v) { _mm256_storeu_pd(p, v); }
 inline Lanes Sqrt(Lanes v) { return _mm256_sqrt_pd(v); }
+inline Lanes LoadLanes(const Body* b, double Body::*field, int count, double pad) {
+  return Lanes{count > 0 ? b[0].*field : pad, count > 1 ? b[1].*field : pad, count > 2 ? b[2].*field : pad,
+               count > 3 ? b[3].*field : pad};
+}
+inline void StoreLanes(Body* b, double Body::*field, Lanes v, int count) {
+  const __m128d low = _mm256_castpd256_pd128(v), high = _mm256_extractf128_pd(v, 1);
+  _mm_storel_pd(&(b[0].*field), low);
+  if (count > 1) _mm_storeh_pd(&(b[1].*field), low);
+  if (count > 2) _mm_storel_pd(&(b[2].*field), high);
+  if (count > 3) _mm_storeh_pd(&(b[3].*field), high);
+}
 const Lanes LaneIndex = {0, 1, 2, 3};
 #include "sim/gravity_lanes.inc"
-void Advance(int n, LaneArrays& s, PairTerms& p) { AdvanceLanes(n, s, p); }
+void Advance(int n, LaneArrays& s, PairTerms& p, Body* bodies) { AdvanceLanes(n, s, p, bodies); }
 }  // namespace avx
 #pragma GCC pop_options
-
-void CopyIn(int n, const Body* bodies, LaneArrays& s) {
-  for (int b = 0; b < n; ++b) {
-    s.x[b] = bodies[b].x;
-    s.y[b] = bodies[b].y;
-    s.z[b] = bodies[b].z;
-    s.vx[b] = bodies[b].vx;
-    s.vy[b] = bodies[b].vy;
-    s.vz[b] = bodies[b].vz;
-    s.mass[b] = bodies[b].mass;
-  }
-  // The lanes past the last body are computed and thrown away; far off and
-  // massless, they hold defined, ordinary numbers.
-  for (int b = n; b < n + LanePadding; ++b) {
-    s.x[b] = s.y[b] = s.z[b] = 1e30;
-    s.vx[b] = s.vy[b] = s.vz[b] = 0;
-    s.mass[b] = 0;
-  }
-}
-
-void CopyOut(int n, const LaneArrays& s, Body* bodies) {
-  for (int b = 0; b < n; ++b) {
-    bodies[b].x = s.x[b];
-    bodies[b].y = s.y[b];
-    bodies[b].z = s.z[b];
-    bodies[b].vx = s.vx[b];
-    bodies[b].vy = s.vy[b];
-    bodies[b].vz = s.vz[b];
-  }
-}
 
 }  // namespace
 
@@ -103,22 +91,20 @@ void GravityStepWith(StepLanes lanes, int8_t lastIndex, Body* bodies) {
     return;
   }
   LaneArrays s;
-  CopyIn(n, bodies, s);
   if (lanes == StepLanes::Avx) {
-    avx::Advance(n, s, pairTerms);
+    avx::Advance(n, s, pairTerms, bodies);
   } else {
-    sse2::AdvanceLanes(n, s, pairTerms);
+    sse2::AdvanceLanes(n, s, pairTerms, bodies);
   }
-  CopyOut(n, s, bodies);
 }
 
 void GravityStep(int8_t lastIndex, Body* bodies) {
-  // Filling and emptying the lane arrays costs about as much as a handful of
-  // pairs (the processor cannot forward the field-by-field stores to the lane
-  // loads), so small runs are quicker with the plain loop.
-  constexpr int FewestBodiesForLanes = 8;
+  // Filling the lane arrays and forming lanes that hold no pair cost about as
+  // much as a few pairs, so small runs are quicker with the plain loop (the
+  // sizes measured on a Zen 3 core).
   static const StepLanes widest = LanesSupported(StepLanes::Avx) ? StepLanes::Avx : StepLanes::Sse2;
-  if (lastIndex + 1 < FewestBodiesForLanes) {
+  const int fewestBodiesForLanes = widest == StepLanes::Avx ? 6 : 7;
+  if (lastIndex + 1 < fewestBodiesForLanes) {
     GravityStepReference(lastIndex, bodies);
   } else {
     GravityStepWith(widest, lastIndex, bodies);

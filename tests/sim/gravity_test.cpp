@@ -183,9 +183,15 @@ TEST(GravityStep, EveryLaneWidthKeepsEveryBitOfTheReference) {
     int n;
     bool coincidentPair;  // bodies 1 and 2 start at one point, one with -0 velocities
   };
+  // Every size a run can have: the lanes take the pairs in rounds that depend
+  // on n being odd or even.
   const Row rows[] = {
-      {"1 body", 1, false},   {"2 bodies", 2, false},   {"5 bodies", 5, false},
-      {"10 bodies", 10, false}, {"12 bodies", 12, false}, {"12 bodies, two at one point", 12, true},
+      {"1 body", 1, false},     {"2 bodies", 2, false},   {"3 bodies", 3, false},
+      {"4 bodies", 4, false},   {"5 bodies", 5, false},   {"6 bodies", 6, false},
+      {"7 bodies", 7, false},   {"8 bodies", 8, false},   {"9 bodies", 9, false},
+      {"10 bodies", 10, false}, {"11 bodies", 11, false}, {"12 bodies", 12, false},
+      {"12 bodies, two at one point", 12, true}, {"7 bodies, two at one point", 7, true},
+      {"3 bodies, two at one point", 3, true},
   };
   constexpr int Steps = 3000;
   for (const Row& row : rows) {
