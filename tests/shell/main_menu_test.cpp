@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "platform/graphics.h"
@@ -154,6 +155,52 @@ TEST_F(MainMenu, SimulateWithAnEmptyCatalogueReturnsAtOnce) {
   ExpectHighlightOn(1);
   EXPECT_FALSE(InGraphicsMode());
   EXPECT_EQ(TrimmedRow(11), "                                  Simulate");
+}
+
+// Sun and Earth, each a colour that stays clear of the trail colour on both
+// adapters (15 and 9 become 3 and 1 on CGA).
+constexpr char SunAndEarth[] =
+    "Sun\r\n1 ; enabled\r\n15 ; color\r\n1.989E30 ; mass\r\n6.96E8 ; radius\r\n"
+    "0 ; x position\r\n0 ; y position\r\n0 ; z position\r\n"
+    "0 ; x velocity\r\n0 ; y velocity\r\n0 ; z velocity\r\n"
+    "Earth\r\n1 ; enabled\r\n9 ; color\r\n5.9736E24 ; mass\r\n6.378E6 ; radius\r\n"
+    "1.496E11 ; x position\r\n0 ; y position\r\n0 ; z position\r\n"
+    "0 ; x velocity\r\n29780 ; y velocity\r\n0 ; z velocity\r\n";
+
+// What start-up learned from the adapter shows in the simulation: the mode
+// (screen size), the plot area (the panel's edge line stands just right of
+// it) and the three simulation colours.
+TEST_F(MainMenu, SimulationRunsInTheAdaptersModeWithItsColours) {
+  struct Case {
+    const char* what;
+    bool cga;
+    int maxX, maxY;
+    int plotWidth;  // 479 (square pixels, the height limits) or 238 (CGA's tall pixels)
+    int trail, panelText, panelBack;
+  };
+  const Case cases[] = {
+      {"VGA", false, 639, 479, 479, 8, 8, 7},
+      {"CGA mode 0", true, 319, 199, 238, 2, 3, 2},
+  };
+  std::ofstream("SOLAR.CVN", std::ios::binary) << SunAndEarth;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start({.cga = c.cga, .idlePollLimit = 40});
+    HeadlessKey(KeyEnter);     // "Simulate"
+    HeadlessKey(KeyEnter, 3);  // a few days in, on to the Trail mode
+    RunUntilIdle();
+    ASSERT_TRUE(InGraphicsMode());
+    const FrameBuffer fb = CurrentFrameBuffer();
+    EXPECT_EQ(fb.width, c.maxX + 1);
+    EXPECT_EQ(fb.height, c.maxY + 1);
+    EXPECT_EQ(HeadlessPixel(c.plotWidth, c.maxY), 0) << "the plot area's last column";
+    EXPECT_EQ(HeadlessPixel(c.plotWidth + 1, c.maxY), c.panelText) << "the panel's edge line";
+    EXPECT_EQ(HeadlessPixel(c.maxX, c.maxY), c.panelBack) << "the panel";
+    int trailPixels = 0;
+    for (int y = 0; y <= c.maxY; ++y)
+      for (int x = 0; x <= c.plotWidth; ++x) trailPixels += HeadlessPixel(x, y) == c.trail;
+    EXPECT_GT(trailPixels, 0) << "the Earth's trail";
+  }
 }
 
 }  // namespace
