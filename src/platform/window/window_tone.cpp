@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -13,6 +17,27 @@ uint64_t toneStartMs = 0;
 void AudioCallback(void*, Uint8* stream, int length) {
   FillTone(deviceTone, reinterpret_cast<int16_t*>(stream), length / int(sizeof(int16_t)));
 }
+
+// The sound libraries that SDL probes print a screenful of complaints on a
+// machine without a sound card. A failed open already means a silent beep, so
+// their words are dropped while the device is opened.
+struct QuietStandardError {
+  int saved = -1;
+  QuietStandardError() {
+    std::fflush(stderr);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    saved = dup(STDERR_FILENO);
+    if (saved >= 0) dup2(null, STDERR_FILENO);
+    close(null);
+  }
+  ~QuietStandardError() {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+};
 
 }  // namespace
 
@@ -55,6 +80,7 @@ void EndTone(ToneState& state, unsigned soundedMs) {
 
 bool OpenToneDevice() {
   if (toneDevice != 0) return true;
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = 48000;
