@@ -1,5 +1,7 @@
 #include "textui/menu.h"
 
+#include <string_view>
+
 #include "platform/console.h"
 #include "platform/keyboard.h"
 
@@ -12,16 +14,22 @@ void SwapHighlight() {
 
 namespace {
 
+// An item holds at most MenuTextCapacity characters; a longer std::string shows
+// only what such an item could hold.
+void WriteItemText(const MenuItem& item) {
+  WriteText(std::string_view(item.text).substr(0, MenuTextCapacity));
+}
+
 void DrawItems(Menu& items, int count, int choice) {
   for (int i = 1; i <= count; ++i) {
     const MenuItem& item = items[i - 1];
     GotoXY(item.column, item.row);
     if (i == choice) {
       SwapHighlight();
-      WriteText(item.text);
+      WriteItemText(item);
       SwapHighlight();
     } else {
-      WriteText(item.text);
+      WriteItemText(item);
     }
   }
 }
@@ -49,6 +57,6 @@ void RunMenu(Menu& items, int count, bool escAllowed, bool redrawChoice, uint8_t
   if (redrawChoice) {
     const MenuItem& item = items[choice - 1];
     GotoXY(item.column, item.row);
-    WriteText(item.text);
+    WriteItemText(item);
   }
 }

@@ -153,6 +153,23 @@ TEST(RunMenu, PositionsAreRelativeToTheWindow) {
   EXPECT_EQ(HeadlessRow(11).substr(38, 5), "Third");
 }
 
+TEST(RunMenu, TextBeyondTheItemCapacityIsNotShown) {
+  HeadlessStart();
+  InitTextWindows();
+  SetTextAttribute(0x02);
+  Menu menu;
+  menu[0] = {std::string(52, 'a') + "TAIL", 1, 2};
+  menu[1] = {std::string(60, 'b'), 1, 3};
+  HeadlessExtendedKey(ScanDown);
+  HeadlessKey(KeyEnter);
+  uint8_t key = 0;
+  int choice = 1;
+  RunMenu(menu, 2, true, true, key, choice);
+  EXPECT_EQ(TrimmedRow(2), std::string(52, 'a'));
+  EXPECT_EQ(TrimmedRow(3), std::string(52, 'b'));
+  EXPECT_EQ(HeadlessAttribute(53, 3), 0x07) << "nothing written past the capacity";
+}
+
 TEST(SwapHighlight, SwapsForegroundAndBackgroundAndClearsBright) {
   const std::pair<uint8_t, uint8_t> cases[] = {
       {0x02, 0x20}, {0x20, 0x02}, {0x79, 0x17}, {0x17, 0x71}, {0x8F, 0xF0}, {0xF1, 0x97}};
