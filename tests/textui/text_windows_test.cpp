@@ -37,9 +37,14 @@ TEST(SetCursorVisible, SwitchesTheHardwareCursorAndRemembersIt) {
   SetCursorVisible(false);
   EXPECT_FALSE(CursorVisible);
   EXPECT_FALSE(HeadlessCursorShown());
+  // The shapes the BIOS service is given: FFEEh hides, 0607h is the underline.
+  EXPECT_EQ(CursorStartLine(), 0xFF);
+  EXPECT_EQ(CursorEndLine(), 0xEE);
   SetCursorVisible(true);
   EXPECT_TRUE(CursorVisible);
   EXPECT_TRUE(HeadlessCursorShown());
+  EXPECT_EQ(CursorStartLine(), 0x06);
+  EXPECT_EQ(CursorEndLine(), 0x07);
 }
 
 TEST(WriteCentred, PutsTheExtraBlankOnTheRight) {
