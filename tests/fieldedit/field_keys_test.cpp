@@ -209,3 +209,40 @@ TEST(FieldKeysTest, BeepIsOneThousandHertzForThirtyMilliseconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever the caller passes and whatever is typed, the working value never
+// grows past the placeholders and the cursor never leaves 1 .. length + 1.
+TEST(FieldKeysTest, RandomKeysKeepTheEntryInsideItsValue) {
+  const uint8_t scans[] = {ScanHome, ScanUp, ScanLeft, ScanRight, ScanEnd, ScanDown, ScanIns, ScanDel, ScanF1};
+  const Options shapes[] = {
+      {.placeholders = 0, .allowed = AsciiChars, .extendedKeys = HomeEndDelScans + InsScan},
+      {.placeholders = 1, .overwrite = false, .allowed = AsciiChars, .fullExit = MakeSet({'Z'}),
+       .extendedKeys = HomeEndDelScans + InsScan},
+      {.placeholders = 4, .allowed = AsciiChars + MakeSet({200}), .extendedKeys = HomeEndDelScans + InsScan},
+      {.placeholders = 6, .overwrite = false, .beepWhenFull = true, .allowed = WithControls,
+       .fullExit = ControlChars, .extendedKeys = HomeEndDelScans + InsScan},
+  };
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (const Options& shape : shapes) {
+    SCOPED_TRACE(testing::Message() << "placeholders " << shape.placeholders);
+    HeadlessStart();
+    FieldEntry entry = MakeEntry(shape, "", 1);
+    for (int i = 0; i < 20000; ++i) {
+      if (next() % 3 == 0) HeadlessExtendedKey(scans[next() % std::size(scans)]);
+      else HeadlessKey(uint8_t(1 + next() % 255));
+      entry.ended = false;
+      HandleKey(entry);
+      ASSERT_LE(int(entry.working.size()), shape.placeholders) << "after key " << i;
+      ASSERT_GE(entry.cursor, 1) << "after key " << i;
+      ASSERT_LE(entry.cursor, int(entry.working.size()) + 1) << "after key " << i;
+    }
+  }
+}
+
+}  // namespace
