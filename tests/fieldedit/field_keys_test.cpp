@@ -208,10 +208,6 @@ TEST(FieldKeysTest, BeepIsOneThousandHertzForThirtyMilliseconds) {
   EXPECT_EQ(HeadlessTones()[0].durationMs, 30u);
 }
 
-}  // namespace
-
-namespace {
-
 // Whatever the caller passes and whatever is typed, the working value never
 // grows past the placeholders and the cursor never leaves 1 .. length + 1.
 TEST(FieldKeysTest, RandomKeysKeepTheEntryInsideItsValue) {
