@@ -7,26 +7,11 @@
 
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "support/console_state.h"
 #include "support/screen.h"
 #include "textui/text_windows.h"
 
 namespace {
-
-// Everything a framed window must put back when it closes.
-struct ConsoleState {
-  std::vector<uint8_t> page;
-  uint16_t topLeft, bottomRight;
-  int column, row;
-  uint8_t attribute;
-  bool cursorVisible, cursorShown;
-
-  static ConsoleState Now() {
-    return {std::vector<uint8_t>(TextPage(), TextPage() + TextPageBytes),
-            WindowTopLeft(), WindowBottomRight(), WhereX(), WhereY(), TextAttribute(),
-            CursorVisible, HeadlessCursorShown()};
-  }
-  bool operator==(const ConsoleState&) const = default;
-};
 
 void Start(bool mono = false) {
   HeadlessStart({.monochrome = mono});
