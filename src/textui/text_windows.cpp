@@ -3,7 +3,9 @@
 #include "platform/console.h"
 #include "textui/screen_stack.h"
 
-uint8_t* VideoPage = nullptr;
+// The page is there from the start, so the screen stack works even before
+// InitTextWindows has run.
+uint8_t* VideoPage = TextPage();
 bool MonoDisplay = false;
 bool CursorVisible = true;
 
