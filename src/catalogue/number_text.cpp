@@ -104,11 +104,14 @@ long double ExtendedValue(std::string_view digits, int64_t exponent) {
 }  // namespace
 
 std::string RealToText(double x, int width) {
-  const int n = std::clamp(width - 8, 2, ExactDigits);
-  std::string text(1, std::signbit(x) ? '-' : ' ');
+  // The width is bounded before the eight characters around the digits are
+  // taken off, so that no width, however far below zero, overflows.
+  const int n = std::clamp(width, 2 + 8, ExactDigits + 8) - 8;
   // A catalogue value is always finite; these texts only keep a display of a
-  // diverged simulation from stopping the program.
-  if (std::isnan(x)) return PaddedTo(text + "NAN", width);
+  // diverged simulation from stopping the program. A NaN has no sign to show,
+  // though 0/0 sets its sign bit.
+  if (std::isnan(x)) return PaddedTo(" NAN", width);
+  std::string text(1, std::signbit(x) ? '-' : ' ');
   if (std::isinf(x)) return PaddedTo(text + "INF", width);
 
   char digits[ExactDigits];

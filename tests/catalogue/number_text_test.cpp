@@ -42,6 +42,19 @@ TEST(RealToText, GivesTheScientificFormForEachWidth) {
       {1e100, 23, " 1.00000000000000E+0100"},
       {123.456, 24, " 1.234560000000000E+0002"},  // 16 digits fill the width
       {123.456, 28, "   1.23456000000000003E+0002"},
+      // A tie in the 18th digit: 1000000000000000.125 and .375 round to even.
+      {1000000000000000.125, 26, " 1.00000000000000012E+0015"},
+      {1000000000000000.375, 26, " 1.00000000000000038E+0015"},
+      // Two roundings where one would differ: 2.500000000000004996E-1 is
+      // 2.50000000000000500 in 18 digits, whose dropped 5 then rounds up;
+      // 1.9499999999999999997E-2 becomes 1.95 and then 2.0.
+      {0.2500000000000005, 23, " 2.50000000000001E-0001"},
+      {0.0195, 10, " 2.0E-0002"},
+      {4.9406564584124654e-324, 26, " 4.94065645841246544E-0324"},
+      {-4.9406564584124654e-324, 9, "-4.9E-0324"},
+      {DBL_MAX, 40, "               1.79769313486231571E+0308"},
+      {1.5, -100, " 1.5E+0000"},
+      {1.5, std::numeric_limits<int>::min(), " 1.5E+0000"},  // no overflow in the digit count
   };
   for (const RealTextCase& c : cases)
     EXPECT_EQ(RealToText(c.x, c.width), c.text) << "x = " << c.x << ", width " << c.width;
@@ -56,7 +69,10 @@ TEST(RealToText, PadsWideFieldsWithBlanks) {
 TEST(RealToText, GivesValuelessDoublesATextWithoutStopping) {
   EXPECT_EQ(RealToText(std::numeric_limits<double>::infinity(), 23), std::string(19, ' ') + " INF");
   EXPECT_EQ(RealToText(-std::numeric_limits<double>::infinity(), 4), "-INF");
-  EXPECT_EQ(RealToText(std::numeric_limits<double>::quiet_NaN(), 10).size(), 10u);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(RealToText(nan, 10), "       NAN");
+  // 0/0 on x86 gives a NaN with its sign bit set; a NaN has no sign to show.
+  EXPECT_EQ(RealToText(std::copysign(nan, -1.0), 4), " NAN");
 }
 
 struct IntTextCase {
