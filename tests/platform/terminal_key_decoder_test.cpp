@@ -83,6 +83,13 @@ const DecodeCase CompleteCases[] = {
     {"\xe2\x94\x80", {K(0xc4)}},        // ─
     {"\xe2\x82\xac", {}},               // € is not in code page 437
     {"\xf0\x9f\x98\x80x", {K('x')}},    // an emoji
+    // The symbols that code page 437 draws for the control codes are not typed
+    // as those codes: a typed note or arrow must not be Enter or Esc.
+    {"\xe2\x99\xaa", {}},               // the note, drawn for 13 (Enter)
+    {"\xe2\x86\x90", {}},               // the left arrow, drawn for 27 (Esc)
+    {"\xe2\x97\x98", {}},               // the inverse bullet, drawn for 8 (Backspace)
+    {"\xe2\x98\xba\xe2\x8c\x82", {}},  // the face (1) and the house (127)
+    {"\xc2\xa0", {K(0xff)}},            // the no-break space is code 255
     // Broken or unknown input is dropped and does not swallow what follows.
     {"\xc3x", {K('x')}},
     {"\xff\xc0\x80y", {K('y')}},

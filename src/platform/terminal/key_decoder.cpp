@@ -217,8 +217,11 @@ Step DecodeUtf8(std::string_view bytes, std::vector<PcKey>& keys) {
     if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xbf)) return {i};
     ch = (ch << 6) | (b & 0x3f);
   }
+  // Code page 437 also draws symbols for the control codes 1-31 and 127; a
+  // typed symbol must not arrive as Enter, Esc or Backspace, so only the
+  // upper half of the table counts (as in the window backend).
   int code = UnicodeToCp437(ch);
-  if (code > 0) keys.push_back({false, uint8_t(code)});
+  if (code >= 128) keys.push_back({false, uint8_t(code)});
   return {length};
 }
 
