@@ -80,6 +80,31 @@ TEST_F(Plotting, ProjectsAroundTheCentreBodyRoundingHalvesToEven) {
   }
 }
 
+TEST_F(Plotting, EachAxisHasItsOwnScaleAndTheRadiusTheHorizontalOne) {
+  // 2 km a pixel across, 0.5 km a pixel up and down (half-widths 100 and 20).
+  struct Row {
+    Mode mode;
+    int16_t screenRadius;  // Dot and Trail leave the starting 0
+  };
+  const Row rows[] = {{Dot, 0}, {Trail, 0}, {Circle, 3}, {Name, 3}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("mode " + std::to_string(row.mode));
+    Start(false);
+    std::vector<Body> bodies = {At(0, 0, 15), At(30, 5, 14, 6), At(150, 0, 13), At(0, 25, 12)};
+    switch (row.mode) {
+      case Dot: PlotDot(3, bodies.data(), 0, 2, 0.5, 100, 20); break;
+      case Trail: PlotTrail(3, bodies.data(), 0, 2, 0.5, 100, 20, 8); break;
+      case Circle: PlotCircle(3, bodies.data(), 0, 2, 0.5, 100, 20); break;
+      case Name: PlotName(3, bodies.data(), 0, 2, 0.5, 100, 20); break;
+    }
+    EXPECT_EQ(bodies[1].screenX, 65);
+    EXPECT_EQ(bodies[1].screenY, 30);
+    EXPECT_EQ(bodies[1].screenRadius, row.screenRadius);
+    EXPECT_EQ(bodies[2].screenX, -1) << "150 km across is beyond the half-width of 100";
+    EXPECT_EQ(bodies[3].screenX, -1) << "25 km up is beyond the half-width of 20";
+  }
+}
+
 TEST_F(Plotting, TheViewBoundsAreStrictAndALeavingBodyIsWipedOnce) {
   for (auto [x, y] : {std::pair{50.0, 0.0}, {-50.0, 0.0}, {0.0, 40.0}, {0.0, -40.0}, {NAN, 0.0}, {1e300, 1e300}}) {
     SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));

@@ -86,6 +86,9 @@ TEST_F(SimulationKeys, EachKeyChangesWhatItShould) {
       // Centre Venus, target still Jupiter: h = 670 km, e^7.
       {"C centres Venus and rescales to Jupiter", "C", 0, std::exp(7.0), std::exp(7.0),
        2 * std::exp(7.0) / 100, 2 * std::exp(7.0) / 80, 2, 5, Dot, true, true, true, false},
+      // The centre stays Sun, and the key still rescales to the target.
+      {"A re-centres on the centre and rescales to Jupiter", "A", 0, std::exp(7.0), std::exp(7.0),
+       2 * std::exp(7.0) / 100, 2 * std::exp(7.0) / 80, 0, 5, Dot, true, true, true, false},
       {"F centres the target itself", "F", 0, 50, 40, 1, 1, 5, 5, Dot, true, true, true, false},
       {"G is past the last body", "G", 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, false},
       {"Home", "", ScanHome, 50 * (1 / 1.2), 40 * (1 / 1.2), 1 / 1.2, 1 / 1.2, 0, 5, Dot, true, true, true, false},
