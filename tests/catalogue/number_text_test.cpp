@@ -114,8 +114,19 @@ TEST(TextToReal, ReadsTheSyntaxAndLocatesErrors) {
       {"1E-4998", 0, 0},            // underflow is no error
       {"1E4932", DBL_MAX, 0},       // extended range: the largest double
       {"-1E400", -DBL_MAX, 0},
+      {"-.", 0, 0},
+      {".E5", 0, 0},                // a point alone, with an exponent
+      {"1E-$10", 1e-16, 0},
       {"1.5 ", 0, 4},
       {"1,5", 0, 2},
+      {"1 E5", 0, 2},               // no blanks inside a number
+      {"1E 5", 0, 3},
+      {"- 1", 0, 2},
+      {"1E$-1", 0, 4},              // the sign goes before the "$"
+      {"..", 0, 2},
+      {"1.2.3", 0, 4},
+      {"0x10", 0, 2},
+      {"1e5e5", 0, 4},
       {"E5", 0, 1},
       {"$10", 0, 1},
       {"\t1", 0, 1},                // only code 32 is skipped
@@ -143,16 +154,29 @@ TEST(TextToReal, ReadsTheSyntaxAndLocatesErrors) {
 }
 
 TEST(TextToReal, RoundsTo64BitsBeforeRoundingToDouble) {
-  // Rounding straight to double would give ...ef19p+4.
-  uint16_t errorPos = 99;
-  EXPECT_EQ(TextToReal("1.80802562713935E1", errorPos), 0x1.2148bacccef1ap+4);
-  EXPECT_EQ(errorPos, 0);
+  // Each text lies just beside the midpoint of two doubles, so close that its
+  // 64-bit value is the midpoint itself, which then rounds to the even double;
+  // rounding straight to double gives the other one. The values come from
+  // exact rational arithmetic.
+  const TextRealCase cases[] = {
+      {"1.80802562713935E1", 0x1.2148bacccef1ap+4, 0},          // not ...ef19p+4
+      {"6.209397187845957E+06", 0x1.7afdd4c05ab0cp+22, 0},      // not ...ab0dp+22
+      {"1.361715321314771E-308", 0x0.9cab26e4db60ep-1022, 0},   // subnormal; not ...60dp-1022
+      {"1.436136722301640E+308", 0x1.99067b1518ed8p+1023, 0},   // not ...8ed9p+1023
+  };
+  for (const TextRealCase& c : cases) {
+    uint16_t errorPos = 99;
+    EXPECT_EQ(TextToReal(c.text, errorPos), c.value) << c.text;
+    EXPECT_EQ(errorPos, 0) << c.text;
+  }
 }
 
 TEST(TextToReal, KeepsTheSignOfZero) {
-  uint16_t errorPos = 99;
-  EXPECT_TRUE(std::signbit(TextToReal("-0", errorPos)));
-  EXPECT_EQ(errorPos, 0);
+  for (const char* text : {"-0", "-.", "-0E-9"}) {
+    uint16_t errorPos = 99;
+    EXPECT_TRUE(std::signbit(TextToReal(text, errorPos))) << text;
+    EXPECT_EQ(errorPos, 0) << text;
+  }
 }
 
 TEST(TextToReal, ReadsTheTextOfEveryDoubleBackToTheDigitsWritten) {
