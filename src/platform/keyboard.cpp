@@ -41,14 +41,19 @@ void ResetKeyboard() {
 bool KeyPressed() {
   ActOnTermination();
   // A waiting key answers at once: the program's key flush polls repeatedly.
-  if (KeyWaiting()) return true;
+  if (KeyWaiting()) {
+    KeyArrived();
+    return true;
+  }
   Backend* backend = CurrentBackend();
   if (!backend) return false;
   backend->WaitForInput(0);
-  if (KeyWaiting()) return true;
-  if (InGraphicsMode()) EndIteration();
-  else IdlePoll();
-  ActOnTermination();
+  if (!KeyWaiting()) {
+    if (InGraphicsMode()) EndIteration();
+    else IdlePoll();
+    ActOnTermination();
+  }
+  if (KeyWaiting()) KeyArrived();
   return KeyWaiting();
 }
 

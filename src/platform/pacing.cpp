@@ -29,6 +29,16 @@ uint64_t presentedConsole = 0, presentedGraphics = 0;
 // write through it later, which no generation sees.
 uint8_t presentedPage[TextPageBytes];
 
+// A program that polls for a key in text mode is waiting for the user (the
+// field editor does). Its first polls wait only a moment, so that a loop with
+// work between its polls would hardly be slowed; once it has polled this often
+// in a row without a key, each poll waits longer, which keeps the waiting
+// program's CPU use unmeasurable. A key ends either wait at once: the
+// backend's wait returns as soon as input comes.
+constexpr int BriefIdlePolls = 64;
+constexpr int BriefIdleWaitMs = 1, LongIdleWaitMs = 20;
+int idlePollsInARow = 0;
+
 bool ScreenChanged(const Backend* backend) {
   if (!presentedOnce || presentedConsole != ConsoleGeneration() || presentedGraphics != GraphicsGeneration()) {
     return true;
@@ -56,6 +66,7 @@ void Present(Backend* backend, Clock::time_point now) {
 
 void ResetPacing() {
   scheduleStarted = false;
+  idlePollsInARow = 0;
   presentedOnce = false;
   nextPresent = Clock::time_point();
 }
@@ -76,8 +87,16 @@ void IdlePoll() {
   Backend* backend = CurrentBackend();
   if (!backend) return;
   PresentIfDue();
-  if (backend->Paced()) backend->WaitForInput(1);
+  if (!backend->Paced()) return;
+  if (idlePollsInARow < BriefIdlePolls) {
+    ++idlePollsInARow;
+    backend->WaitForInput(BriefIdleWaitMs);
+  } else {
+    backend->WaitForInput(LongIdleWaitMs);
+  }
 }
+
+void KeyArrived() { idlePollsInARow = 0; }
 
 void EndIteration() {
   Backend* backend = CurrentBackend();

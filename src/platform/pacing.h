@@ -8,5 +8,8 @@
 // frame is due, and caps catch-up after a stall.
 void EndIteration();
 // A KeyPressed that found no key, in text mode: present if changed and wait for
-// input a moment, so a polling program uses no measurable CPU.
+// input a moment (longer once the polls go on without a key), so a polling
+// program uses no measurable CPU.
 void IdlePoll();
+// A key was found waiting: the next wait for the user starts brief again.
+void KeyArrived();

@@ -60,6 +60,31 @@ TEST_F(PacingTest, ATextModePollPresentsChangesAndWaitsAMoment) {
   EXPECT_EQ(backend.presents, 1);
 }
 
+// The idle waits of text-mode polls: every poll's own look (0) left out.
+std::vector<int> IdleWaits(const std::vector<int>& waits) {
+  std::vector<int> idle;
+  for (int w : waits)
+    if (w > 0) idle.push_back(w);
+  return idle;
+}
+
+TEST_F(PacingTest, AWaitForTheUserSleepsLongerOnceItGoesOnAndAKeyShortensItAgain) {
+  // The field editor polls until a key comes; at a millisecond a poll that
+  // costs measurable CPU, while a key ends any wait at once anyway.
+  for (int i = 0; i < 100; ++i) ASSERT_FALSE(KeyPressed());
+  std::vector<int> idle = IdleWaits(backend.waits);
+  ASSERT_EQ(idle.size(), 100u);
+  EXPECT_EQ(idle.front(), 1);
+  EXPECT_GE(idle.back(), 10);
+  EXPECT_LE(idle.back(), 25);  // still well inside a cursor blink
+  PushKey('k');
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'k');
+  backend.waits.clear();
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(IdleWaits(backend.waits), (std::vector<int>{1}));
+}
+
 TEST_F(PacingTest, WritesThroughAKeptPagePointerAreStillPresented) {
   uint8_t* page = TextPage();  // kept, as the text-window layer keeps it
   EXPECT_FALSE(KeyPressed());
