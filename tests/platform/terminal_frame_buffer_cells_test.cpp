@@ -215,6 +215,22 @@ TEST(TerminalFrameBufferCells, LabelInItsBodysCellMovesOnACell) {
   EXPECT_EQ(screen.At(2, 2), (TerminalCell{U'M', 10, 0, false}));
 }
 
+TEST(TerminalFrameBufferCells, LabelAtTheViewportsEdgeStaysInsideIt) {
+  // 6 pixels a cell: the plot is cells 0-19 (clipped at x 119), the panel's
+  // border is at x 120, in cell 20.
+  Pixels pixels(240, 144);
+  pixels.Fill(121, 0, 239, 143, 7);
+  pixels.Fill(120, 0, 120, 143, 8);
+  pixels.Set(114, 24, 11);                          // the body, in the plot's last cell
+  DrawnText label = pixels.Text(119, 24, "U", 11, 119);  // only its first column drawn
+  label.clipRight = 119;
+  label.clipBottom = 143;
+  TerminalScreen screen = Render(pixels, 40, 12, {label});
+  // Moving on a cell would put it on the panel's border, outside its viewport.
+  EXPECT_EQ(screen.At(19, 2).ch, U'U');
+  EXPECT_EQ(screen.At(20, 2).ch, screen.At(20, 3).ch);  // the border as in every row
+}
+
 TEST(TerminalFrameBufferCells, TextNeverStandsOnItsOwnColour) {
   Pixels pixels(80, 48);
   pixels.Fill(40, 0, 79, 47, 7);

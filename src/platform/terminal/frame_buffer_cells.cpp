@@ -193,14 +193,22 @@ void PlaceTexts(const std::vector<DrawnText>& texts, const std::vector<std::vect
       previousRow = row;
       if (row >= screen.rows) continue;
       int startColumn = across.DotOf(std::clamp(text.x, 0, frame.width - 1)) / per.x;
+      // The last column of the viewport the text was clipped to (a text that
+      // does not say is clipped to the screen only): nothing of it stands past
+      // that, not on the panel beside the plot.
+      int lastColumn = screen.columns - 1;
+      if (text.clipLeft <= text.clipRight) {
+        lastColumn = std::min(lastColumn, across.DotOf(std::clamp(text.clipRight, 0, frame.width - 1)) / per.x);
+      }
       // A label stands a few pixels right of its body, often inside the body's
-      // own cell: it moves one cell on rather than hide the body.
-      if (startColumn + 1 < screen.columns && screen.At(startColumn, row).ch != U' ') ++startColumn;
+      // own cell: it moves one cell on rather than hide the body, where there
+      // is a cell on inside its viewport.
+      if (startColumn + 1 <= lastColumn && screen.At(startColumn, row).ch != U' ') ++startColumn;
       uint8_t colour = look.colourMap[text.colour & ColourMask(frame)];
       uint8_t background = TextBackground(screen, startColumn, row, text.text.size(), colour);
       for (size_t i = 0; i < text.text.size(); ++i) {
         int column = startColumn + int(i);
-        if (column >= screen.columns) break;
+        if (column > lastColumn) break;
         if (!shown[t][i]) continue;
         TerminalCell& cell = screen.At(column, row);
         uint8_t ch = uint8_t(text.text[i]);
