@@ -270,12 +270,26 @@ TEST_F(BodyFileTest, AFileThatCannotBeCreatedLeavesEverythingAsItWas) {
 }
 
 TEST_F(BodyFileTest, AReadOnlyFileIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  // The directory is writable, so only the file's own bits can stop the
+  // rename of a new file over it.
   WriteWholeFile(PathOf("locked.cvn"), "old");
   ASSERT_EQ(chmod(PathOf("locked.cvn").c_str(), 0444), 0);
   AppendBody(list, Earth);
-  EXPECT_EQ(SaveBodies(PathOf("locked.cvn"), list).status, SaveStatus::CannotCreate);
+  if (geteuid() != 0) {
+    EXPECT_EQ(SaveBodies(PathOf("locked.cvn"), list).status, SaveStatus::CannotCreate);
+  } else {
+    // Root may write any file: the save runs as an ordinary user in a child.
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    const uid_t nobody = 65534;
+    EXPECT_EXIT(
+        {
+          if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
+          _exit(SaveBodies(PathOf("locked.cvn"), list).status == SaveStatus::CannotCreate ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
   EXPECT_EQ(ReadWholeFile(PathOf("locked.cvn")), "old");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"locked.cvn"});
 }
 
 // Limits the size of any file this process writes, as a full disk would, and
