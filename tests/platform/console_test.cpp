@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <iterator>
+#include <random>
+#include <string>
 
 #include "platform/headless.h"
 #include "support/screen.h"
@@ -202,6 +206,54 @@ TEST_F(ConsoleTest, NonsenseCornersNeverWriteOffThePage) {
     EXPECT_LE(HeadlessCursorColumn(), 80);
     EXPECT_GE(HeadlessCursorRow(), 1);
     EXPECT_LE(HeadlessCursorRow(), 25);
+  }
+}
+
+// Random calls with arguments from everywhere. Through the checked calls only,
+// nothing outside the window in force changes; with corners set unchecked as
+// well, the cursor still never leaves the screen (and the address sanitizer
+// sees every write land on the page).
+TEST_F(ConsoleTest, RandomCallsWriteOnlyInsideTheWindow) {
+  std::mt19937 random(7);
+  const int extremes[] = {INT_MIN, -1, 0, 1, 2, 24, 25, 26, 79, 80, 81, 255, 256, INT_MAX};
+  auto number = [&]() { return random() % 2 ? extremes[random() % std::size(extremes)] : int(random() % 90) - 5; };
+  for (bool uncheckedCorners : {false, true}) {
+    HeadlessStart();
+    int left = 1, top = 1, right = 80, bottom = 25;
+    for (int call = 0; call < 4000; ++call) {
+      const std::string before(reinterpret_cast<const char*>(ShownTextPage()), TextPageBytes);
+      const int kind = int(random() % (uncheckedCorners ? 8 : 7));
+      switch (kind) {
+        case 0: {
+          const int l = number(), t = number(), r = number(), b = number();
+          SetTextWindow(l, t, r, b);
+          if (l >= 1 && t >= 1 && r <= 80 && b <= 25 && l <= r && t <= b) left = l, top = t, right = r, bottom = b;
+          break;
+        }
+        case 1: GotoXY(number(), number()); break;
+        case 2: WriteText(std::string(random() % 200, char(random()))); break;
+        case 3: WriteLine(std::string(random() % 90, char(random()))); break;
+        case 4: WriteChar(uint8_t(random())); break;
+        case 5: ClearWindow(); break;
+        case 6: SetTextAttribute(uint8_t(random())); break;
+        default: SetWindowCorners(uint16_t(random()), uint16_t(random())); break;
+      }
+      ASSERT_GE(HeadlessCursorColumn(), 1) << "call " << call;
+      ASSERT_LE(HeadlessCursorColumn(), 80) << "call " << call;
+      ASSERT_GE(HeadlessCursorRow(), 1) << "call " << call;
+      ASSERT_LE(HeadlessCursorRow(), 25) << "call " << call;
+      if (uncheckedCorners) continue;
+      ASSERT_GE(HeadlessCursorColumn(), left) << "call " << call;
+      ASSERT_LE(HeadlessCursorColumn(), right) << "call " << call;
+      ASSERT_GE(HeadlessCursorRow(), top) << "call " << call;
+      ASSERT_LE(HeadlessCursorRow(), bottom) << "call " << call;
+      for (int i = 0; i < TextPageBytes; ++i) {
+        if (ShownTextPage()[i] == uint8_t(before[size_t(i)])) continue;
+        const int column = i / 2 % 80 + 1, row = i / 160 + 1;
+        ASSERT_TRUE(column >= left && column <= right && row >= top && row <= bottom)
+            << "call " << call << " kind " << kind << " changed column " << column << " row " << row;
+      }
+    }
   }
 }
 

@@ -3,9 +3,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
 #include <set>
 #include <utility>
 
+#include "platform/console.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -74,6 +80,85 @@ TEST(DrawingTest, NothingLandsOutsideTheFramebufferWhateverTheCoordinates) {
         ASSERT_GE(p.second, 400);
       }
     }
+  }
+}
+
+// Random calls with coordinates from everywhere: each one changes at most the
+// pixels inside the viewport when clipping is on (and only pixels of the
+// framebuffer, which the address sanitizer checks), in the mode's colours.
+TEST(DrawingTest, RandomCallsStayInsideTheViewportAndTheModesColours) {
+  std::mt19937 random(20240611);
+  const int extremes[] = {INT_MIN, -70000, -641, -1, 0, 1, 199, 200, 319, 479, 639, 640, 70000, INT_MAX};
+  auto coordinate = [&]() {
+    if (random() % 3 == 0) return extremes[random() % std::size(extremes)];
+    return int(random() % 800) - 80;
+  };
+  for (bool cga : {false, true}) {
+    EnterGraphics(cga);
+    const FrameBuffer fb = CurrentFrameBuffer();
+    const size_t size = size_t(fb.width) * size_t(fb.height);
+    int left = 0, top = 0, right = GetMaxX(), bottom = GetMaxY();
+    bool clip = true;
+    std::vector<uint8_t> before(fb.pixels, fb.pixels + size);
+    for (int call = 0; call < 1500; ++call) {
+      const int a = coordinate(), b = coordinate(), c = coordinate(), d = coordinate();
+      const int kind = int(random() % 9);
+      switch (kind) {
+        case 0: {
+          const bool newClip = random() % 4 != 0;
+          SetViewPort(a, b, c, d, newClip);
+          if (a >= 0 && b >= 0 && a <= c && b <= d && c <= GetMaxX() && d <= GetMaxY()) {
+            left = a, top = b, right = c, bottom = d, clip = newClip;
+          }
+          break;
+        }
+        case 1: PutPixel(a, b, uint16_t(random())); break;
+        case 2: Line(a, b, c, d); break;
+        case 3: SetFillStyle(uint16_t(random() % 2), uint16_t(random())); Bar(a, b, c, d); break;
+        case 4: Circle(a, b, uint16_t(random() % 2 ? random() % 300 : random())); break;
+        case 5: OutTextXY(a, b, std::string(random() % 12, char(random()))); break;
+        case 6: ClearViewPort(); break;
+        case 7: SetColor(uint16_t(random())); break;
+        default: Circle(a, b, uint16_t(random() % 8)); break;
+      }
+      ASSERT_EQ(CurrentFrameBuffer().pixels, fb.pixels);  // never reallocated, never resized
+      for (int y = 0; y < fb.height; ++y) {
+        const size_t row = size_t(y) * size_t(fb.width);
+        if (std::memcmp(fb.pixels + row, before.data() + row, size_t(fb.width)) == 0) continue;
+        for (int x = 0; x < fb.width; ++x) {
+          if (fb.pixels[row + x] == before[row + x]) continue;
+          ASSERT_LT(fb.pixels[row + x], fb.colours) << "call " << call << " kind " << kind;
+          ASSERT_TRUE(!clip || (x >= left && x <= right && y >= top && y <= bottom))
+              << "call " << call << " kind " << kind << " changed (" << x << ", " << y << ")";
+          before[row + x] = fb.pixels[row + x];
+        }
+      }
+    }
+  }
+}
+
+TEST(DrawingTest, CallsWithoutGraphicsDrawNothingAnywhere) {
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "after CloseGraph" : "before InitGraph");
+    HeadlessStart();
+    if (closed) {
+      EnterGraphics();
+      CloseGraph();
+    }
+    const std::string page(reinterpret_cast<const char*>(TextPage()), TextPageBytes);
+    for (bool clip : {true, false}) {
+      SetViewPort(0, 0, 639, 479, clip);
+      PutPixel(0, 0, 15);
+      Line(-5, -5, 700, 500);
+      Bar(0, 0, 639, 479);
+      Circle(10, 10, 5);
+      OutTextXY(0, 0, "Sun");
+      ClearViewPort();
+      ClearDevice();
+    }
+    EXPECT_EQ(HeadlessPixel(0, 0), -1);
+    EXPECT_TRUE(CurrentFrameBuffer().pixels == nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ShownTextPage()), TextPageBytes), page);
   }
 }
 

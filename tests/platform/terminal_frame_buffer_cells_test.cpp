@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -251,6 +254,30 @@ TEST(TerminalFrameBufferCells, ClippedCharactersAreNotShown) {
   TerminalScreen screen = Render(pixels, 40, 12, texts);
   EXPECT_EQ(Row(screen, 0).substr(0, 8), "Jup     ");
   EXPECT_EQ(Row(screen, 4).substr(0, 8), "        ");
+}
+
+// Framebuffers, screens and texts of every size and place, as a terminal of
+// any size and a program drawing anywhere give them: everything stays on the
+// screen's cells (the address sanitizer sees each access).
+TEST(TerminalFrameBufferCells, AnySizesAndTextPlacesStayOnTheScreen) {
+  std::mt19937 random(5);
+  const int places[] = {INT_MIN, -100000, -9, -1, 0, 1, 7, 319, 639, 640, 100000, INT_MAX};
+  auto place = [&]() { return random() % 2 ? places[random() % std::size(places)] : int(random() % 700) - 30; };
+  for (int round = 0; round < 300; ++round) {
+    Pixels pixels(1 + int(random() % 700), 1 + int(random() % 500));
+    for (int i = 0; i < 200; ++i) pixels.Set(int(random() % unsigned(pixels.width)), int(random() % unsigned(pixels.height)), uint8_t(random()));
+    std::vector<DrawnText> texts;
+    for (int t = int(random() % 6); t > 0; --t) {
+      DrawnText text{place(), place(), uint8_t(random()), std::string(random() % 30, char(random()))};
+      text.clipLeft = place(), text.clipTop = place(), text.clipRight = place(), text.clipBottom = place();
+      texts.push_back(text);
+    }
+    FrameBufferLook look;
+    look.pixelCells = random() % 2 ? PixelCells::Braille : PixelCells::HalfBlock;
+    look.pixelAspect = random() % 3 ? 1.0 : 0.4 + (random() % 100) / 40.0;
+    TerminalScreen screen = Render(pixels, 1 + int(random() % 300), 1 + int(random() % 100), texts, look);
+    ASSERT_EQ(screen.cells.size(), size_t(screen.columns) * size_t(screen.rows));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,24 @@ TEST(TerminalKeyDecoder, EndlessSequenceIsDropped) {
   std::vector<PcKey> keys;
   EXPECT_EQ(DecodeKeys(flood, false, keys), flood.size());
   EXPECT_TRUE(keys.empty());
+}
+
+// Any bytes at all: the decoder never reads past them, keeps at most the
+// beginning of one key, and given the time-out uses everything.
+TEST(TerminalKeyDecoder, RandomBytesAreDecodedOrDropped) {
+  std::mt19937 random(11);
+  const char alphabet[] = "\x1b[O;~0123456789ABCDHFPQRSZabcd^$@?<M\x7f\r\n\xc3\xa9\xe2\x94\x80\xf0\x9f\xff";
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes(random() % 40, '\0');
+    for (char& b : bytes) b = random() % 4 ? alphabet[random() % (sizeof alphabet - 1)] : char(random());
+    std::vector<PcKey> keys;
+    const size_t used = DecodeKeys(bytes, false, keys);
+    ASSERT_LE(used, bytes.size()) << Escaped(bytes);
+    ASSERT_LE(bytes.size() - used, 26u) << Escaped(bytes);  // no longer than the longest key kept
+    ASSERT_LE(keys.size(), bytes.size()) << Escaped(bytes);
+    const std::string rest = bytes.substr(used);
+    ASSERT_EQ(DecodeKeys(rest, true, keys), rest.size()) << Escaped(bytes);
+  }
 }
 
 }  // namespace
