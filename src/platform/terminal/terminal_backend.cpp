@@ -28,8 +28,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The bytes of one key's sequence follow each other within a few
-// milliseconds; a lone ESC after this long was the Esc key.
-constexpr auto EscapeWait = std::chrono::milliseconds(25);
+// milliseconds; a lone ESC after this long was the Esc key. The margin is for
+// a loaded machine or a slow link, still well below what a person notices.
+constexpr auto EscapeWait = std::chrono::milliseconds(40);
 // The bell rings at most a few times a second, however often the program beeps.
 constexpr auto BellInterval = std::chrono::milliseconds(250);
 constexpr int TextPresentsPerSecond = 60, GraphicsPresentsPerSecond = 30;
