@@ -1,5 +1,6 @@
 // Helpers shared by the catalogue tests: a scratch directory removed after each
-// test, whole-file reads and writes, and catalogues built inline.
+// test, whole-file reads and writes, bodies from a row of reals, and a guard
+// for a list that the loads fill and replace.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "catalogue/body_list.h"
+#include "support/catalogue_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -61,12 +63,6 @@ inline Body MakeBody(std::string name, bool enabled, uint8_t colour, std::initia
   size_t i = 0;
   for (double value : reals) *fields[i++] = value;
   return body;
-}
-
-inline void AppendBody(BodyList& list, const Body& body) {
-  BodyNode* node = AppendNode(list);
-  node->body = new Body(body);
-  node->label = body.name;
 }
 
 // The bodies of a list, first to last.

@@ -34,7 +34,7 @@ Names PickerRows() {
   return rows;
 }
 
-void ReleaseAfterIdle(Catalogue& c) {
+void ReleaseAfterIdle(CentredCatalogue& c) {
   // The dialog was left waiting for a key: whatever it had hung on the list is
   // still there and goes with the catalogue; the snapshots go at the next start.
   ReleaseList(c.list);
@@ -43,7 +43,7 @@ void ReleaseAfterIdle(Catalogue& c) {
 
 TEST(DeleteBody, PickerScreen) {
   StartConsole();
-  Catalogue c{Named("Sun"), Named("Earth"), Named("Mars")};
+  CentredCatalogue c{Named("Sun"), Named("Earth"), Named("Mars")};
   EXPECT_THROW(DeleteBody(c.centreNode, c.list), NoKeyQueued);
   EXPECT_TRUE(RowsAre(9, {At(9, screen::Top(55)),
                           At(9, screen::Side(screen::Centred("DELETE BODY", 50), 55)),
@@ -60,7 +60,7 @@ TEST(DeleteBody, PickerScreen) {
 // waiting there, its temporary entry would be reachable from nowhere.)
 TEST(DeleteBody, EmptyCatalogueDeletesNothing) {
   StartConsole();
-  Catalogue c{};
+  CentredCatalogue c{};
   const ConsoleState before = ConsoleState::Now();
   Keys("<Enter>");
   DeleteBody(c.centreNode, c.list);
@@ -71,7 +71,7 @@ TEST(DeleteBody, EmptyCatalogueDeletesNothing) {
 
 TEST(DeleteBody, ConfirmationIsAsWideAsItsQuestion) {
   StartConsole();
-  Catalogue c{Named("Sun"), Named("Callisto I")};
+  CentredCatalogue c{Named("Sun"), Named("Callisto I")};
   Keys("<Down><Enter>");
   EXPECT_THROW(DeleteBody(c.centreNode, c.list), NoKeyQueued);
   WritePicture("delete-confirmation");
@@ -116,7 +116,7 @@ TEST(DeleteBody, RemovesTheConfirmedBodyOnly) {
     StartConsole();
     FillScreenWithLetters();
     const ConsoleState before = ConsoleState::Now();
-    Catalogue c{Named("Sun"), Named("Earth"), Named("Mars")};
+    CentredCatalogue c{Named("Sun"), Named("Earth"), Named("Mars")};
     c.centreNode = c.Node(k.centre);
     Keys(k.keys);
     DeleteBody(c.centreNode, c.list);
@@ -131,7 +131,7 @@ TEST(DeleteBody, RemovesTheConfirmedBodyOnly) {
 
 TEST(DeleteBody, DeletingTheOnlyBodyLeavesNoCentre) {
   StartConsole();
-  Catalogue c{Named("Sun")};
+  CentredCatalogue c{Named("Sun")};
   Keys("<Enter>y<Enter>");
   DeleteBody(c.centreNode, c.list);
   EXPECT_EQ(c.list, nullptr);
@@ -140,7 +140,7 @@ TEST(DeleteBody, DeletingTheOnlyBodyLeavesNoCentre) {
 
 TEST(AddEditBody, PickerListsAddBodyBeforeExit) {
   StartConsole();
-  Catalogue empty{};
+  CentredCatalogue empty{};
   EXPECT_THROW(AddEditBody(empty.centreNode, empty.list), NoKeyQueued);
   EXPECT_TRUE(RowsAre(8, {At(9, screen::Top(55)),
                           At(9, screen::Side(screen::Centred("ADD/EDIT BODY", 55), 55)),
@@ -151,7 +151,7 @@ TEST(AddEditBody, PickerListsAddBodyBeforeExit) {
   ReleaseAfterIdle(empty);
 
   StartConsole();
-  Catalogue c{Named("Sun"), Named("Earth")};
+  CentredCatalogue c{Named("Sun"), Named("Earth")};
   Keys("<Down>");
   EXPECT_THROW(AddEditBody(c.centreNode, c.list), NoKeyQueued);
   EXPECT_EQ(PickerRows(), (Names{"", "", "", "Sun", "Earth", "ADD BODY", "EXIT", "", ""}));
@@ -162,7 +162,7 @@ TEST(AddEditBody, AddingToAnEmptyCatalogueMakesTheCentre) {
   StartConsole();
   FillScreenWithLetters();
   const ConsoleState before = ConsoleState::Now();
-  Catalogue c{};
+  CentredCatalogue c{};
   Keys("<Enter>Moon<Enter><Esc>");
   AddEditBody(c.centreNode, c.list);
   EXPECT_EQ(c.Names(), (Names{"Moon"}));
@@ -180,7 +180,7 @@ TEST(AddEditBody, AddingToAnEmptyCatalogueMakesTheCentre) {
 
 TEST(AddEditBody, NewBodyGoesLastWithTheFormsValues) {
   StartConsole();
-  Catalogue c{Named("Sun"), Named("Earth")};
+  CentredCatalogue c{Named("Sun"), Named("Earth")};
   BodyNode* centre = c.centreNode;
   // End goes to EXIT; ADD BODY stands just above it.
   Keys("<End><Up><Enter>Luna 2<Enter><Down><Enter>" + Repeat("<Del>", 3) + "12<Enter><Esc>");
@@ -200,7 +200,7 @@ TEST(AddEditBody, NewBodyGoesLastWithTheFormsValues) {
 
 TEST(AddEditBody, EditingAnExistingBodyAddsNothing) {
   StartConsole();
-  Catalogue c{Named("Sun"), Named("Earth")};
+  CentredCatalogue c{Named("Sun"), Named("Earth")};
   Keys("<Down><Enter><Down><Down><Enter>" + Repeat("<Del>", 25) + "6E24<Enter><Esc>");
   AddEditBody(c.centreNode, c.list);
   EXPECT_EQ(c.Names(), (Names{"Sun", "Earth"}));
@@ -226,7 +226,7 @@ TEST(AddEditBody, CancellingLeavesTheCatalogue) {
       StartConsole();
       FillScreenWithLetters();
       const ConsoleState before = ConsoleState::Now();
-      Catalogue c{Named("Sun"), Named("Earth")};
+      CentredCatalogue c{Named("Sun"), Named("Earth")};
       if (empty) {
         ReleaseList(c.list);
         c.centreNode = nullptr;
@@ -243,7 +243,7 @@ TEST(AddEditBody, CancellingLeavesTheCatalogue) {
 
 TEST(AddEditBody, NameOfTwentyCharactersIsNameAndLabel) {
   StartConsole();
-  Catalogue c{Named("Sun")};
+  CentredCatalogue c{Named("Sun")};
   Keys("<End><Up><Enter>Comet Shoemaker-Levy 9<Enter><Esc>");
   AddEditBody(c.centreNode, c.list);
   EXPECT_EQ(c.Names(), (Names{"Sun", "Comet Shoemaker-Lev9"}));

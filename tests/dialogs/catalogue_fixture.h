@@ -8,24 +8,19 @@
 #include <vector>
 
 #include "catalogue/body_list.h"
+#include "support/catalogue_builder.h"
 
-struct Catalogue {
-  BodyList list = nullptr;
+// As the dialogs are called: the handle and the centre on the first body.
+struct CentredCatalogue : Catalogue {
   BodyNode* centreNode = nullptr;
 
-  Catalogue(std::initializer_list<Body> bodies) {
-    for (const Body& body : bodies) {
-      BodyNode* node = AppendNode(list);
-      node->body = new Body(body);
-      node->label = body.name;
-    }
+  CentredCatalogue(std::initializer_list<Body> bodies) : Catalogue(bodies) {
     RewindList(list);
     centreNode = list;
   }
-  ~Catalogue() { ReleaseList(list); }
-  Catalogue(const Catalogue&) = delete;
-  Catalogue& operator=(const Catalogue&) = delete;
 
+  // The node at that place in the list as it is now, after a dialog may have
+  // added or removed bodies (`nodes` holds them as made).
   BodyNode* Node(int index) {
     BodyNode* node = list;
     RewindList(node);

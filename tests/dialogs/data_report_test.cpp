@@ -27,7 +27,7 @@ Body Earth() {
               .enabled = true};
 }
 
-void RunUntilIdle(Catalogue& c) { EXPECT_THROW(ShowBodyData(c.centreNode, c.list), NoKeyQueued); }
+void RunUntilIdle(CentredCatalogue& c) { EXPECT_THROW(ShowBodyData(c.centreNode, c.list), NoKeyQueued); }
 
 std::vector<std::string> AbsoluteLines(const Body& b, const std::string& numberAndLetter) {
   return {
@@ -56,7 +56,7 @@ std::string StatusShown() {
 
 TEST(ShowBodyData, CentreBodyPageEndsAfterItsName) {
   StartConsole();
-  Catalogue c{Sun(), Earth()};
+  CentredCatalogue c{Sun(), Earth()};
   RunUntilIdle(c);
   std::vector<std::string> page = AbsoluteLines(Sun(), "Body Number: 1    Body Letter: A");
   page.push_back("Center Body: Sun");
@@ -71,7 +71,7 @@ TEST(ShowBodyData, CentreBodyPageEndsAfterItsName) {
 
 TEST(ShowBodyData, OtherBodyPageShowsItRelativeToTheCentre) {
   StartConsole();
-  Catalogue c{Sun(), Earth()};
+  CentredCatalogue c{Sun(), Earth()};
   Keys(" ");
   RunUntilIdle(c);
   WritePicture("data-report");
@@ -127,8 +127,8 @@ TEST(ShowBodyData, Verdict) {
   };
   for (const Case& k : cases) {
     StartConsole();
-    Catalogue c{Body{.name = "Centre", .mass = k.centreMass},
-                Body{.name = "Probe", .x = k.dx, .vy = k.dvy}};
+    CentredCatalogue c{Body{.name = "Centre", .mass = k.centreMass},
+                       Body{.name = "Probe", .x = k.dx, .vy = k.dvy}};
     Keys(" ");
     RunUntilIdle(c);
     EXPECT_EQ(StatusShown(), k.verdict) << k.what;
@@ -137,7 +137,7 @@ TEST(ShowBodyData, Verdict) {
 
 TEST(ShowBodyData, CentreNeedNotBeTheFirstBody) {
   StartConsole();
-  Catalogue c{Earth(), Sun()};
+  CentredCatalogue c{Earth(), Sun()};
   c.centreNode = c.Node(1);
   RunUntilIdle(c);
   EXPECT_EQ(TrimmedRow(14), "Center Body: Sun");
@@ -161,7 +161,7 @@ TEST(ShowBodyData, PagesEndAfterTheLastOrOnEsc) {
     StartConsole();
     FillScreenWithLetters();
     const ConsoleState before = ConsoleState::Now();
-    Catalogue c{Sun(), Earth(), Body{.name = "Mars", .x = 2.279e11}};
+    CentredCatalogue c{Sun(), Earth(), Body{.name = "Mars", .x = 2.279e11}};
     Keys(k.keys);
     ShowBodyData(c.centreNode, c.list);
     EXPECT_EQ(HeadlessScriptLeft(), 0u) << k.what;
@@ -174,7 +174,7 @@ TEST(ShowBodyData, PagesEndAfterTheLastOrOnEsc) {
 
 TEST(ShowBodyData, AnExtendedKeyTurnsTwoPages) {
   StartConsole();
-  Catalogue c{Sun(), Earth(), Body{.name = "Mars"}};
+  CentredCatalogue c{Sun(), Earth(), Body{.name = "Mars"}};
   Keys("<Right>");
   RunUntilIdle(c);
   EXPECT_EQ(TrimmedRow(3), "Body Number: 3    Body Letter: C");
@@ -182,12 +182,8 @@ TEST(ShowBodyData, AnExtendedKeyTurnsTwoPages) {
 
 TEST(ShowBodyData, EveryBodyIsCountedDisabledOrNot) {
   StartConsole();
-  Catalogue c{};
-  for (int i = 0; i < 28; ++i) {
-    BodyNode* node = AppendNode(c.list);
-    node->body = new Body{.name = "Body " + std::to_string(i + 1), .enabled = i % 2 == 0};
-    node->label = node->body->name;
-  }
+  CentredCatalogue c{};
+  for (int i = 0; i < 28; ++i) AppendBody(c.list, Body{.name = "Body " + std::to_string(i + 1), .enabled = i % 2 == 0});
   RewindList(c.list);
   c.centreNode = c.list;
   Keys(" ");

@@ -128,7 +128,7 @@ TEST(ReportLoad, TellsWhereARealFileIsBroken) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("corvalen-report-" + std::to_string(::getpid()) + ".cvn");
   std::ofstream(path, std::ios::binary) << "Sun\r\n1 ; enabled\r\n14 ; color\r\n1.9.89E30 ; mass\r\n";
-  Catalogue c{Body{.name = "Kept"}};
+  CentredCatalogue c{Body{.name = "Kept"}};
   const LoadResult result = LoadBodies(path.string(), c.list);
   std::filesystem::remove(path);
   ASSERT_EQ(result.status, LoadStatus::Broken);

@@ -17,37 +17,15 @@
 #include "platform/keyboard.h"
 #include "sim/sim_screen_fixture.h"
 #include "sim/view_width.h"
+#include "support/catalogue_builder.h"
 
 namespace {
 
-struct BodySpec {
-  const char* name;
-  bool enabled;
-  double x, vx;  // m, m/s; y, z, vy, vz are 0
-  uint8_t colour = 14;
-};
-
-// A catalogue written inline, released at the end of the test.
-struct Catalogue {
-  BodyList list = nullptr;
-  std::vector<BodyNode*> nodes;
-  explicit Catalogue(const std::vector<BodySpec>& specs) {
-    for (const BodySpec& spec : specs) {
-      BodyNode* node = AppendNode(list);
-      node->body = new Body;
-      Body& b = *node->body;
-      b.name = node->label = spec.name;
-      b.enabled = spec.enabled;
-      b.x = spec.x, b.vx = spec.vx;
-      b.colour = spec.colour;
-      b.mass = 1e3;
-      b.radius = 1234.5;
-      nodes.push_back(node);
-    }
-  }
-  ~Catalogue() { ReleaseList(list); }
-  Body& body(int i) { return *nodes[size_t(i)]->body; }
-};
+// A body on the x axis, moving along it, with the mass and radius that every
+// body of these runs has.
+Body Moving(const char* name, bool enabled, double x, double vx, uint8_t colour = 14) {
+  return Body{.name = name, .mass = 1e3, .colour = colour, .radius = 1234.5, .x = x, .vx = vx, .enabled = enabled};
+}
 
 // Bits of every field, for "exactly as before".
 std::vector<uint64_t> Bits(const Body& b) {
@@ -75,7 +53,7 @@ class RunSimulationTest : public ::testing::Test {
 
 TEST_F(RunSimulationTest, LettersAddressTheEnabledBodiesAndTheCentreComesBack) {
   // P is disabled and the caller's centre: the run falls back to Q, slot 0.
-  Catalogue c({{"P", false, 0, 0}, {"Q", true, 1e4, 1000}, {"R", true, 3e4, 0}});
+  Catalogue c({Moving("P", false, 0, 0), Moving("Q", true, 1e4, 1000), Moving("R", true, 3e4, 0)});
   const std::vector<uint64_t> p = Bits(c.body(0));
   BodyNode* centreNode = c.nodes[0];
   HeadlessKey(KeyEsc, 0);
@@ -92,7 +70,7 @@ TEST_F(RunSimulationTest, LettersAddressTheEnabledBodiesAndTheCentreComesBack) {
 }
 
 TEST_F(RunSimulationTest, WritesBackPositionsAndVelocitiesOnly) {
-  Catalogue c({{"Q", true, 0, 0}, {"R", true, 1e4, 1000}});
+  Catalogue c({Moving("Q", true, 0, 0), Moving("R", true, 1e4, 1000)});
   c.body(1).screenX = 3;
   BodyNode* centreNode = c.nodes[0];
   HeadlessKey(KeyEsc, 2);
@@ -108,7 +86,7 @@ TEST_F(RunSimulationTest, WritesBackPositionsAndVelocitiesOnly) {
 }
 
 TEST_F(RunSimulationTest, ACatalogueWithoutEnabledBodiesRunsNothing) {
-  Catalogue c({{"P", false, 0, 0}, {"Q", false, 5, 5}});
+  Catalogue c({Moving("P", false, 0, 0), Moving("Q", false, 5, 5)});
   WindToLast(c.list);
   BodyNode* centreNode = c.nodes[1];
   Run(c, centreNode);  // no key is scripted: a run would fail for want of one
@@ -124,7 +102,7 @@ TEST_F(RunSimulationTest, ACatalogueWithoutEnabledBodiesRunsNothing) {
 }
 
 TEST_F(RunSimulationTest, OneEnabledBodyBecomesTheCentre) {
-  Catalogue c({{"P", false, 0, 0}, {"Q", true, 0, 0}});
+  Catalogue c({Moving("P", false, 0, 0), Moving("Q", true, 0, 0)});
   BodyNode* centreNode = c.nodes[0];
   HeadlessKey('b', 0);  // ignored: there is no second body
   HeadlessKey('A');
@@ -143,7 +121,7 @@ TEST_F(RunSimulationTest, CgaShowsMappedColoursAndTheCatalogueKeepsItsOwn) {
   const Row rows[] = {{14, 3}, {9, 1}, {4, 2}, {0, 0}, {15, 3}, {20, 2}, {255, 3}};
   for (const Row& row : rows) {
     SCOPED_TRACE(int(row.colour));
-    Catalogue c({{"Q", true, 0, 0, row.colour}});
+    Catalogue c({Moving("Q", true, 0, 0, row.colour)});
     BodyNode* centreNode = c.nodes[0];
     HeadlessKey(KeyEsc, 0);
     Run(c, centreNode, 1, true);
@@ -153,11 +131,11 @@ TEST_F(RunSimulationTest, CgaShowsMappedColoursAndTheCatalogueKeepsItsOwn) {
 }
 
 TEST_F(RunSimulationTest, OnlyTheFirstTwelveEnabledBodiesTakePart) {
-  std::vector<BodySpec> specs;
+  std::vector<Body> bodies;
   const char* names[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N"};
-  for (const char* name : names) specs.push_back({name, true, 1e4, 1000});
-  specs.insert(specs.begin() + 3, BodySpec{"off", false, 0, 0});
-  Catalogue c(specs);
+  for (const char* name : names) bodies.push_back(Moving(name, true, 1e4, 1000));
+  bodies.insert(bodies.begin() + 3, Moving("off", false, 0, 0));
+  Catalogue c(bodies);
   const std::vector<uint64_t> m = Bits(c.body(13)), n = Bits(c.body(14));
   BodyNode* centreNode = c.nodes[14];  // N, the fourteenth enabled body
   HeadlessKey('M', 0);                 // would be the thirteenth slot: ignored
@@ -171,7 +149,8 @@ TEST_F(RunSimulationTest, OnlyTheFirstTwelveEnabledBodiesTakePart) {
 }
 
 TEST_F(RunSimulationTest, AZeroTimeStepGivesEveryBodyBackExactly) {
-  Catalogue c({{"Q", true, 1e11 / 3, 29780.5}, {"R", true, -7.123456789e9, -0.1}, {"S", true, 1e-3, 1e300}});
+  Catalogue c({Moving("Q", true, 1e11 / 3, 29780.5), Moving("R", true, -7.123456789e9, -0.1),
+               Moving("S", true, 1e-3, 1e300)});
   std::vector<std::vector<uint64_t>> before;
   for (int i = 0; i < 3; ++i) before.push_back(Bits(c.body(i)));
   BodyNode* centreNode = c.nodes[0];
@@ -185,7 +164,7 @@ TEST_F(RunSimulationTest, AZeroTimeStepGivesEveryBodyBackExactly) {
 
 TEST_F(RunSimulationTest, ABodyThatLeftTheDoubleRangeKeepsItsStateFromBefore) {
   // S runs off past the largest double in its first step; Q stays ordinary.
-  Catalogue c({{"Q", true, 0, 1000}, {"S", true, 1.7e308, 1e308}});
+  Catalogue c({Moving("Q", true, 0, 1000), Moving("S", true, 1.7e308, 1e308)});
   const std::vector<uint64_t> s = Bits(c.body(1));
   BodyNode* centreNode = c.nodes[0];
   HeadlessKey(KeyEsc, 0);
@@ -195,7 +174,7 @@ TEST_F(RunSimulationTest, ABodyThatLeftTheDoubleRangeKeepsItsStateFromBefore) {
 }
 
 TEST_F(RunSimulationTest, TheZoomCarriesOverToTheCaller) {
-  Catalogue c({{"Q", true, 0, 0}});
+  Catalogue c({Moving("Q", true, 0, 0)});
   BodyNode* centreNode = c.nodes[0];
   HeadlessExtendedKey(ScanPgDn, 0);
   HeadlessKey(KeyEsc);

@@ -6,32 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "support/catalogue_builder.h"
+
 namespace {
 
-struct BodySpec {
-  const char* name;
-  double x, y;
-  bool enabled;
-};
-
-// A catalogue from a short table, released when the fixture goes.
-struct Catalogue {
-  BodyList list = nullptr;
-  std::vector<BodyNode*> nodes;
-  explicit Catalogue(const std::vector<BodySpec>& specs) {
-    for (const BodySpec& spec : specs) {
-      BodyNode* node = AppendNode(list);
-      node->body = new Body;
-      node->body->name = spec.name;
-      node->label = spec.name;
-      node->body->x = spec.x;
-      node->body->y = spec.y;
-      node->body->enabled = spec.enabled;
-      nodes.push_back(node);
-    }
-  }
-  ~Catalogue() { ReleaseList(list); }
-};
+// A body of the view's plane; z plays no part in the width.
+Body At(const char* name, double x, double y, bool enabled) {
+  return Body{.name = name, .x = x, .y = y, .enabled = enabled};
+}
 
 const double E = std::exp(1.0);
 
@@ -66,28 +48,28 @@ TEST(UsableWidth, RefusesDistancesWithoutAFiniteWidth) {
 TEST(ResetView, CentreAndHalfWidths) {
   struct Row {
     const char* what;
-    std::vector<BodySpec> bodies;
+    std::vector<Body> bodies;
     double want;  // both half-widths, km; start values are 123 and 456
     bool unchanged = false;
   };
   const Row rows[] = {
       {"empty list", {}, 1000},
-      {"one body", {{"Sun", 5e11, 5e11, true}}, 1000},
-      {"last enabled at 2e11 m", {{"Sun", 0, 0, true}, {"Earth", 2e11, 0, true}}, std::exp(20.0)},
-      {"1000 m away", {{"A", 0, 0, true}, {"B", 0, -1000, true}}, E},
-      {"500 m away", {{"A", 0, 0, true}, {"B", 500, 0, true}}, 1},
-      {"y farther than x", {{"A", 10, 20, true}, {"B", 510, -980, true}}, E},
+      {"one body", {At("Sun", 5e11, 5e11, true)}, 1000},
+      {"last enabled at 2e11 m", {At("Sun", 0, 0, true), At("Earth", 2e11, 0, true)}, std::exp(20.0)},
+      {"1000 m away", {At("A", 0, 0, true), At("B", 0, -1000, true)}, E},
+      {"500 m away", {At("A", 0, 0, true), At("B", 500, 0, true)}, 1},
+      {"y farther than x", {At("A", 10, 20, true), At("B", 510, -980, true)}, E},
       {"the last enabled body decides, not the farthest",
-       {{"Sun", 0, 0, true}, {"Far", 2e11, 0, true}, {"Near", 500, 0, true}, {"Off", 9e15, 0, false}},
+       {At("Sun", 0, 0, true), At("Far", 2e11, 0, true), At("Near", 500, 0, true), At("Off", 9e15, 0, false)},
        1},
       {"the same bodies, the farthest last",
-       {{"Sun", 0, 0, true}, {"Near", 500, 0, true}, {"Far", 2e11, 0, true}, {"Off", 9e15, 0, false}},
+       {At("Sun", 0, 0, true), At("Near", 500, 0, true), At("Far", 2e11, 0, true), At("Off", 9e15, 0, false)},
        std::exp(20.0)},
       {"a disabled first body is still the reference",
-       {{"Sun", 1000, 0, false}, {"Earth", 2000, 0, true}}, E},
-      {"all after the first disabled", {{"A", 0, 0, true}, {"B", 5e9, 0, false}}, 0, true},
+       {At("Sun", 1000, 0, false), At("Earth", 2000, 0, true)}, E},
+      {"all after the first disabled", {At("A", 0, 0, true), At("B", 5e9, 0, false)}, 0, true},
       {"the last enabled body on the first one's x and y",
-       {{"A", 7, 7, true}, {"B", 2e11, 0, true}, {"C", 7, 7, true}}, 1000},
+       {At("A", 7, 7, true), At("B", 2e11, 0, true), At("C", 7, 7, true)}, 1000},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

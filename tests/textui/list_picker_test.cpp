@@ -9,6 +9,7 @@
 
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "support/catalogue_builder.h"
 #include "support/screen.h"
 #include "textui/text_windows.h"
 
@@ -36,13 +37,7 @@ class ListPickerTest : public ::testing::Test {
   void TearDown() override { ReleaseList(list); }
 
   void MakeList(const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-      BodyNode* node = AppendNode(list);
-      node->body = new Body;
-      node->body->name = name;
-      node->label = name;
-      nodes.push_back(node);
-    }
+    for (const std::string& name : names) nodes.push_back(AppendBody(list, Body{.name = name}));
   }
   void Pick(const std::vector<Key>& keys, uint8_t height = Height) {
     for (Key k : keys) {
