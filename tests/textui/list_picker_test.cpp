@@ -103,8 +103,9 @@ TEST_F(ListPickerTest, EmptyListShowsTheTemporaryEntryAloneAndAlwaysCancels) {
 TEST_F(ListPickerTest, FrameAndHelpPanel) {
   MakeList(Names(3));
   Pick({Esc});
-  std::string topLine = "\xDA" + std::string(Width, '\xC4') + "\xBF";
-  std::string bottomLine = "\xC0" + std::string(Width, '\xC4') + "\xD9";
+  const std::string line(Width, '\xC4');
+  std::string topLine = '\xDA' + line + '\xBF';
+  std::string bottomLine = '\xC0' + line + '\xD9';
   EXPECT_EQ(HeadlessRow(Top).substr(Left - 1, Width + 2), topLine);
   EXPECT_EQ(HeadlessRow(Top + Height + 1).substr(Left - 1, Width + 2), bottomLine);
   for (int r = Top + 1; r <= Top + Height; ++r) {
