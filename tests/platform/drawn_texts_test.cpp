@@ -86,10 +86,13 @@ TEST_F(DrawnTextsTest, TextsWhollyClippedAwayAreNotListed) {
 
 TEST_F(DrawnTextsTest, TheListIsBoundedAndDropsTheOldestFirst) {
   SetColor(1);
-  for (int i = 0; i < 1000; ++i) OutTextXY(i % 600, i / 600 * 10, "x" + std::to_string(i));
+  // Labels "x0" ... "x999", each built with append (GCC 12 warns wrongly about
+  // a literal + std::string here).
+  auto label = [](size_t i) { return std::string("x").append(std::to_string(i)); };
+  for (int i = 0; i < 1000; ++i) OutTextXY(i % 600, i / 600 * 10, label(size_t(i)));
   ASSERT_LE(DrawnTexts().size(), 256u);
   EXPECT_EQ(DrawnTexts().back().text, "x999");
-  EXPECT_EQ(DrawnTexts().front().text, "x" + std::to_string(1000 - DrawnTexts().size()));
+  EXPECT_EQ(DrawnTexts().front().text, label(1000 - DrawnTexts().size()));
 }
 
 }  // namespace
