@@ -16,6 +16,9 @@ struct KeyEntry {
 
 KeyEntry buffer[KeyBufferSize];
 int head = 0, count = 0;
+// Typed keys waiting for room in the buffer, oldest first.
+KeyEntry behind[KeyQueueBehindBuffer];
+int behindHead = 0, behindCount = 0;
 // The scan code still to come after ReadKey gave the 0 of an extended key.
 int pendingScanCode = -1;
 
@@ -26,7 +29,27 @@ bool Push(uint8_t code, bool extended) {
   return true;
 }
 
+// Moves waiting typed keys into the buffer while it has room, keeping their order.
+void MoveUpKeysBehind() {
+  while (behindCount > 0 && Push(behind[behindHead].code, behind[behindHead].extended)) {
+    behindHead = (behindHead + 1) % KeyQueueBehindBuffer;
+    --behindCount;
+  }
+}
+
+bool Deliver(uint8_t code, bool extended) {
+  MoveUpKeysBehind();
+  if (behindCount == 0 && Push(code, extended)) return true;
+  if (behindCount == KeyQueueBehindBuffer) return false;
+  behind[(behindHead + behindCount) % KeyQueueBehindBuffer] = {code, extended};
+  ++behindCount;
+  return true;
+}
+
 }  // namespace
+
+bool DeliverKey(uint8_t code) { return Deliver(code, false); }
+bool DeliverExtendedKey(uint8_t scanCode) { return Deliver(scanCode, true); }
 
 bool KeyWaiting() { return pendingScanCode >= 0 || count > 0; }
 
@@ -35,6 +58,7 @@ bool PushExtendedKey(uint8_t scanCode) { return Push(scanCode, true); }
 
 void ResetKeyboard() {
   head = count = 0;
+  behindHead = behindCount = 0;
   pendingScanCode = -1;
 }
 
@@ -78,6 +102,7 @@ uint8_t ReadKey() {
   KeyEntry entry = buffer[head];
   head = (head + 1) % KeyBufferSize;
   --count;
+  MoveUpKeysBehind();
   if (!entry.extended) return entry.code;
   pendingScanCode = entry.code;
   return 0;

@@ -23,11 +23,19 @@ bool KeyPressed();
 // the next call returns.
 uint8_t ReadKey();
 
-// For backends: put one key into the buffer. False when the buffer was full.
+// Put one key straight into the buffer. False when the buffer was full.
 bool PushKey(uint8_t code);
 bool PushExtendedKey(uint8_t scanCode);
+
+// For backends: a key the user typed. Keys that arrive faster than the program
+// reads them (a paste, a burst over a slow link) wait behind the full buffer
+// and move into it as the program reads, instead of being lost; the queue
+// behind the buffer is bounded too, and keys beyond it are dropped.
+constexpr int KeyQueueBehindBuffer = 256;
+bool DeliverKey(uint8_t code);
+bool DeliverExtendedKey(uint8_t scanCode);
 // For the core and backends: whether a key (or the scan code of a half-read
 // extended key) is waiting, without polling, pacing or presenting.
 bool KeyWaiting();
-// Empties the buffer and forgets a half-read extended key.
+// Empties the buffer and the keys behind it, and forgets a half-read extended key.
 void ResetKeyboard();

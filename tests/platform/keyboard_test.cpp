@@ -47,6 +47,38 @@ TEST_F(KeyboardTest, TheBufferHoldsSixteenKeysAndDropsTheRest) {
   EXPECT_EQ(ReadKey(), 'A');
 }
 
+TEST_F(KeyboardTest, TypedKeysBeyondTheBufferWaitBehindItInOrder) {
+  // A pasted file name of 39 characters and its Enter: nothing may be lost,
+  // although the buffer holds only sixteen keys at a time.
+  const std::string typed = "a-catalogue-with-a-long-name-of-39-chars";
+  for (char ch : typed) ASSERT_TRUE(DeliverKey(uint8_t(ch)));
+  ASSERT_TRUE(DeliverExtendedKey(ScanEnd));
+  ASSERT_TRUE(DeliverKey(KeyEnter));
+  EXPECT_FALSE(PushKey('!')) << "the buffer itself is still full";
+  std::string read;
+  for (size_t i = 0; i < typed.size(); ++i) read += char(ReadKey());
+  EXPECT_EQ(read, typed);
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ReadKey(), ScanEnd);
+  EXPECT_EQ(ReadKey(), KeyEnter);
+  EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(KeyboardTest, TheQueueBehindTheBufferIsBoundedAndResetEmptiesIt) {
+  int delivered = 0;
+  for (int i = 0; i < 10 * (KeyBufferSize + KeyQueueBehindBuffer); ++i) delivered += DeliverKey('k');
+  EXPECT_EQ(delivered, KeyBufferSize + KeyQueueBehindBuffer) << "a flood of keys cannot grow memory";
+  int read = 0;
+  while (KeyWaiting()) read += ReadKey() == 'k';
+  EXPECT_EQ(read, KeyBufferSize + KeyQueueBehindBuffer);
+
+  for (int i = 0; i < 100; ++i) DeliverKey('x');
+  ResetKeyboard();
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_TRUE(DeliverKey('y'));
+  EXPECT_EQ(ReadKey(), 'y');
+}
+
 TEST_F(KeyboardTest, ResetForgetsKeysAndAHalfReadExtendedKey) {
   PushExtendedKey(ScanUp);
   PushKey('x');

@@ -202,8 +202,8 @@ bool TerminalBackend::Decode(bool timedOut) {
     // Ctrl+F11 and Ctrl+F12 set the animation speed; the program never sees them.
     if (key.extended && key.code == ScanCtrlF11) ChangeSpeed(true);
     else if (key.extended && key.code == ScanCtrlF12) ChangeSpeed(false);
-    else if (key.extended) PushExtendedKey(key.code);
-    else PushKey(key.code);
+    else if (key.extended) DeliverExtendedKey(key.code);
+    else DeliverKey(key.code);
   }
   return !keys.empty();
 }

@@ -280,7 +280,7 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
       return HandleKey(event.key);
     case SDL_TEXTINPUT: {
       const std::vector<uint8_t> codes = MapTextInput(event.text.text);
-      for (uint8_t code : codes) PushKey(code);
+      for (uint8_t code : codes) DeliverKey(code);
       return !codes.empty();
     }
     case SDL_WINDOWEVENT:
@@ -319,10 +319,10 @@ bool WindowBackend::HandleKey(const SDL_KeyboardEvent& event) {
   const WindowKey key = MapKeyDown(event.keysym.sym, event.keysym.mod, event.repeat != 0);
   switch (key.kind) {
     case WindowKeyKind::Key:
-      PushKey(key.code);
+      DeliverKey(key.code);
       return true;
     case WindowKeyKind::ExtendedKey:
-      PushExtendedKey(key.code);
+      DeliverExtendedKey(key.code);
       return true;
     case WindowKeyKind::Slower:
     case WindowKeyKind::Faster:
