@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/platform_reset.h"
 
 namespace {
@@ -190,3 +191,27 @@ int CursorScreenColumn() { return cursorColumn + 1; }
 int CursorScreenRow() { return cursorRow + 1; }
 
 uint64_t ConsoleGeneration() { return generation; }
+
+std::string ShownPageText(std::string_view lineEnd) {
+  const uint8_t* shown = ShownTextPage();
+  auto code = [&](int row, int column) { return shown[2 * (row * ScreenColumns + column)]; };
+  auto blank = [](uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; };
+  std::string text, rows;
+  for (int row = 0; row < ScreenRows; ++row) {
+    int end = ScreenColumns;
+    while (end > 0 && blank(code(row, end - 1))) --end;
+    std::string line;
+    for (int column = 0; column < end; ++column) {
+      const uint8_t ch = code(row, column);
+      AppendUtf8(blank(ch) ? U' ' : Cp437ToUnicode[ch], line);
+    }
+    rows += line;
+    rows += lineEnd;
+    // Blank rows count only when a row with text follows them.
+    if (end > 0) {
+      text += rows;
+      rows.clear();
+    }
+  }
+  return text;
+}

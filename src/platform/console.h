@@ -4,6 +4,7 @@
 // screens through these calls; the backends only show the page.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 constexpr int ScreenColumns = 80;
@@ -74,6 +75,12 @@ uint16_t EquipmentWord();
 // For backends: the cursor's absolute 1-based screen position.
 int CursorScreenColumn();
 int CursorScreenRow();
+
+// The page shown last, as text for the shell the program was started from: the
+// rows down to the last one that is not blank, trailing blanks cut, each code
+// as its Unicode character in UTF-8 (0 and 255 as blanks) and each row ended
+// with lineEnd. After "Quit" these are the two closing lines.
+std::string ShownPageText(std::string_view lineEnd);
 
 // Bumped on every change to the page, the cursor or its shape, so a backend can
 // tell whether it has anything new to show.

@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <algorithm>
+#include <string>
 #include <array>
 #include <utility>
 
@@ -56,4 +57,22 @@ int UnicodeToCp437(char32_t ch) {
                              std::pair<char32_t, uint8_t>{ch, 0});
   if (it == table.entries.end() || it->first != ch) return -1;
   return it->second;
+}
+
+void AppendUtf8(char32_t ch, std::string& out) {
+  if (ch < 0x80) {
+    out += char(ch);
+  } else if (ch < 0x800) {
+    out += char(0xc0 | (ch >> 6));
+    out += char(0x80 | (ch & 0x3f));
+  } else if (ch < 0x10000) {
+    out += char(0xe0 | (ch >> 12));
+    out += char(0x80 | ((ch >> 6) & 0x3f));
+    out += char(0x80 | (ch & 0x3f));
+  } else {
+    out += char(0xf0 | (ch >> 18));
+    out += char(0x80 | ((ch >> 12) & 0x3f));
+    out += char(0x80 | ((ch >> 6) & 0x3f));
+    out += char(0x80 | (ch & 0x3f));
+  }
 }

@@ -160,6 +160,26 @@ TEST_F(ConsoleTest, TextWrapsAtTheWindowEdgeAndScrollsOnlyTheWindow) {
   EXPECT_EQ(WhereY(), 3);
 }
 
+TEST_F(ConsoleTest, ShownPageTextIsTheRowsDownToTheLastThatIsNotBlank) {
+  EXPECT_EQ(ShownPageText("\n"), "") << "a blank page leaves nothing";
+  WriteLine("Program terminated.");
+  WriteLine("End of line.");
+  EXPECT_EQ(ShownPageText("\r\n"), "Program terminated.\r\nEnd of line.\r\n");
+
+  // Blank rows between texts stay; 0 and 255 are blanks; the rest show as
+  // their Unicode characters; trailing blanks are cut.
+  GotoXY(1, 5);
+  WriteChar(218);
+  WriteChar(196);
+  WriteChar(1);
+  WriteChar(0);
+  WriteChar(255);
+  WriteChar(130);
+  WriteText("   ");
+  EXPECT_EQ(ShownPageText("\n"),
+            "Program terminated.\nEnd of line.\n\n\n\u250c\u2500\u263a  \u00e9\n");
+}
+
 TEST_F(ConsoleTest, WriteLineEndsTheLineAndScrollsAtTheBottom) {
   SetTextWindow(1, 1, 80, 3);
   WriteLine("one");

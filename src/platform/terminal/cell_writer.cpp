@@ -138,24 +138,6 @@ void ForgetTerminalScreen(TerminalScreen& screen) {
   std::fill(screen.cells.begin(), screen.cells.end(), TerminalCell{char32_t(0xffffffff), 0, 0, false});
 }
 
-void AppendUtf8(char32_t ch, std::string& out) {
-  if (ch < 0x80) {
-    out += char(ch);
-  } else if (ch < 0x800) {
-    out += char(0xc0 | (ch >> 6));
-    out += char(0x80 | (ch & 0x3f));
-  } else if (ch < 0x10000) {
-    out += char(0xe0 | (ch >> 12));
-    out += char(0x80 | ((ch >> 6) & 0x3f));
-    out += char(0x80 | (ch & 0x3f));
-  } else {
-    out += char(0xf0 | (ch >> 18));
-    out += char(0x80 | ((ch >> 12) & 0x3f));
-    out += char(0x80 | ((ch >> 6) & 0x3f));
-    out += char(0x80 | (ch & 0x3f));
-  }
-}
-
 void MoveTerminalCursor(int column, int row, TerminalWriter& writer, std::string& out) {
   if (writer.column == column && writer.row == row) return;
   out += "\x1b[";

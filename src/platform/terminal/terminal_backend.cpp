@@ -56,7 +56,6 @@ class TerminalBackend final : public Backend {
   bool ReadInput();
   bool Decode(bool timedOut);
   void UpdateTitle();
-  std::string ClosingText() const;
 
   bool open = false;
   bool titles = true;
@@ -262,37 +261,12 @@ void TerminalBackend::UpdateTitle() {
   WriteToTerminal("\x1b]2;" + title + "\a");
 }
 
-// The text page's rows down to the last that is not blank, as plain lines:
-// after "Quit" they are the closing lines, left on the terminal.
-std::string TerminalBackend::ClosingText() const {
-  if (InGraphicsMode()) return {};
-  const uint8_t* page = ShownTextPage();
-  std::vector<std::string> lines;
-  size_t lastUsed = 0;
-  for (int row = 0; row < ScreenRows; ++row) {
-    std::string line;
-    int end = ScreenColumns;
-    auto blank = [&](int column) {
-      uint8_t ch = page[2 * (row * ScreenColumns + column)];
-      return ch == ' ' || ch == 0 || ch == 255;
-    };
-    while (end > 0 && blank(end - 1)) --end;
-    for (int column = 0; column < end; ++column) {
-      char32_t ch = TextCell(page[2 * (row * ScreenColumns + column)], 0x07).ch;
-      AppendUtf8(ch < 0x20 ? U' ' : ch, line);
-    }
-    lines.push_back(line);
-    if (!line.empty()) lastUsed = lines.size();
-  }
-  std::string text;
-  for (size_t i = 0; i < lastUsed; ++i) text += lines[i] + "\r\n";
-  return text;
-}
-
 void TerminalBackend::Shutdown() {
   if (!open) return;
   open = false;
-  std::string closing = ClosingText();
+  // The page's rows as plain lines: after "Quit" they are the closing lines,
+  // left on the terminal.
+  std::string closing = InGraphicsMode() ? std::string() : ShownPageText("\r\n");
   DrainTerminalInput();
   // Written after leaving the alternate screen, so that they stay in the shell's.
   GiveTerminalBack(closing);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 
@@ -73,7 +74,6 @@ void WriteScreenChanges(const TerminalScreen& back, TerminalScreen& front, const
 
 // Appends the cursor movement to the 0-based column and row.
 void MoveTerminalCursor(int column, int row, TerminalWriter& writer, std::string& out);
-void AppendUtf8(char32_t ch, std::string& out);
 
 // How the framebuffer is drawn with characters.
 enum class PixelCells {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -143,6 +144,9 @@ bool WindowBackend::Open(bool realDisplayOnly, int width, int height) {
 
 void WindowBackend::Shutdown() {
   if (!IsOpen()) return;
+  // The window goes with the program; what it showed last (after "Quit", the
+  // closing lines) is left in the shell it was started from, as the terminal does.
+  if (!InGraphicsMode()) std::fputs(ShownPageText("\n").c_str(), stdout);
   CloseToneDevice();
   SDL_StopTextInput();
   if (texture) SDL_DestroyTexture(texture);
