@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "catalogue/number_text.h"
@@ -24,8 +25,14 @@ void CheckReal(std::string_view text) {
     Check(errorPos <= text.size() + 1);
     return;
   }
+  // A subnormal value can hold fewer digits than the shorter forms show
+  // (104E-324 is 21 steps of the smallest double, and its two-digit text
+  // 1.0E-0322 is nearer 20 steps), so for those only the file's form must
+  // read back to the same text.
+  const bool subnormal = value != 0 && std::fabs(value) < std::numeric_limits<double>::min();
   // The text the file would hold reads back to a value with the same text.
   for (int width : {23, 15, 4}) {
+    if (subnormal && width != 23) continue;
     const std::string written = RealToText(value, width);
     uint16_t backPos = 0;
     const double back = TextToReal(written, backPos);
