@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gravity_lanes_generic.h"
 #include "gravity_literal_unoptimised.h"
 #include "sim/gravity_lanes.h"
 
@@ -184,6 +185,19 @@ TEST(GravityStep, EveryLaneWidthKeepsEveryBitOfTheReference) {
       std::vector<Body> bodies = start;
       for (int k = 0; k < Steps; ++k) GravityStepWith(lanes, lastIndex, bodies.data());
       EXPECT_EQ(StateBits(bodies), want) << LanesName(lanes) << " lanes";
+    }
+    if (row.n >= 2) {
+      const struct {
+        const char* name;
+        void (*advance)(int, Body*);
+      } generic[] = {{"2 generic lanes", AdvanceGenericLanes2},
+                     {"4 generic lanes", AdvanceGenericLanes4},
+                     {"8 generic lanes", AdvanceGenericLanes8}};
+      for (const auto& kernel : generic) {
+        std::vector<Body> bodies = start;
+        for (int k = 0; k < Steps; ++k) kernel.advance(row.n, bodies.data());
+        EXPECT_EQ(StateBits(bodies), want) << kernel.name;
+      }
     }
     for (const Body& b : reference) {
       ASSERT_TRUE(std::isfinite(b.x) && std::isfinite(b.vx)) << "the fixture must stay finite";
