@@ -152,8 +152,9 @@ TEST(GravityStep, EveryLaneWidthKeepsEveryBitOfTheReference) {
     int n;
     bool coincidentPair;  // bodies 1 and 2 start at one point, one with -0 velocities
   };
-  // Every size a run can have: the lanes take the pairs in rounds that depend
-  // on n being odd or even.
+  // Every size a run can have, since how the diagonals of pairs fill the lane
+  // groups depends on n; the last rows come after a larger run, so what that
+  // run left in the lanes' static storage must not reach them.
   const Row rows[] = {
       {"1 body", 1, false},     {"2 bodies", 2, false},   {"3 bodies", 3, false},
       {"4 bodies", 4, false},   {"5 bodies", 5, false},   {"6 bodies", 6, false},
