@@ -95,6 +95,8 @@ const DecodeCase CompleteCases[] = {
     {"\xc3x", {K('x')}},
     {"\xff\xc0\x80y", {K('y')}},
     {"\xed\xa0\x80z", {K('z')}},        // a UTF-16 surrogate
+    {"\xe0\x83\xa9z", {K('z')}},        // e acute spelt overlong in three bytes
+    {"\xf0\x80\x83\xa9z", {K('z')}},    // and in four
     {"\x1b[99~q", {K('q')}},
     {"\x1b[?1;2c\x1b[<0;10;5M\x1b[I" "w", {K('w')}},
     {"\x1b[1;5X" "e", {K('e')}},

@@ -201,34 +201,19 @@ Step DecodeEscape(std::string_view bytes, std::vector<PcKey>& keys) {
 }
 
 // Pre: bytes start with a byte of 80h or more.
-Step DecodeUtf8(std::string_view bytes, std::vector<PcKey>& keys) {
-  auto byte = [&](size_t i) { return uint8_t(bytes[i]); };
-  uint8_t lead = byte(0);
-  size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
-                : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
-  if (length == 0) return {1};
-  // The second byte's range rules out overlong forms, surrogates and values above U+10FFFF.
-  uint8_t low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
-  uint8_t high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
-  char32_t ch = lead & (0x7f >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return NeedMore;
-    uint8_t b = byte(i);
-    if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xbf)) return {i};
-    ch = (ch << 6) | (b & 0x3f);
+Step DecodeTypedChar(std::string_view bytes, std::vector<PcKey>& keys) {
+  const Utf8Char typed = DecodeUtf8Char(bytes);
+  if (typed.status == Utf8Char::CutShort) return NeedMore;
+  if (typed.status == Utf8Char::Valid) {
+    if (const int code = TypedCode(typed.ch); code >= 0) keys.push_back({false, uint8_t(code)});
   }
-  // Code page 437 also draws symbols for the control codes 1-31 and 127; a
-  // typed symbol must not arrive as Enter, Esc or Backspace, so only the
-  // upper half of the table counts (as in the window backend).
-  int code = UnicodeToCp437(ch);
-  if (code >= 128) keys.push_back({false, uint8_t(code)});
-  return {length};
+  return {typed.length};
 }
 
 Step DecodeOne(std::string_view bytes, std::vector<PcKey>& keys) {
   uint8_t b = uint8_t(bytes[0]);
   if (b == uint8_t(Esc)) return DecodeEscape(bytes, keys);
-  if (b >= 0x80) return DecodeUtf8(bytes, keys);
+  if (b >= 0x80) return DecodeTypedChar(bytes, keys);
   switch (b) {
     case '\r': case '\n': keys.push_back({false, KeyEnter}); break;
     case 0x7f: case 0x08: keys.push_back({false, KeyBackspace}); break;
