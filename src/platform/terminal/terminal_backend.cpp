@@ -18,6 +18,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/title.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_cells.h"
@@ -253,12 +254,7 @@ void TerminalBackend::StartTone(unsigned) {
 
 void TerminalBackend::UpdateTitle() {
   if (!open || !titles) return;
-  std::string title = "Corvalen";
-  if (InGraphicsMode()) {
-    const int speed = IterationsPerSecond();
-    title += speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed");
-  }
-  WriteToTerminal("\x1b]2;" + title + "\a");
+  WriteToTerminal("\x1b]2;" + TitleText() + "\a");
 }
 
 void TerminalBackend::Shutdown() {
