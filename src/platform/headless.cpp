@@ -25,8 +25,8 @@ class HeadlessBackend : public Backend {
   void WaitForInput(int timeoutMs) override;
   void StartTone(unsigned frequencyHz) override;
   void StopTone() override { toneSounding = false; }
-  void Sleep(unsigned ms) override;
-  bool Paced() const override { return false; }
+  void HoldSound(unsigned ms) override;
+  bool RunsInRealTime() const override { return false; }
 
   HeadlessOptions options;
   std::deque<ScriptedKey> script;
@@ -72,7 +72,7 @@ void HeadlessBackend::StartTone(unsigned frequencyHz) {
   toneSounding = true;
 }
 
-void HeadlessBackend::Sleep(unsigned ms) {
+void HeadlessBackend::HoldSound(unsigned ms) {
   if (toneSounding) tones.back().durationMs += ms;
 }
 
