@@ -1,5 +1,5 @@
-// Texts drawn with OutTextXY that still stand on the screen, for a backend that
-// shows graphics-mode words as characters.
+// Part of graphics.h: texts drawn with OutTextXY that still stand on the
+// screen, for a backend that shows graphics-mode words as characters.
 #include <algorithm>
 #include <cstddef>
 

@@ -1,5 +1,6 @@
-// Output to the terminal: the styles of cells as SGR sequences and the changes
-// between two grids as the shortest reasonable stream of bytes.
+// Part of terminal_cells.h, output to the terminal: the styles of cells as SGR
+// sequences and the changes between two grids as the shortest reasonable
+// stream of bytes.
 #include <algorithm>
 #include <string_view>
 

@@ -1,5 +1,6 @@
-// The framebuffer drawn with characters: braille dots (or half blocks) in the
-// colours of the pixels, and the words the program wrote as real characters.
+// Part of terminal_cells.h, the framebuffer drawn with characters: braille
+// dots (or half blocks) in the colours of the pixels, and the words the program
+// wrote as real characters.
 #include <algorithm>
 #include <array>
 #include <map>

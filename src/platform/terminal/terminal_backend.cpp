@@ -19,10 +19,12 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/title.h"
+#include "platform/terminal/held_stderr.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_cells.h"
 #include "platform/terminal/terminal_device.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace {
 
@@ -266,6 +268,7 @@ void TerminalBackend::Shutdown() {
   DrainTerminalInput();
   // Written after leaving the alternate screen, so that they stay in the shell's.
   GiveTerminalBack(closing);
+  RemoveTerminalSignals();
   CloseTerminalDevice();
   ReleaseStandardError();
 }

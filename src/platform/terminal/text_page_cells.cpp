@@ -1,4 +1,4 @@
-// The text page as terminal cells.
+// Part of terminal_cells.h: the text page as terminal cells.
 #include <algorithm>
 
 #include "platform/console.h"
