@@ -29,6 +29,10 @@ class Backend {
   // as it can. And at most how many presents a second the backend wants.
   virtual bool RunsInRealTime() const { return true; }
   virtual int MaxPresentsPerSecond() const { return 60; }
+  // Whether the backend shows graphics-mode texts as characters and so wants
+  // the core to keep the list of texts drawn (DrawnTexts). Keeping it costs
+  // every OutTextXY and every Bar, so a backend that shows only pixels says no.
+  virtual bool WantsDrawnTexts() const { return false; }
   // Give the terminal or the window back before the program ends.
   virtual void Shutdown() {}
 };

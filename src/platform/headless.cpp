@@ -27,6 +27,7 @@ class HeadlessBackend : public Backend {
   void StopTone() override { toneSounding = false; }
   void HoldSound(unsigned ms) override;
   bool RunsInRealTime() const override { return false; }
+  bool WantsDrawnTexts() const override { return options.drawnTexts; }
 
   HeadlessOptions options;
   std::deque<ScriptedKey> script;

@@ -45,6 +45,9 @@ class TerminalBackend final : public Backend {
   void WaitForInput(int timeoutMs) override;
   void StartTone(unsigned frequencyHz) override;
   void ModeChanged() override { UpdateTitle(); }
+  // The words of a graphics screen are shown as characters, legible where
+  // the cell-sized dots would not be.
+  bool WantsDrawnTexts() const override { return true; }
   void SpeedChanged(int) override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override {
     return InGraphicsMode() ? GraphicsPresentsPerSecond : TextPresentsPerSecond;
