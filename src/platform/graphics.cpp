@@ -124,11 +124,7 @@ void RestoreCrtMode() {
   const bool left = graphics.inGraphics;
   graphics.inGraphics = false;
   // Back on a blank page; the window and the attribute stay as they were.
-  uint8_t* page = TextPage();
-  for (int i = 0; i < TextPageBytes; i += 2) {
-    page[i] = ' ';
-    page[i + 1] = 0x07;
-  }
+  BlankTextPage(LightGrey);
   GotoXY(1, 1);
   GraphicsChanged();
   if (left) ModeChanged();

@@ -34,8 +34,9 @@ bool TextBlinkPhase(uint64_t nowMs) { return (nowMs / TextBlinkMs) % 2 == 0; }
 
 bool PageHasBlinkingCells() {
   const uint8_t* page = ShownTextPage();
-  for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell)
-    if (page[cell * 2 + 1] & BlinkBit) return true;
+  for (int row = 0; row < ScreenRows; ++row)
+    for (int column = 0; column < ScreenColumns; ++column)
+      if (page[CellOffset(column, row) + 1] & BlinkBit) return true;
   return false;
 }
 
