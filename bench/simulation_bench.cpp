@@ -1,7 +1,6 @@
 // One iteration of the simulation screen (gravity step and plot) for the
 // shipped catalogue in each display mode, on the headless platform, which
-// never paces. With the key poll too, as the loop runs it; and with the list of
-// drawn texts kept (as for the terminal) or not (as for the window).
+// never paces. With the key poll too, as the loop runs it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -32,8 +31,8 @@ std::string ShippedCatalogue() {
 }
 
 // The screen as the program sets it up on VGA, in the view of start-up.
-bool StartShippedRun(SimulationView& view, DisplayMode mode, bool drawnTexts = true) {
-  HeadlessStart({.drawnTexts = drawnTexts, .idlePollLimit = std::numeric_limits<uint64_t>::max()});
+bool StartShippedRun(SimulationView& view, DisplayMode mode) {
+  HeadlessStart({.idlePollLimit = std::numeric_limits<uint64_t>::max()});
   InitTextWindows();
   int16_t driver = DetectDriver, graphMode = 0;
   InitGraph(driver, graphMode, "");
@@ -75,17 +74,16 @@ void BM_StepAndPlot(benchmark::State& state) {
 
 void BM_WholeIteration(benchmark::State& state) {
   SimulationView view;
-  const bool drawnTexts = state.range(1) != 0;
-  if (!StartShippedRun(view, DisplayMode(state.range(0)), drawnTexts)) {
+  if (!StartShippedRun(view, DisplayMode(state.range(0)))) {
     state.SkipWithError("SOLAR.CVN not found");
     return;
   }
   for (auto _ : state) RunSimulationIteration(view);
-  state.SetLabel(DisplayModeName(view.mode) + std::string(drawnTexts ? ", drawn texts kept" : ""));
+  state.SetLabel(DisplayModeName(view.mode));
   EndSimulationScreen(view);
 }
 
 }  // namespace
 
 BENCHMARK(BM_StepAndPlot)->DenseRange(0, 3);
-BENCHMARK(BM_WholeIteration)->ArgsProduct({{0, 1, 2, 3}, {1, 0}});
+BENCHMARK(BM_WholeIteration)->DenseRange(0, 3);
