@@ -75,8 +75,8 @@ TEST_F(SimulationKeys, EachKeyChangesWhatItShould) {
   using enum DisplayMode;
   // Start: half-widths 50, 40; one km a pixel; centre 0; target 5; Dot.
   const KeyRow rows[] = {
-      {"Esc", "\x1b", 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, true},
-      {"Enter", "\r", 0, 50, 40, 1, 1, 0, 5, Trail, true, false, true, false},
+      {"Esc", std::string(1, char(KeyEsc)), 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, true},
+      {"Enter", std::string(1, char(KeyEnter)), 0, 50, 40, 1, 1, 0, 5, Trail, true, false, true, false},
       {"minus", "-", 0, 50, 40, 1, 1, 0, 5, Dot, true, false, false, false},
       // Mercury is 1 km off in x: e^trunc(1 + ln 1) = e.
       {"b rescales to Mercury", "b", 0, E, E, 2 * E / 100, 2 * E / 80, 0, 1, Dot, true, true, true, false},
