@@ -72,6 +72,19 @@ void BM_StepAndPlot(benchmark::State& state) {
   EndSimulationScreen(view);
 }
 
+// The plotting alone: the bodies stand still, so every call wipes and redraws
+// the same marks, which is the same work as a moving plot without the step.
+void BM_PlotOnly(benchmark::State& state) {
+  SimulationView view;
+  if (!StartShippedRun(view, DisplayMode(state.range(0)))) {
+    state.SkipWithError("SOLAR.CVN not found");
+    return;
+  }
+  for (auto _ : state) PlotBodies(view);
+  state.SetLabel(DisplayModeName(view.mode));
+  EndSimulationScreen(view);
+}
+
 void BM_WholeIteration(benchmark::State& state) {
   SimulationView view;
   if (!StartShippedRun(view, DisplayMode(state.range(0)))) {
@@ -86,4 +99,5 @@ void BM_WholeIteration(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_StepAndPlot)->DenseRange(0, 3);
+BENCHMARK(BM_PlotOnly)->DenseRange(0, 3);
 BENCHMARK(BM_WholeIteration)->DenseRange(0, 3);
