@@ -4,9 +4,7 @@
 
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "sim/sim_screen_fixture.h"
 #include "sim/view_width.h"
 #include "support/catalogue_builder.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -243,7 +242,7 @@ TEST(ShippedCatalogue, RunsTenThousandDaysInEveryMode) {
   }
 }
 
-// A year of Trail mode, saved as a picture to look at: once in the view of
+// A year of Trail mode, kept as a picture to look at: once in the view of
 // start-up, once rescaled to the Earth (key d, its slot letter).
 TEST(ShippedCatalogue, AYearOfTrailsMakesAPicture) {
   for (const std::string viewKey : {"", "d"}) {
@@ -271,11 +270,7 @@ TEST(ShippedCatalogue, AYearOfTrailsMakesAPicture) {
     for (int i = 0; i < iterations; ++i) RunSimulationIteration(view);
     ASSERT_EQ(view.mode, DisplayMode::Trail);
 
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              (viewKey.empty() ? "corvalen-trail-year.png" : "corvalen-trail-year-earth.png"))
-                                 .string();
-    EXPECT_TRUE(HeadlessWritePng(path));
-    std::printf("Trail mode after a year: %s\n", path.c_str());
+    WritePicture(viewKey.empty() ? "trail-year" : "trail-year-earth");
     int trail = 0;
     for (int y = 0; y <= VgaPlotSide; ++y)
       for (int x = 0; x <= VgaPlotSide; ++x) trail += HeadlessPixel(x, y) == 8;
