@@ -107,6 +107,7 @@ TEST_F(SolarFileTest, BringsTheEarthBackAfterOneYearOfDailySteps) {
     run.push_back(body);
   }
   const size_t sun = 0, earth = 3;
+  ASSERT_GT(run.size(), earth);
   ASSERT_EQ(run[earth].name, "Earth");
   auto fromSun = [&](const std::vector<Body>& b) {
     return std::vector<double>{b[earth].x - b[sun].x, b[earth].y - b[sun].y, b[earth].z - b[sun].z};

@@ -230,7 +230,9 @@ TEST(ShippedCatalogue, RunsTenThousandDaysInEveryMode) {
     HeadlessKey(KeyEsc, 10000);
     RunSimulation(VgaPlotSide, VgaPlotSide, VgaPlotCentre, VgaPlotCentre, shipped.halfWidthX, shipped.halfWidthY, 8,
                   8, 7, VgaHiMode, VgaDriver, 86400, shipped.list, shipped.centreNode);
-    EXPECT_EQ(PanelTexts(VgaPlotSide).back(), modeNames[mode]);
+    const std::vector<std::string> panel = PanelTexts(VgaPlotSide);
+    ASSERT_FALSE(panel.empty());
+    EXPECT_EQ(panel.back(), modeNames[mode]);
     for (BodyList node = shipped.list; node != nullptr; node = node->next) {
       const Body& b = *node->body;
       for (double v : {b.x, b.y, b.z, b.vx, b.vy, b.vz}) ASSERT_TRUE(std::isfinite(v)) << b.name;

@@ -350,7 +350,9 @@ TEST_F(SimulationRun, AnUpperCaseLetterCentresThenRescalesToTheLastBody) {
   // From the Sun to the Station, 20 km: e^trunc(1 + ln 20) = e^3.
   EXPECT_EQ(halfWidthX, std::exp(3.0));
   EXPECT_EQ(halfWidthY, std::exp(3.0));
-  EXPECT_EQ(PanelTexts()[5], "Sun");
+  const std::vector<std::string> panel = PanelTexts();
+  ASSERT_GT(panel.size(), 5u);
+  EXPECT_EQ(panel[5], "Sun");
 }
 
 TEST_F(SimulationRun, TheHelpScreenTakesTheTrailsAway) {
@@ -362,7 +364,9 @@ TEST_F(SimulationRun, TheHelpScreenTakesTheTrailsAway) {
   for (int x = 61; x <= 64; ++x) EXPECT_EQ(HeadlessPixel(x, 40), 0) << "trail before the help at " << x;
   EXPECT_EQ(HeadlessPixel(65, 40), 8) << "the one wipe since, in the trail colour";
   EXPECT_EQ(HeadlessPixel(66, 40), 14);
-  EXPECT_EQ(PanelTexts().back(), "Trail");
+  const std::vector<std::string> panel = PanelTexts();
+  ASSERT_FALSE(panel.empty());
+  EXPECT_EQ(panel.back(), "Trail");
   EXPECT_EQ(bodies[1].x, 16000);
 }
 
