@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/gravity_lanes.h"
+#include "sim/unoptimised_step.h"
 
 namespace {
 
@@ -143,39 +144,6 @@ std::vector<Body> OrbitingSystem(int n) {
 }
 
 }  // namespace
-
-// The literal loop once more, compiled without optimisation, so that what an
-// optimising compiler may do to the library's loops (contracting into fused
-// multiply-adds, reordering) shows up as a difference in the bit table.
-#pragma GCC push_options
-#pragma GCC optimize("O0")
-static void LiteralStepUnoptimised(int8_t lastIndex, Body* b) {
-  for (int i = 0; i < lastIndex; ++i) {
-    for (int j = i + 1; j <= lastIndex; ++j) {
-      double dx = b[j].x - b[i].x;
-      double dy = b[j].y - b[i].y;
-      double dz = b[j].z - b[i].z;
-      double r2 = dz * dz + (dy * dy + dx * dx);
-      double r3 = r2 * std::sqrt(r2);
-      if (r3 == 0) continue;
-      double ai = b[j].mass / r3;
-      double aj = b[i].mass / r3;
-      b[i].vx = ai * dx + b[i].vx;
-      b[i].vy = ai * dy + b[i].vy;
-      b[i].vz = ai * dz + b[i].vz;
-      b[j].vx = b[j].vx - aj * dx;
-      b[j].vy = b[j].vy - aj * dy;
-      b[j].vz = b[j].vz - aj * dz;
-    }
-    b[i].x = b[i].x + b[i].vx;
-    b[i].y = b[i].y + b[i].vy;
-    b[i].z = b[i].z + b[i].vz;
-  }
-  b[lastIndex].x = b[lastIndex].x + b[lastIndex].vx;
-  b[lastIndex].y = b[lastIndex].y + b[lastIndex].vy;
-  b[lastIndex].z = b[lastIndex].z + b[lastIndex].vz;
-}
-#pragma GCC pop_options
 
 TEST(GravityStep, EveryLaneWidthKeepsEveryBitOfTheReference) {
   struct Row {
