@@ -8,6 +8,7 @@
 
 #include "catalogue/body_file.h"
 #include "catalogue_fixtures.h"
+#include "support/unoptimised_step.h"
 
 namespace {
 
@@ -69,32 +70,6 @@ TEST_F(SolarFileTest, HasNoTotalMomentum) {
   for (double p : momentum) EXPECT_LT(std::fabs(p), 1e-12 * scale);
 }
 
-// The pairwise semi-implicit Euler step in step units (km, km per step, G m dt^2),
-// written out here as a reference while the simulation lives elsewhere.
-void ReferenceStep(std::vector<Body>& b) {
-  const size_t last = b.size() - 1;
-  for (size_t i = 0; i < last; ++i) {
-    for (size_t j = i + 1; j <= last; ++j) {
-      const double dx = b[j].x - b[i].x, dy = b[j].y - b[i].y, dz = b[j].z - b[i].z;
-      const double r2 = dz * dz + (dy * dy + dx * dx);
-      const double r3 = r2 * std::sqrt(r2);
-      const double ai = b[j].mass / r3, aj = b[i].mass / r3;
-      b[i].vx = ai * dx + b[i].vx;
-      b[i].vy = ai * dy + b[i].vy;
-      b[i].vz = ai * dz + b[i].vz;
-      b[j].vx = b[j].vx - aj * dx;
-      b[j].vy = b[j].vy - aj * dy;
-      b[j].vz = b[j].vz - aj * dz;
-    }
-    b[i].x += b[i].vx;
-    b[i].y += b[i].vy;
-    b[i].z += b[i].vz;
-  }
-  b[last].x += b[last].vx;
-  b[last].y += b[last].vy;
-  b[last].z += b[last].vz;
-}
-
 TEST_F(SolarFileTest, BringsTheEarthBackAfterOneYearOfDailySteps) {
   const double dtSeconds = 86400;
   const double massFactor = (6.6726e-20 * dtSeconds) * dtSeconds;
@@ -113,7 +88,7 @@ TEST_F(SolarFileTest, BringsTheEarthBackAfterOneYearOfDailySteps) {
     return std::vector<double>{b[earth].x - b[sun].x, b[earth].y - b[sun].y, b[earth].z - b[sun].z};
   };
   const std::vector<double> start = fromSun(run);
-  for (int day = 0; day < 365; ++day) ReferenceStep(run);
+  for (int day = 0; day < 365; ++day) LiteralStepUnoptimised(int8_t(run.size() - 1), run.data());
   const std::vector<double> end = fromSun(run);
   const double distance = std::hypot(start[0], start[1], start[2]);
   const double miss = std::hypot(end[0] - start[0], end[1] - start[1], end[2] - start[2]);

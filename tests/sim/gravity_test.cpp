@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sim/gravity_lanes.h"
-#include "sim/unoptimised_step.h"
+#include "support/unoptimised_step.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // fused multiply-adds, reordering) shows up as a difference in the bits. A
 // file of its own, because only a whole file's options are the same for
 // every compiler.
-#include "sim/unoptimised_step.h"
+#include "support/unoptimised_step.h"
 
 #include <cmath>
 
