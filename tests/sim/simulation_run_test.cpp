@@ -238,7 +238,9 @@ TEST(ShippedCatalogue, RunsTenThousandDaysInEveryMode) {
       for (double v : {b.x, b.y, b.z, b.vx, b.vy, b.vz}) ASSERT_TRUE(std::isfinite(v)) << b.name;
     }
     // Some 27 years on, the Earth is still about an astronomical unit out.
-    const double au = Distance(*shipped.Named("Earth"), *shipped.Named("Sun")) / 1.496e11;
+    const Body *earth = shipped.Named("Earth"), *sun = shipped.Named("Sun");
+    ASSERT_TRUE(earth != nullptr && sun != nullptr);
+    const double au = Distance(*earth, *sun) / 1.496e11;
     EXPECT_GT(au, 0.95);
     EXPECT_LT(au, 1.05);
   }
