@@ -19,6 +19,7 @@ constexpr int SpeedLadder[] = {1, 2, 4, 8, 15, 30, 60, 120, 240, 480, 960, 1920,
 constexpr int SpeedSteps = int(sizeof SpeedLadder / sizeof SpeedLadder[0]);
 constexpr int DefaultSpeedStep = 6;  // 60 a second: every plotted step is seen
 int speedStep = DefaultSpeedStep;
+bool runPaused = false;
 
 bool terminationRequested = false;
 void (*terminationHandler)() = nullptr;
@@ -44,6 +45,14 @@ void ChangeSpeed(bool slower) {
 
 int IterationsPerSecond() { return SpeedLadder[speedStep]; }
 
+void SetRunPaused(bool paused) {
+  if (paused == runPaused) return;
+  runPaused = paused;
+  if (currentBackend) currentBackend->PauseChanged();
+}
+
+bool RunPaused() { return runPaused; }
+
 void RequestTermination() { terminationRequested = true; }
 void SetTerminationHandler(void (*handler)()) { terminationHandler = handler; }
 
@@ -62,6 +71,7 @@ void EndProgram() {
 
 void ResetBackendState() {
   speedStep = DefaultSpeedStep;
+  runPaused = false;
   terminationRequested = false;
   terminationHandler = nullptr;
 }

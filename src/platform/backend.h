@@ -22,6 +22,8 @@ class Backend {
   virtual void ModeChanged() {}
   // The iteration budget changed (Ctrl+F11 / Ctrl+F12); 0 means unlimited.
   virtual void SpeedChanged(int iterationsPerSecond) { (void)iterationsPerSecond; }
+  // The program paused or resumed its animation (see SetRunPaused).
+  virtual void PauseChanged() {}
   // Whether the core paces graphics-mode iterations for this backend, and at
   // most how many presents a second it wants.
   virtual bool Paced() const { return true; }
@@ -39,6 +41,11 @@ Backend* CurrentBackend();
 // change the pacing budget and never reach the program.
 void ChangeSpeed(bool slower);
 int IterationsPerSecond();  // 0 = unlimited
+
+// The program tells the platform that its animation stands still (or moves
+// again), so that the title beside the speed says so. Off at start-up.
+void SetRunPaused(bool paused);
+bool RunPaused();
 
 // A backend that learned the program must end (window closed, SIGTERM, SIGHUP)
 // calls this; the core ends the program at its next wait or poll, tidily, with

@@ -81,6 +81,20 @@ bool KeyPressed() {
   return KeyWaiting();
 }
 
+void DropTypedKeys() {
+  ActOnTermination();
+  Backend* backend = CurrentBackend();
+  // Collect, without waiting, until the backend has nothing more to give: all
+  // of that was typed before this call.
+  do {
+    head = count = 0;
+    behindHead = behindCount = 0;
+    pendingScanCode = -1;
+    if (backend) backend->WaitForInput(0);
+    ActOnTermination();
+  } while (KeyWaiting());
+}
+
 uint8_t ReadKey() {
   if (pendingScanCode >= 0) {
     uint8_t scan = uint8_t(pendingScanCode);

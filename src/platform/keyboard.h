@@ -23,6 +23,13 @@ bool KeyPressed();
 // the next call returns.
 uint8_t ReadKey();
 
+// Reads and drops every key typed so far: those in the buffer and behind it,
+// the rest of a half-read extended key, and what the backend has received but
+// not yet delivered. Unlike a KeyPressed/ReadKey loop it never presents and
+// never paces, so a program that drops what was typed while it handled a key
+// does not wait out an iteration, and the next key typed is seen at once.
+void DropTypedKeys();
+
 // Put one key straight into the buffer. False when the buffer was full.
 bool PushKey(uint8_t code);
 bool PushExtendedKey(uint8_t scanCode);

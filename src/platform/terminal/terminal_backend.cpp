@@ -43,6 +43,7 @@ class TerminalBackend final : public Backend {
   void StartTone(unsigned frequencyHz) override;
   void ModeChanged() override { UpdateTitle(); }
   void SpeedChanged(int) override { UpdateTitle(); }
+  void PauseChanged() override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override {
     return InGraphicsMode() ? GraphicsPresentsPerSecond : TextPresentsPerSecond;
   }
@@ -257,6 +258,7 @@ void TerminalBackend::UpdateTitle() {
   if (InGraphicsMode()) {
     const int speed = IterationsPerSecond();
     title += speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed");
+    if (RunPaused()) title += " - paused";
   }
   WriteToTerminal("\x1b]2;" + title + "\a");
 }

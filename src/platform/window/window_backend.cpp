@@ -47,6 +47,7 @@ class WindowBackend final : public Backend {
   void StopTone() override { StopDeviceTone(); }
   void ModeChanged() override { UpdateTitle(); }
   void SpeedChanged(int) override { UpdateTitle(); }
+  void PauseChanged() override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override { return refreshRate; }
   void Shutdown() override;
 
@@ -377,6 +378,7 @@ void WindowBackend::UpdateTitle() {
   } else if (InGraphicsMode()) {
     const int speed = IterationsPerSecond();
     title += speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed");
+    if (RunPaused()) title += " - paused";
   }
   SDL_SetWindowTitle(window, title.c_str());
 }
