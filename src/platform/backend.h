@@ -4,6 +4,7 @@
 // buffer and all console rules live in the core, once.
 #pragma once
 #include <cstdint>
+#include <string>
 
 class Backend {
  public:
@@ -23,9 +24,14 @@ class Backend {
   // The iteration budget changed (Ctrl+F11 / Ctrl+F12); 0 means unlimited.
   virtual void SpeedChanged(int iterationsPerSecond) { (void)iterationsPerSecond; }
   // Whether the core paces graphics-mode iterations for this backend, and at
-  // most how many presents a second it wants.
+  // most how many presents a second it wants (0: every present, unclocked).
   virtual bool Paced() const { return true; }
   virtual int MaxPresentsPerSecond() const { return 60; }
+  // Files the user names live in the current directory, where the program
+  // finds and leaves them; a backend without one of the user's (a browser
+  // tab) fetches a file before it is read and hands one on once written.
+  virtual void FetchFile(const std::string& fileName) { (void)fileName; }
+  virtual void FileWritten(const std::string& fileName) { (void)fileName; }
   // Give the terminal or the window back before the program ends.
   virtual void Shutdown() {}
 };

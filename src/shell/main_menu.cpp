@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/host_files.h"
 #include "platform/keyboard.h"
 #include "platform/startup.h"
 #include "sim/simulation.h"
@@ -95,6 +96,7 @@ void DrawTitleScreen() {
 void LoadFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
+  FetchFileToRead(s.fileName);
   LoadResult result = LoadBodies(s.fileName, s.list);
   ReportLoad(result, true);
   // The view follows the catalogue, whatever the load gave.
@@ -104,7 +106,9 @@ void LoadFile(MainMenuState& s) {
 void SaveFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
-  ReportSave(SaveBodies(s.fileName, s.list));
+  const SaveResult result = SaveBodies(s.fileName, s.list);
+  if (result.status == SaveStatus::Saved) HandOnWrittenFile(s.fileName);
+  ReportSave(result);
 }
 
 // Runs the command of the choice; false for "Quit".

@@ -1,0 +1,17 @@
+// Picking the backend at start-up, in the browser: there is only the page.
+#include "platform/startup.h"
+
+#include "platform/backend.h"
+#include "platform/web/web_backend.h"
+
+bool OpenPlatform() {
+  Backend* backend = OpenWebBackend();
+  if (!backend) return false;
+  SetBackend(backend);
+  return true;
+}
+
+void ClosePlatform() {
+  if (Backend* backend = CurrentBackend()) backend->Shutdown();
+  SetBackend(nullptr);
+}
