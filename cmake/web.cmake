@@ -11,36 +11,41 @@ if(NOT EXISTS "${CORVALEN_FONT_DATA}")
 endif()
 
 include_directories(${CMAKE_SOURCE_DIR}/src)
-set(web_interim ${CMAKE_SOURCE_DIR}/cmake/web_interim)
-# Interim stand-ins for what the library or the tree does not offer this target yet.
-add_compile_options("SHELL:-include ${web_interim}/to_chars_precision.h")
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web_compat/bit_cast.h")
+set(platform_dir ${CMAKE_SOURCE_DIR}/src/platform)
 
-# The console core, with the renderer the window and the PNG writer share.
-file(GLOB web_core_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
-list(FILTER web_core_sources EXCLUDE REGEX "/startup\\.cpp$")
-add_library(platform_core STATIC ${web_core_sources} ${CORVALEN_FONT_DATA})
-target_include_directories(platform_core PRIVATE ${web_interim})
+function(web_platform_target name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PRIVATE ${platform_dir}/private)
+  target_compile_definitions(${name} PRIVATE CORVALEN_PLATFORM_INSIDE)
+endfunction()
+
+# The console core with the screen renderer: everything of the platform's
+# folder but the PNG writer, the headless backend and the native start-up.
+file(GLOB web_core_sources CONFIGURE_DEPENDS ${platform_dir}/*.cpp)
+list(FILTER web_core_sources EXCLUDE REGEX "/(png_writer|headless|startup)\\.cpp$")
+web_platform_target(platform ${web_core_sources} ${CORVALEN_FONT_DATA})
 
 # The fourth backend, and the start-up that picks it.
-file(GLOB web_backend_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
-add_library(platform_web STATIC ${web_backend_sources})
-target_link_libraries(platform_web PUBLIC platform_core)
+file(GLOB web_backend_sources CONFIGURE_DEPENDS ${platform_dir}/web/*.cpp)
+web_platform_target(platform_web ${web_backend_sources})
+target_link_libraries(platform_web PUBLIC platform)
 
 function(corvalen_web_library name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  add_library(${name} STATIC ${sources})
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$|/gravity_lanes_[^/]*\\.cpp$")
+  add_library(${name} STATIC ${sources} ${extra_sources})
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 corvalen_web_library(catalogue catalogue)
-corvalen_web_library(fieldedit fieldedit platform_core)
-corvalen_web_library(textui textui platform_core)
-corvalen_web_library(sim sim catalogue textui platform_core)
-get_target_property(sim_sources sim SOURCES)
-list(FILTER sim_sources EXCLUDE REGEX "/gravity_lanes\\.cpp$")
-set_target_properties(sim PROPERTIES SOURCES "${sim_sources};${web_interim}/gravity_step.cpp")
-corvalen_web_library(dialogs dialogs sim fieldedit textui catalogue platform_core)
-corvalen_web_library(shell shell dialogs sim fieldedit textui catalogue platform_core)
+corvalen_web_library(fieldedit fieldedit platform)
+corvalen_web_library(textui textui catalogue platform)
+include(${CMAKE_SOURCE_DIR}/src/sim/gravity_lanes.cmake)
+corvalen_gravity_lanes_sources(extra_sources)
+corvalen_web_library(sim sim catalogue textui platform)
+set(extra_sources)
+corvalen_web_library(dialogs dialogs fieldedit textui catalogue platform)
+corvalen_web_library(shell shell dialogs sim fieldedit textui catalogue platform)
 
 # Every wait of the program suspends it and gives the browser its turn.
 set(web_link_options -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
@@ -78,9 +83,8 @@ if(CORVALEN_TESTS)
   corvalen_web_test(web_keys_tests * ${CMAKE_SOURCE_DIR}/tests/web/web_keys_test.cpp
                     ${CMAKE_SOURCE_DIR}/src/platform/web/web_keys.cpp ${CMAKE_SOURCE_DIR}/src/platform/cp437.cpp)
   # The browser's C library takes any locale name and keeps the decimal point,
-  # so the comma locale that test needs cannot be had there. Interim: the
-  # reader still rounds through long double, which is not 80 bits here.
-  corvalen_web_test(number_text_tests -CommaLocaleTest.*:TextToReal.RoundsTo64BitsBeforeRoundingToDouble
+  # so the comma locale that test needs cannot be had there.
+  corvalen_web_test(number_text_tests -CommaLocaleTest.*
                     ${CMAKE_SOURCE_DIR}/tests/catalogue/number_text_test.cpp)
   target_link_libraries(number_text_tests PRIVATE catalogue)
   target_include_directories(number_text_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -14,7 +14,6 @@
 #include "platform/graphics.h"
 #include "platform/host_files.h"
 #include "platform/keyboard.h"
-#include "platform/startup.h"
 #include "sim/simulation.h"
 #include "sim/view_width.h"
 #include "textui/menu.h"

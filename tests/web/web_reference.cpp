@@ -28,6 +28,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/png_writer.h"
+#include "platform/screen_render.h"
 #include "shell/main_menu.h"
 #include "textui/text_windows.h"
 

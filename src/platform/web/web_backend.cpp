@@ -12,7 +12,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/png_writer.h"
+#include "platform/screen_render.h"
 #include "platform/web/web_keys.h"
 
 // clang-format off

@@ -1,7 +1,6 @@
 // Picking the backend at start-up, in the browser: there is only the page.
 #include "platform/startup.h"
 
-#include "platform/backend.h"
 #include "platform/web/web_backend.h"
 
 bool OpenPlatform() {
@@ -9,9 +8,4 @@ bool OpenPlatform() {
   if (!backend) return false;
   SetBackend(backend);
   return true;
-}
-
-void ClosePlatform() {
-  if (Backend* backend = CurrentBackend()) backend->Shutdown();
-  SetBackend(nullptr);
 }
