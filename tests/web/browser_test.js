@@ -8,6 +8,7 @@
 // as JSON on its last line; exits non-zero on the first failure.
 'use strict';
 const fs = require('fs');
+const http = require('http');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
@@ -159,7 +160,7 @@ async function main() {
   const downloads = path.join(workDir, 'downloads');
   fs.mkdirSync(downloads, { recursive: true });
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+    '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: process.env.CORVALEN_CHROMIUM || '/usr/bin/chromium',
@@ -253,6 +254,35 @@ async function main() {
     const after_ = await page.evaluate(() => [window.corvalen.pickers, window.corvalen.pickersRefused, window.corvalen.text]);
     if (after_[0] !== 0) fail('a stored name opened the file picker');
     if (after_[2].includes('NOT LOADED')) fail('the stored catalogue was not loaded');
+
+    // A refused key beeps through Web Audio, which the first key started.
+    for (const key of ['ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'Enter', 'Enter']) await press(page, key);
+    await waitInPage(page, 'the time step field', () => window.corvalen.text.includes('Enter dt in seconds:'));
+    await press(page, 'q');
+    await waitInPage(page, 'a beep', () => window.corvalen.tones + window.corvalen.silentTones > 0);
+    if (await page.evaluate(() => window.corvalen.silentTones) > 0) fail('a beep found Web Audio not started');
+
+    // From a static web server as from the disk: nothing else is fetched.
+    const served = [];
+    const server = http.createServer((request, response) => {
+      served.push(request.url);
+      if (request.url === '/corvalen.html') {
+        response.writeHead(200, { 'Content-Type': 'text/html' });
+        response.end(fs.readFileSync(pagePath));
+      } else {
+        response.writeHead(404);
+        response.end();
+      }
+    });
+    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+    try {
+      await page.goto(`http://127.0.0.1:${server.address().port}/corvalen.html`);
+      await waitInPage(page, 'the title screen from a server', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+    } finally {
+      server.close();
+    }
+    const others = served.filter(url => url !== '/corvalen.html');
+    if (others.length) fail('the page fetched ' + others.join(', '));
 
     if (problems.length) fail('console errors: ' + problems.join(' | '));
   } finally {

@@ -31,6 +31,8 @@
     ended: false,
     saved: [],
     pickers: 0,
+    tones: 0,
+    silentTones: 0,
     pickersRefused: 0,
     errors: [],
     picture() {
@@ -298,7 +300,11 @@
     },
 
     startTone(frequencyHz) {
-      if (!audio || audio.state !== 'running') return;
+      if (!audio || audio.state !== 'running') {
+        ++state.silentTones;
+        return;
+      }
+      ++state.tones;
       this.stopTone();
       const now = audio.currentTime;
       oscillator = audio.createOscillator();
