@@ -157,12 +157,27 @@ TEST(TerminalKeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
   }
 }
 
-// A flood of parameter bytes that never ends is dropped rather than kept.
-TEST(TerminalKeyDecoder, EndlessSequenceIsDropped) {
-  std::string flood = "\x1b[" + std::string(100, '1');
-  std::vector<PcKey> keys;
-  EXPECT_EQ(DecodeKeys(flood, false, keys), flood.size());
-  EXPECT_TRUE(keys.empty());
+// A flood of parameter bytes is never kept waiting: it is dropped as far as
+// the longest key's sequence, the same bytes however the reads split it, and
+// what follows is read as it stands.
+TEST(TerminalKeyDecoder, AnOverlongSequenceIsCutWhereverTheReadsSplitIt) {
+  for (const std::string& tail : {std::string(76, '1'), std::string(76, '1') + "A"}) {
+    const std::string flood = "\x1b[" + std::string(23, '1') + tail;
+    std::vector<PcKey> whole;
+    EXPECT_EQ(DecodeKeys(flood, false, whole), flood.size());
+    std::vector<PcKey> expected;
+    for (char c : tail) expected.push_back(K(uint8_t(c)));
+    EXPECT_EQ(Shown(whole), Shown(expected));
+    for (size_t cut = 1; cut < flood.size(); ++cut) {
+      std::string pending = flood.substr(0, cut);
+      std::vector<PcKey> keys;
+      pending.erase(0, DecodeKeys(pending, false, keys));
+      pending += flood.substr(cut);
+      pending.erase(0, DecodeKeys(pending, false, keys));
+      EXPECT_TRUE(pending.empty()) << "cut at " << cut;
+      EXPECT_EQ(Shown(keys), Shown(whole)) << "cut at " << cut;
+    }
+  }
 }
 
 // Any bytes at all: the decoder never reads past them, keeps at most the

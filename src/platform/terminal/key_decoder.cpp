@@ -118,6 +118,16 @@ size_t EndOfParameters(std::string_view bytes, size_t from) {
 // Longer than any key's sequence: a stray or hostile stream, dropped.
 constexpr size_t MaxSequenceLength = 24;
 
+// The end of the parameter bytes from `from` on, looking no further than the
+// longest sequence: npos when they run to the end of what has arrived. An
+// over-long sequence (`tooLong`) is dropped as far as that limit and no
+// further, so that it is cut at the same byte however the reads split it.
+size_t EndOfShortParameters(std::string_view bytes, size_t from, bool& tooLong) {
+  const size_t end = EndOfParameters(bytes.substr(0, MaxSequenceLength + 1), from);
+  tooLong = end == std::string_view::npos && bytes.size() > MaxSequenceLength;
+  return end;
+}
+
 // Pre: bytes start with ESC [. `extraMods` carries the Alt of an ESC ESC prefix.
 Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) {
   if (bytes.size() < 3) return NeedMore;
@@ -126,10 +136,10 @@ Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) 
     if (bytes[3] >= 'A' && bytes[3] <= 'E') keys.push_back(ExtendedKey(TermKey(F1 + bytes[3] - 'A'), extraMods));
     return {4};
   }
-  size_t end = EndOfParameters(bytes, 2);
-  if (end == std::string_view::npos) {
-    return bytes.size() > MaxSequenceLength ? Step{bytes.size()} : NeedMore;
-  }
+  bool tooLong = false;
+  size_t end = EndOfShortParameters(bytes, 2, tooLong);
+  if (tooLong) return {MaxSequenceLength + 1};
+  if (end == std::string_view::npos) return NeedMore;
   char final = bytes[end];
   if (final < 0x20 || final > 0x7e) return {end};  // broken off: drop what came so far
   // A private marker (<, =, >, ?) starts a report or a mouse event, never a key.
@@ -157,10 +167,10 @@ Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) 
 
 // Pre: bytes start with ESC O.
 Step DecodeSs3(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) {
-  size_t end = EndOfParameters(bytes, 2);
-  if (end == std::string_view::npos) {
-    return bytes.size() > MaxSequenceLength ? Step{bytes.size()} : NeedMore;
-  }
+  bool tooLong = false;
+  size_t end = EndOfShortParameters(bytes, 2, tooLong);
+  if (tooLong) return {MaxSequenceLength + 1};
+  if (end == std::string_view::npos) return NeedMore;
   char final = bytes[end];
   if (final < 0x20 || final > 0x7e) return {end};
   std::array<int, 3> p = Parameters(bytes.substr(2, end - 2));
