@@ -70,7 +70,11 @@ const DecodeCase CompleteCases[] = {
     // rxvt: ^ for Ctrl, $ for Shift, lower-case finals for modified arrows.
     {"\x1b[23^\x1b[24^\x1b[24$", {X(ScanCtrlF11), X(ScanCtrlF12), X(136)}},
     {"\x1bOd\x1bOc\x1b[a", {X(115), X(116), X(ScanUp)}},
-    {"\x1b\x1b[A", {X(152)}},  // rxvt's Alt+Up
+    // Esc, then Up, in one read: not rxvt's Alt+Up, which the program never uses.
+    {"\x1b\x1b[A", {K(KeyEsc), X(ScanUp)}},
+    {"\x1b\x1bOA", {K(KeyEsc), X(ScanUp)}},
+    {"\x1b\x1b[1;5C", {K(KeyEsc), X(116)}},
+    {"\x1b\x1b\x1b[B", {K(KeyEsc), K(KeyEsc), X(ScanDown)}},
     {"\x1b[Z", {X(ScanShiftTab)}},
     // Alt with a letter or a digit; Esc before anything else is Esc.
     {"\x1bx\x1bQ\x1b" "1", {X(45), X(16), X(120)}},
@@ -125,7 +129,7 @@ const PartialCase PartialCases[] = {
     {"\x1b[1;5", 0, {}, {K(KeyEsc), K('['), K('1'), K(';'), K('5')}},
     {"\x1bO", 0, {}, {K(KeyEsc), K('O')}},
     {"\x1b[[", 0, {}, {K(KeyEsc), K('['), K('[')}},
-    {"\x1b\x1b", 0, {}, {K(KeyEsc), K(KeyEsc)}},
+    {"\x1b\x1b", 1, {K(KeyEsc)}, {K(KeyEsc)}},
     {"x\xc3", 1, {K('x')}, {}},
     {"\xe2\x94", 0, {}, {}},
 };

@@ -128,7 +128,7 @@ size_t EndOfShortParameters(std::string_view bytes, size_t from, bool& tooLong) 
   return end;
 }
 
-// Pre: bytes start with ESC [. `extraMods` carries the Alt of an ESC ESC prefix.
+// Pre: bytes start with ESC [.
 Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) {
   if (bytes.size() < 3) return NeedMore;
   if (bytes[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A .. E
@@ -194,14 +194,10 @@ Step DecodeEscape(std::string_view bytes, std::vector<PcKey>& keys) {
   if (next == '[') return DecodeCsi(bytes, 0, keys);
   if (next == 'O') return DecodeSs3(bytes, 0, keys);
   if (next == Esc) {
-    // ESC ESC [ ... is how rxvt sends Alt with a cursor or function key.
-    if (bytes.size() < 3) return NeedMore;
-    if (bytes[2] == '[' || bytes[2] == 'O') {
-      std::string_view inner = bytes.substr(1);
-      Step step = bytes[2] == '[' ? DecodeCsi(inner, AltMod, keys) : DecodeSs3(inner, AltMod, keys);
-      if (step.incomplete) return step;
-      return {step.used + 1};
-    }
+    // rxvt sends Alt with a cursor key as ESC ESC [ A, but so does Esc typed
+    // right before Up in one read (a busy program, a slow link, a paste). The
+    // program has no use for Alt with a cursor key, and the two keys it would
+    // lose matter: the first ESC is the Esc key, the second begins the next.
   } else if (std::optional<uint8_t> scan = AltScan(next)) {
     keys.push_back({true, *scan});
     return {2};
