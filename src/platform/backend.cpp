@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "backend_registry.h"
+#include "platform/graphics.h"
 #include "platform_reset.h"
 
 namespace {
@@ -25,6 +26,8 @@ uint64_t settingsGeneration = 0;
 
 bool terminationRequested = false;
 void (*terminationHandler)() = nullptr;
+
+std::string titleActivity;
 
 }  // namespace
 
@@ -48,6 +51,20 @@ void ChangeSpeed(bool slower) {
 int IterationsPerSecond() { return SpeedLadder[speedStep]; }
 
 uint64_t BackendSettingsGeneration() { return settingsGeneration; }
+
+void SetTitleActivity(std::string_view activity) {
+  if (activity == titleActivity) return;
+  titleActivity = activity;
+  if (currentBackend) currentBackend->TitleChanged();
+}
+
+std::string ProgramTitle() {
+  std::string title = "Corvalen";
+  if (!titleActivity.empty()) return title + " - " + titleActivity;
+  if (!InGraphicsMode()) return title;
+  const int speed = IterationsPerSecond();
+  return title + (speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed"));
+}
 
 void RequestTermination() { terminationRequested = true; }
 void SetTerminationHandler(void (*handler)()) { terminationHandler = handler; }
@@ -74,4 +91,5 @@ void ResetBackendState() {
   ++settingsGeneration;
   terminationRequested = false;
   terminationHandler = nullptr;
+  titleActivity.clear();
 }

@@ -4,6 +4,8 @@
 // the key buffer and all console rules live in the core, once.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class Backend {
  public:
@@ -22,6 +24,8 @@ class Backend {
   virtual void ModeChanged() {}
   // The iteration budget changed (Ctrl+F11 / Ctrl+F12); 0 means unlimited.
   virtual void SpeedChanged(int iterationsPerSecond) { (void)iterationsPerSecond; }
+  // ProgramTitle changed; a backend with a title shows the new one now.
+  virtual void TitleChanged() {}
   // Whether the core paces graphics-mode iterations for this backend, and at
   // most how many presents a second it wants.
   virtual bool Paced() const { return true; }
@@ -54,3 +58,10 @@ void SetTerminationHandler(void (*handler)());
 // and leaves the core with no backend. The core does it itself, so a program
 // that only ever runs headless links no real backend.
 void ClosePlatform();
+
+// What the program is busy with for a while ("loading 45 %"), shown in the
+// window's or terminal's title after the program's name; empty when nothing.
+void SetTitleActivity(std::string_view activity);
+// The title a backend shows: "Corvalen", then the activity, or else in
+// graphics mode the speed that Ctrl+F11 and Ctrl+F12 change.
+std::string ProgramTitle();

@@ -175,3 +175,5 @@ void WaitForKey() {
 }
 
 void SetPacingClock(Clock::time_point (*now)()) { readClock = now; }
+
+Clock::time_point PacingNow() { return Now(); }

@@ -94,7 +94,7 @@ void DrawTitleScreen() {
 void LoadFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
-  LoadResult result = LoadBodies(s.fileName, s.list);
+  LoadResult result = LoadBodiesShowingProgress(s.fileName, s.list);
   ReportLoad(result, true);
   // The view follows the catalogue, whatever the load gave.
   ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
@@ -103,7 +103,7 @@ void LoadFile(MainMenuState& s) {
 void SaveFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
-  ReportSave(SaveBodies(s.fileName, s.list));
+  ReportSave(SaveBodiesShowingProgress(s.fileName, s.list));
 }
 
 // Runs the command of the choice; false for "Quit".
@@ -150,7 +150,7 @@ void RunMainMenu() {
   SetTerminationHandler(TerminateTidily);
   MainMenuState s;
   StartUp(s);
-  LoadResult loaded = LoadBodies(DefaultBodyFile, s.list);
+  LoadResult loaded = LoadBodiesShowingProgress(DefaultBodyFile, s.list);
   ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
   FillMenu(s.menu);
   s.choice = 1;

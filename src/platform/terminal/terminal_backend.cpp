@@ -43,6 +43,7 @@ class TerminalBackend final : public Backend {
   void StartTone(unsigned frequencyHz) override;
   void ModeChanged() override { UpdateTitle(); }
   void SpeedChanged(int) override { UpdateTitle(); }
+  void TitleChanged() override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override {
     return InGraphicsMode() ? GraphicsPresentsPerSecond : TextPresentsPerSecond;
   }
@@ -253,12 +254,7 @@ void TerminalBackend::StartTone(unsigned) {
 
 void TerminalBackend::UpdateTitle() {
   if (!open || !titles) return;
-  std::string title = "Corvalen";
-  if (InGraphicsMode()) {
-    const int speed = IterationsPerSecond();
-    title += speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed");
-  }
-  WriteToTerminal("\x1b]2;" + title + "\a");
+  WriteToTerminal("\x1b]2;" + ProgramTitle() + "\a");
 }
 
 void TerminalBackend::Shutdown() {

@@ -47,6 +47,7 @@ class WindowBackend final : public Backend {
   void StopTone() override { StopDeviceTone(); }
   void ModeChanged() override { UpdateTitle(); }
   void SpeedChanged(int) override { UpdateTitle(); }
+  void TitleChanged() override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override { return refreshRate; }
   void Shutdown() override;
 
@@ -367,17 +368,12 @@ void WindowBackend::ShowNotice(const std::string& text) {
   UpdateTitle();
 }
 
-// The title names the program, and in graphics mode the speed that Ctrl+F11
-// and Ctrl+F12 change, so the user sees what the keys did.
+// The title names the program and what it is busy with, and in graphics mode
+// the speed that Ctrl+F11 and Ctrl+F12 change, so the user sees what the keys
+// did; a notice stands in for a while.
 void WindowBackend::UpdateTitle() {
   if (!window) return;
-  std::string title = "Corvalen";
-  if (!notice.empty()) {
-    title += " - " + notice;
-  } else if (InGraphicsMode()) {
-    const int speed = IterationsPerSecond();
-    title += speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed");
-  }
+  const std::string title = notice.empty() ? ProgramTitle() : "Corvalen - " + notice;
   SDL_SetWindowTitle(window, title.c_str());
 }
 
