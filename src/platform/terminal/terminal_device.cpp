@@ -33,6 +33,12 @@ constexpr char LeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t"
 
 constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT};
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The other signals whose default action ends the process (SIGXFSZ is ignored
+// by the program, so that a write fails instead). Each gives the terminal back
+// and then ends the process as it would have; the real-time signals, which end
+// it too, are added where they are installed.
+constexpr int EndingSignals[] = {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,   SIGXCPU, SIGVTALRM,
+                                 SIGPROF, SIGSYS,  SIGTRAP, SIGIO,   SIGSTKFLT, SIGPWR};
 struct sigaction previousActions[NSIG];
 bool signalsInstalled = false;
 
@@ -76,10 +82,9 @@ void OnSignal(int signal) {
   errno = savedErrno;
 }
 
-// A crash: the terminal back as far as that is safe here, what standard error
-// held out to it, then the signal again under the handler that was there
-// before (the default action, or a sanitizer's report).
-void OnCrash(int signal, siginfo_t* info, void*) {
+// The terminal back as far as that is safe in a signal handler, and what
+// standard error held out to it.
+void GiveBackInHandler() {
   if (taken && ttyFd >= 0) {
     WriteRaw(ttyFd, LeaveSequence, sizeof LeaveSequence - 1);
     tcsetattr(ttyFd, TCSANOW, &savedModes);
@@ -89,10 +94,28 @@ void OnCrash(int signal, siginfo_t* info, void*) {
     dup2(savedStderr, STDERR_FILENO);
     CopyHeldStandardError(STDERR_FILENO);
   }
+}
+
+// A crash: the terminal back, then the signal again under the handler that
+// was there before (the default action, or a sanitizer's report).
+void OnCrash(int signal, siginfo_t* info, void*) {
+  GiveBackInHandler();
   sigaction(signal, &previousActions[signal], nullptr);
   // A fault raised by the kernel comes back by itself when the faulting
   // instruction runs again; a signal that was sent must be sent again.
   if (info == nullptr || info->si_code <= 0 || signal == SIGABRT) raise(signal);
+}
+
+// Any other signal that ends the process: the terminal back, then the signal
+// again under its default action. It stays blocked until this handler
+// returns, and then ends the process with the status the signal gives.
+void OnEndingSignal(int signal) {
+  GiveBackInHandler();
+  struct sigaction fallback{};
+  sigemptyset(&fallback.sa_mask);
+  fallback.sa_handler = SIG_DFL;
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);
 }
 
 termios RawModes() {
@@ -202,6 +225,18 @@ void InstallTerminalSignals() {
   crash.sa_sigaction = OnCrash;
   crash.sa_flags = SA_SIGINFO;
   for (int signal : CrashSignals) sigaction(signal, &crash, &previousActions[signal]);
+  struct sigaction ending{};
+  sigemptyset(&ending.sa_mask);
+  ending.sa_handler = OnEndingSignal;
+  auto installEnding = [&](int signal) {
+    // A signal the program was started with ignored (nohup, a shell's trap)
+    // stays ignored, as the one who started it asked.
+    if (sigaction(signal, nullptr, &previousActions[signal]) != 0) return;
+    if (previousActions[signal].sa_handler == SIG_IGN) return;
+    sigaction(signal, &ending, nullptr);
+  };
+  for (int signal : EndingSignals) installEnding(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installEnding(signal);
   signalsInstalled = true;
 }
 
@@ -275,6 +310,8 @@ void CloseTerminalDevice() {
   if (signalsInstalled) {
     for (int signal : HandledSignals) sigaction(signal, &previousActions[signal], nullptr);
     for (int signal : CrashSignals) sigaction(signal, &previousActions[signal], nullptr);
+    for (int signal : EndingSignals) sigaction(signal, &previousActions[signal], nullptr);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaction(signal, &previousActions[signal], nullptr);
     signalsInstalled = false;
     close(wakePipe[0]);
     close(wakePipe[1]);
