@@ -71,8 +71,8 @@ class FuzzBackend : public Backend {
  public:
   void Present() override {}
   void WaitForInput(int timeoutMs) override;
-  void Sleep(unsigned) override {}
-  bool Paced() const override { return false; }
+  void HoldSound(unsigned) override {}
+  bool RunsInRealTime() const override { return false; }
 
   const uint8_t* data = nullptr;
   size_t size = 0;

@@ -7,6 +7,7 @@
 #   key_decoder:            terminal input split into reads every which way
 #   CORVALEN_FUZZ_SECONDS   time per fuzzer (default 20)
 #   CORVALEN_FUZZ_BUILD_DIR build directory (default build-fuzz)
+#   CORVALEN_CMAKE_ARGS     further CMake options (CI: -DCORVALEN_WERROR=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +20,7 @@ tools/install_packages.sh clang libclang-rt-14-dev python3 cmake make pkg-config
   libncurses-dev libpng-dev zlib1g-dev unifont console-setup-linux
 
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCORVALEN_FUZZ=ON -DCORVALEN_SANITIZE=ON -DCORVALEN_TESTS=OFF -DCORVALEN_BENCH=OFF
+  -DCORVALEN_FUZZ=ON -DCORVALEN_SANITIZE=ON -DCORVALEN_TESTS=OFF -DCORVALEN_BENCH=OFF ${CORVALEN_CMAKE_ARGS:-}
 cmake --build "$build_dir" -j "$(nproc)" --target fuzzers
 
 # Seeds: the shipped catalogue and the body files of the catalogue tests (the

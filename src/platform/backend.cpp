@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "backend_registry.h"
-#include "platform/graphics.h"
 #include "platform_reset.h"
 
 namespace {
@@ -21,6 +20,7 @@ constexpr int SpeedLadder[] = {1, 2, 4, 8, 15, 30, 60, 120, 240, 480, 960, 1920,
 constexpr int SpeedSteps = int(sizeof SpeedLadder / sizeof SpeedLadder[0]);
 constexpr int DefaultSpeedStep = 6;  // 60 a second: every plotted step is seen
 int speedStep = DefaultSpeedStep;
+bool runPaused = false;
 
 uint64_t settingsGeneration = 0;
 
@@ -31,7 +31,7 @@ std::string titleActivity;
 
 }  // namespace
 
-void Backend::Sleep(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Backend::HoldSound(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void SetBackend(Backend* backend) {
   currentBackend = backend;
@@ -50,6 +50,14 @@ void ChangeSpeed(bool slower) {
 
 int IterationsPerSecond() { return SpeedLadder[speedStep]; }
 
+void SetRunPaused(bool paused) {
+  if (paused == runPaused) return;
+  runPaused = paused;
+  if (currentBackend) currentBackend->PauseChanged();
+}
+
+bool RunPaused() { return runPaused; }
+
 uint64_t BackendSettingsGeneration() { return settingsGeneration; }
 
 void SetTitleActivity(std::string_view activity) {
@@ -58,13 +66,7 @@ void SetTitleActivity(std::string_view activity) {
   if (currentBackend) currentBackend->TitleChanged();
 }
 
-std::string ProgramTitle() {
-  std::string title = "Corvalen";
-  if (!titleActivity.empty()) return title + " - " + titleActivity;
-  if (!InGraphicsMode()) return title;
-  const int speed = IterationsPerSecond();
-  return title + (speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed"));
-}
+const std::string& TitleActivity() { return titleActivity; }
 
 void RequestTermination() { terminationRequested = true; }
 void SetTerminationHandler(void (*handler)()) { terminationHandler = handler; }
@@ -88,6 +90,7 @@ void ClosePlatform() {
 
 void ResetBackendState() {
   speedStep = DefaultSpeedStep;
+  runPaused = false;
   ++settingsGeneration;
   terminationRequested = false;
   terminationHandler = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/pacing.h"
+#include "platform/title.h"
 #include "support/console_state.h"
 #include "support/screen.h"
 
@@ -190,7 +191,7 @@ class TitleBackend : public Backend {
  public:
   void Present() override {}
   void WaitForInput(int) override {}
-  void TitleChanged() override { titles.push_back(ProgramTitle()); }
+  void TitleChanged() override { titles.push_back(TitleText()); }
   std::vector<std::string> titles;
 };
 
