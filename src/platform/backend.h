@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class Backend {
  public:
@@ -24,6 +25,8 @@ class Backend {
   virtual void ModeChanged() {}
   // The iteration budget changed (Ctrl+F11 / Ctrl+F12); 0 means unlimited.
   virtual void SpeedChanged(int iterationsPerSecond) { (void)iterationsPerSecond; }
+  // TitleText changed (SetTitleActivity); a backend with a title shows it now.
+  virtual void TitleChanged() {}
   // The program paused or resumed its animation (see SetRunPaused).
   virtual void PauseChanged() {}
   // Whether the program runs in real time on this backend: graphics-mode
@@ -75,3 +78,8 @@ void SetTerminationHandler(void (*handler)());
 // and leaves the core with no backend. The core does it itself, so a program
 // that only ever runs headless links no real backend.
 void ClosePlatform();
+
+// What the program is busy with for a while ("loading 45 %"), shown in the
+// window's or terminal's title (TitleText); empty when nothing.
+void SetTitleActivity(std::string_view activity);
+const std::string& TitleActivity();

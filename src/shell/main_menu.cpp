@@ -96,7 +96,7 @@ void LoadFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
   FetchFileToRead(s.fileName);
-  LoadResult result = LoadBodies(s.fileName, s.list);
+  LoadResult result = LoadBodiesShowingProgress(s.fileName, s.list);
   ReportLoad(result, true);
   // The view follows the catalogue, whatever the load gave.
   ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
@@ -105,7 +105,7 @@ void LoadFile(MainMenuState& s) {
 void SaveFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
-  const SaveResult result = SaveBodies(s.fileName, s.list);
+  const SaveResult result = SaveBodiesShowingProgress(s.fileName, s.list);
   if (result.status == SaveStatus::Saved) HandOnWrittenFile(s.fileName);
   ReportSave(result);
 }
@@ -154,7 +154,7 @@ void RunMainMenu() {
   SetTerminationHandler(TerminateTidily);
   MainMenuState s;
   StartUp(s);
-  LoadResult loaded = LoadBodies(DefaultBodyFile, s.list);
+  LoadResult loaded = LoadBodiesShowingProgress(DefaultBodyFile, s.list);
   ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
   FillMenu(s.menu);
   s.choice = 1;

@@ -11,13 +11,15 @@
 namespace {
 
 // The title both real backends show: the name alone in text mode; in graphics
-// mode the speed, which a notice (the window's screenshot message) replaces.
+// mode the speed; what the program is busy with (a long load) before that, and
+// a notice (the window's screenshot message) before anything.
 TEST(TitleText, NamesTheProgramAndInGraphicsModeTheSpeed) {
   struct Row {
     bool graphics;
     int slowerSteps;  // Ctrl+F11 presses from the default 60 a second; negative: Ctrl+F12
     const char* notice;
     std::string title;
+    const char* activity = "";
   };
   const Row rows[] = {
       {false, 0, "", "Corvalen"},
@@ -26,6 +28,9 @@ TEST(TitleText, NamesTheProgramAndInGraphicsModeTheSpeed) {
       {true, -20, "", "Corvalen - unlimited speed"},
       {false, 0, "saved corvalen-001.png", "Corvalen - saved corvalen-001.png"},
       {true, 0, "saved corvalen-001.png", "Corvalen - saved corvalen-001.png"},
+      {false, 0, "", "Corvalen - loading 45 %", "loading 45 %"},
+      {true, 0, "", "Corvalen - saving 7 %", "saving 7 %"},
+      {false, 0, "saved corvalen-001.png", "Corvalen - saved corvalen-001.png", "loading 45 %"},
   };
   for (const Row& row : rows) {
     HeadlessStart();
@@ -35,8 +40,11 @@ TEST(TitleText, NamesTheProgramAndInGraphicsModeTheSpeed) {
     }
     for (int i = 0; i < row.slowerSteps; ++i) ChangeSpeed(true);
     for (int i = 0; i > row.slowerSteps; --i) ChangeSpeed(false);
+    SetTitleActivity(row.activity);
     EXPECT_EQ(TitleText(row.notice), row.title) << row.title;
   }
+  HeadlessStart();
+  EXPECT_EQ(TitleText(), "Corvalen") << "a fresh platform is busy with nothing";
 }
 
 }  // namespace
