@@ -9,7 +9,7 @@
 bool KeyPressed() {
   ActOnTermination();
   // A waiting key answers at once: the program's key flush polls repeatedly.
-  if (KeyWaiting()) {
+  if (KeyBuffered()) {
     KeyArrived();
     return true;
   }
@@ -25,7 +25,7 @@ void DropTypedKeys() {
     ResetKeyboard();
     if (backend) backend->WaitForInput(0);
     ActOnTermination();
-  } while (KeyWaiting());
+  } while (KeyBuffered());
 }
 
 uint8_t ReadKey() {
@@ -33,7 +33,7 @@ uint8_t ReadKey() {
   // without a wait or a look at the backend.
   if (!ScanCodeToCome()) {
     ActOnTermination();
-    if (!KeyWaiting()) WaitForKey();
+    if (!KeyBuffered()) WaitForKey();
   }
   return TakeKeyCode();
 }

@@ -76,11 +76,7 @@ bool ZoomKeepsTheViewFinite(const SimulationView& view, double factor) {
 }
 
 void ResetMarks(SimulationView& view) {
-  for (int i = 0; i <= view.lastIndex; ++i) {
-    view.bodies[i].screenX = -1;
-    view.bodies[i].screenY = -1;
-    view.bodies[i].screenRadius = 0;
-  }
+  for (int i = 0; i <= view.lastIndex; ++i) ForgetMark(view.bodies[i]);
 }
 
 int LetterIndex(uint8_t key, char first) { return key - uint8_t(first); }

@@ -76,8 +76,8 @@ TEST_F(SimulationKeys, EachKeyChangesWhatItShould) {
   using enum DisplayMode;
   // Start: half-widths 50, 40; one km a pixel; centre 0; target 5; Dot.
   const KeyRow rows[] = {
-      {"Esc", "\x1b", 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, true},
-      {"Enter", "\r", 0, 50, 40, 1, 1, 0, 5, Trail, true, false, true, false},
+      {"Esc", std::string(1, char(KeyEsc)), 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, true},
+      {"Enter", std::string(1, char(KeyEnter)), 0, 50, 40, 1, 1, 0, 5, Trail, true, false, true, false},
       {"minus", "-", 0, 50, 40, 1, 1, 0, 5, Dot, true, false, false, false},
       // Mercury is 1 km off in x: e^trunc(1 + ln 1) = e.
       {"b rescales to Mercury", "b", 0, E, E, 2 * E / 100, 2 * E / 80, 0, 1, Dot, true, true, true, false},
@@ -351,7 +351,9 @@ TEST_F(SimulationRun, AnUpperCaseLetterCentresThenRescalesToTheLastBody) {
   // From the Sun to the Station, 20 km: e^trunc(1 + ln 20) = e^3.
   EXPECT_EQ(halfWidthX, std::exp(3.0));
   EXPECT_EQ(halfWidthY, std::exp(3.0));
-  EXPECT_EQ(PanelTexts()[5], "Sun");
+  const std::vector<std::string> panel = PanelTexts();
+  ASSERT_GT(panel.size(), 5u);
+  EXPECT_EQ(panel[5], "Sun");
 }
 
 TEST_F(SimulationRun, TheHelpScreenTakesTheTrailsAway) {
@@ -363,7 +365,9 @@ TEST_F(SimulationRun, TheHelpScreenTakesTheTrailsAway) {
   for (int x = 61; x <= 64; ++x) EXPECT_EQ(HeadlessPixel(x, 40), 0) << "trail before the help at " << x;
   EXPECT_EQ(HeadlessPixel(65, 40), 8) << "the one wipe since, in the trail colour";
   EXPECT_EQ(HeadlessPixel(66, 40), 14);
-  EXPECT_EQ(PanelTexts().back(), "Trail");
+  const std::vector<std::string> panel = PanelTexts();
+  ASSERT_FALSE(panel.empty());
+  EXPECT_EQ(panel.back(), "Trail");
   EXPECT_EQ(bodies[1].x, 16000);
 }
 

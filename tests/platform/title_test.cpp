@@ -1,0 +1,47 @@
+#include "platform/title.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+
+namespace {
+
+// The title both real backends show: the name alone in text mode; in graphics
+// mode the speed and a pause, which a notice (the window's screenshot message)
+// replaces.
+TEST(TitleText, NamesTheProgramAndInGraphicsModeTheSpeedAndAPause) {
+  struct Row {
+    bool graphics;
+    int slowerSteps;  // Ctrl+F11 presses from the default 60 a second; negative: Ctrl+F12
+    bool paused;
+    const char* notice;
+    std::string title;
+  };
+  const Row rows[] = {
+      {false, 0, false, "", "Corvalen"},
+      {true, 0, false, "", "Corvalen - 60 steps/s"},
+      {true, 6, false, "", "Corvalen - 1 steps/s"},
+      {true, -20, false, "", "Corvalen - unlimited speed"},
+      {true, 0, true, "", "Corvalen - 60 steps/s - paused"},
+      {true, -20, true, "", "Corvalen - unlimited speed - paused"},
+      {false, 0, false, "saved corvalen-001.png", "Corvalen - saved corvalen-001.png"},
+      {true, 0, true, "saved corvalen-001.png", "Corvalen - saved corvalen-001.png"},
+  };
+  for (const Row& row : rows) {
+    HeadlessStart();
+    if (row.graphics) {
+      int16_t driver = DetectDriver, mode = 0;
+      InitGraph(driver, mode, "");
+    }
+    for (int i = 0; i < row.slowerSteps; ++i) ChangeSpeed(true);
+    for (int i = 0; i > row.slowerSteps; --i) ChangeSpeed(false);
+    SetRunPaused(row.paused);
+    EXPECT_EQ(TitleText(row.notice), row.title) << row.title;
+  }
+}
+
+}  // namespace
