@@ -1,7 +1,7 @@
 // The seam between the emulated console and what shows it. A backend presents
 // the console's state (text page or framebuffer), delivers keys into the
-// keyboard buffer (PushKey / PushExtendedKey) and plays tones. Pacing, the key
-// buffer and all console rules live in the core, once.
+// keyboard buffer (DeliverKey / DeliverExtendedKey) and plays tones. Pacing,
+// the key buffer and all console rules live in the core, once.
 #pragma once
 #include <cstdint>
 
@@ -48,3 +48,9 @@ void RequestTermination();
 // it ends with ClosePlatform and exit status 0). Without one the core gives the
 // screen back and exits with status 0 itself.
 void SetTerminationHandler(void (*handler)());
+
+// Gives the terminal or the window back (the backend's Shutdown, which also
+// prints what was held back from standard error while the screen was taken)
+// and leaves the core with no backend. The core does it itself, so a program
+// that only ever runs headless links no real backend.
+void ClosePlatform();

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
-#include "platform/platform_reset.h"
+#include "platform_reset.h"
 
 namespace {
 

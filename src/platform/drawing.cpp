@@ -6,7 +6,7 @@
 
 #include "platform/fonts.h"
 #include "platform/graphics.h"
-#include "platform/graphics_state.h"
+#include "graphics_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "platform/graphics.h"
-#include "platform/graphics_state.h"
+#include "graphics_state.h"
 
 namespace {
 

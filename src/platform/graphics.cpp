@@ -5,8 +5,8 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
-#include "platform/graphics_state.h"
-#include "platform/platform_reset.h"
+#include "graphics_state.h"
+#include "platform_reset.h"
 
 GraphicsState graphics;
 

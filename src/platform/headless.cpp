@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/platform_reset.h"
+#include "platform_reset.h"
 #include "platform/png_writer.h"
 
 namespace {

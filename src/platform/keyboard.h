@@ -1,7 +1,11 @@
-// The emulated PC keyboard: a small buffer of key codes, filled by the backend.
-// An extended key is one entry that reads as two codes, 0 and then its scan code.
+// The keyboard as the program reads it: the key names, and the two calls that
+// read the buffer (key_buffer.h). The polls and waits of these two calls are
+// where the platform presents the screen, paces the program and ends it on
+// request (pacing.h).
 #pragma once
 #include <cstdint>
+
+#include "platform/key_buffer.h"
 
 // Scan codes of the extended keys (second code after 0).
 enum ScanCode : uint8_t {
@@ -12,30 +16,9 @@ enum ScanCode : uint8_t {
 };
 constexpr uint8_t KeyBackspace = 8, KeyTab = 9, KeyEnter = 13, KeyEsc = 27;
 
-// Like the PC's buffer it holds a handful of keys; keys typed into a full
-// buffer are dropped, so a flood of input cannot grow memory.
-constexpr int KeyBufferSize = 16;
-
 // True when a key is waiting. A poll that finds none lets the platform present
 // the screen and pace the program (see pacing.h); it never blocks for long.
 bool KeyPressed();
 // Waits for a key and returns one code: 0 for an extended key, whose scan code
 // the next call returns.
 uint8_t ReadKey();
-
-// Put one key straight into the buffer. False when the buffer was full.
-bool PushKey(uint8_t code);
-bool PushExtendedKey(uint8_t scanCode);
-
-// For backends: a key the user typed. Keys that arrive faster than the program
-// reads them (a paste, a burst over a slow link) wait behind the full buffer
-// and move into it as the program reads, instead of being lost; the queue
-// behind the buffer is bounded too, and keys beyond it are dropped.
-constexpr int KeyQueueBehindBuffer = 256;
-bool DeliverKey(uint8_t code);
-bool DeliverExtendedKey(uint8_t scanCode);
-// For the core and backends: whether a key (or the scan code of a half-read
-// extended key) is waiting, without polling, pacing or presenting.
-bool KeyWaiting();
-// Empties the buffer and the keys behind it, and forgets a half-read extended key.
-void ResetKeyboard();

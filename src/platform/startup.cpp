@@ -41,8 +41,3 @@ bool OpenPlatform() {
   SetBackend(backend);
   return true;
 }
-
-void ClosePlatform() {
-  if (Backend* backend = CurrentBackend()) backend->Shutdown();
-  SetBackend(nullptr);
-}

@@ -1,4 +1,6 @@
 // Corvalen: an interactive gravitational N-body simulator.
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -123,6 +125,10 @@ int main(int argc, char** argv) {
     start.fallback = FindDataFile(
         start.fileName, DataFolders(ProgramFolder(), CORVALEN_DATA_FROM_PROGRAM, CORVALEN_DATA_DIR));
   }
+  // Under a file-size limit the kernel would end the program in the middle of
+  // a save, losing the catalogue in memory; ignored, the write fails with
+  // EFBIG instead, and the save says so and leaves the old file.
+  signal(SIGXFSZ, SIG_IGN);
   if (!OpenPlatform()) {
     std::fputs("corvalen: needs a terminal or a graphical display\n", stderr);
     return 1;

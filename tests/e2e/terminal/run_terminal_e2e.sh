@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program in a detached 80x25 tmux session, as a user would at
 # a terminal, and reads the screen back with capture-pane.
-#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|sigterm
+#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|sigterm|file_size_limit
 # menu:     the title screen's text, the highlight moving with Down and Up,
 #           down to "Quit", Enter: the closing lines stay on the terminal, the
 #           terminal's modes are as before and the exit status is 0.
@@ -10,6 +10,10 @@
 #           at the title screen; then "Quit".
 # sigterm:  SIGTERM at the main menu ends the program as "Quit" does: the
 #           closing lines, the terminal given back, status 0.
+# file_size_limit: under "ulimit -f 1" (512 bytes), saving the catalogue over
+#           SOLAR.CVN fails with "File too large" instead of killing the
+#           program; the old file and the bodies stay, no temporary file is
+#           left, and Quit still ends with status 0.
 # Run from the repository root (the program reads SOLAR.CVN there). Exit 77
 # (skipped) when tmux is not installed. Every path ends the tmux server.
 set -u
@@ -47,10 +51,17 @@ fail() {
 
 # The program runs under a shell that stays after it, so that what it leaves
 # on the terminal and its exit status can be read.
+limit=""
+if [ "$scenario" = file_size_limit ]; then
+  # A folder of its own, so that the save's files can be seen.
+  cp SOLAR.CVN "$work/SOLAR.CVN"
+  cd "$work"
+  limit="ulimit -f 1;"
+fi
 cat >"$work/session.sh" <<EOF
 modes=\$(stty -g)
 echo \$\$ >"$work/shell.pid"
-env -u DISPLAY -u WAYLAND_DISPLAY "$corvalen"
+env -u DISPLAY -u WAYLAND_DISPLAY sh -c '$limit exec "\$0"' "$corvalen"
 status=\$?
 [ "\$(stty -g)" = "\$modes" ] && same=same || same=changed
 echo "[exit \$status] [modes \$same]"
@@ -206,6 +217,25 @@ case "$scenario" in
     # It ends as "Quit" does.
     expect_row 1 "Program terminated."
     expect_row 2 "End of line."
+    ;;
+  file_size_limit)
+    for _ in 1 2 3 4 5 6; do key Down; done
+    key Enter  # "Save Bodies"
+    await "Enter file name:"
+    tm send-keys -t e2e -l "SOLAR.CVN"
+    key Enter
+    await "BODIES NOT SAVED"
+    await "File too large"
+    await "The bodies in memory are unchanged."
+    cmp -s SOLAR.CVN "$OLDPWD/SOLAR.CVN" || fail "the old file was changed"
+    leftover=$(ls -A | grep -v -e '^SOLAR.CVN$' -e '^session.sh$' -e '^shell.pid$')
+    [ -z "$leftover" ] || fail "files left behind: $leftover"
+    key Enter
+    await_gone "BODIES NOT SAVED"
+    await_title_screen
+    key Up  # from "Save Bodies" to "Simulate": quit_and_check_exit starts there
+    for _ in 1 2 3 4 5; do key Up; done
+    quit_and_check_exit
     ;;
   *)
     fail "unknown scenario $scenario"
