@@ -3,6 +3,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS corvalen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS corvalen_window LIBRARY DESTINATION ${CORVALEN_MODULE_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/SOLAR.CVN DESTINATION ${CMAKE_INSTALL_DATADIR}/corvalen)
 
 # The manual page names the folders of this installation.
@@ -55,8 +56,12 @@ set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends from the libraries the program really links, as dpkg-shlibdeps finds
-# them, never typed by hand.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+# Depends from the libraries the program really links and Recommends from
+# those of the window module, both as dpkg-shlibdeps finds them, never typed by
+# hand (cmake/PackageDependencies.cmake; CPack's own computation would make
+# the module's libraries Depends too).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_CORVALEN_PROGRAM ${CMAKE_BINARY_DIR}/corvalen)
+set(CPACK_CORVALEN_WINDOW_MODULE ${CMAKE_BINARY_DIR}/corvalen-window.so)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackageDependencies.cmake)
 include(CPack)

@@ -27,6 +27,8 @@ rm -f build-package/corvalen_*.deb
 deb=$(ls build-package/corvalen_*.deb)
 echo "--- $deb"
 dpkg-deb -f "$deb" Package Version Depends Recommends
+dpkg-deb -f "$deb" Depends | grep -qi sdl && { echo "FAIL: the window library is a Depends of the package"; exit 1; }
+dpkg-deb -f "$deb" Recommends | grep -qi sdl || { echo "FAIL: the window library is not a Recommends of the package"; exit 1; }
 
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 arch=$(dpkg --print-architecture)
@@ -85,12 +87,16 @@ fail() {
   exit 1
 }
 
+# Installed without recommended packages: no window library in the root.
+in_root dpkg-query -W libsdl2-2.0-0 >/dev/null 2>&1 && fail "the window library was installed"
 version=$(in_root sh -c 'cd && corvalen --version')
 echo "$version" | head -n 1
 case "$version" in corvalen\ [0-9]*) ;; *) fail "corvalen --version printed '$version'" ;; esac
 
 in_root sh -c 'cd && [ ! -e SOLAR.CVN ]' || fail "the root user's home holds a SOLAR.CVN"
-in_root sh -c 'cd && tmux -u -L ci -f /dev/null new-session -d -x 80 -y 25 -s ci "corvalen; sleep 60"' ||
+# A display is named, but the window module cannot load without its library:
+# the program starts in the terminal all the same.
+in_root sh -c 'cd && tmux -u -L ci -f /dev/null new-session -d -x 80 -y 25 -s ci "DISPLAY=:0 corvalen; sleep 60"' ||
   fail "tmux did not start"
 screen() { in_root tmux -L ci capture-pane -p -t ci; }
 await() {

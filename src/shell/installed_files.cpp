@@ -7,13 +7,6 @@
 
 namespace fs = std::filesystem;
 
-std::string ProgramFolder() {
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error || !program.is_absolute()) return {};
-  return program.parent_path().string();
-}
-
 std::vector<std::string> DataFolders(const std::string& programFolder, std::string_view fromProgram,
                                      std::string_view configured) {
   std::vector<std::string> folders;

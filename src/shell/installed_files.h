@@ -5,8 +5,7 @@
 #include <string_view>
 #include <vector>
 
-// The folder of the running program's executable; empty when it is unknown.
-std::string ProgramFolder();
+#include "platform/program_folder.h"
 
 // The folders that may hold the installed data: `fromProgram` taken relative
 // to `programFolder` (so that a moved or unpacked installation finds its own

@@ -44,6 +44,10 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "
 
 # The files, each where the desktop and the tools look for it.
 [ -x "$prefix/bin/corvalen" ] || fail "bin/corvalen is missing or not executable"
+[ -f "$prefix/lib/corvalen/corvalen-window.so" ] || fail "the window module lib/corvalen/corvalen-window.so is missing"
+# The window library is the module's alone: the program links none of it.
+ldd "$prefix/bin/corvalen" | grep -qi sdl && fail "bin/corvalen links the window library"
+ldd "$prefix/lib/corvalen/corvalen-window.so" | grep -qi sdl || fail "the window module does not link the window library"
 cmp -s "$source/SOLAR.CVN" "$prefix/share/corvalen/SOLAR.CVN" || fail "share/corvalen/SOLAR.CVN is not the shipped catalogue"
 page="$prefix/share/man/man6/corvalen.6"
 entry="$prefix/share/applications/corvalen.desktop"
@@ -94,6 +98,11 @@ await() {
 }
 await "Current dt:"
 await "Quit"
+# The terminal start loads nothing of the window.
+shell_pid=$(tm list-panes -t install -F '#{pane_pid}')
+program_pid=$(pgrep -P "$shell_pid" | head -n 1)
+[ -n "$program_pid" ] || fail "the program's process was not found"
+grep -qi -e sdl -e corvalen-window "/proc/$program_pid/maps" && fail "the terminal start loaded the window library"
 for _ in 1 2 3 4; do tm send-keys -t install Down; sleep 0.15; done
 tm send-keys -t install Enter
 await "Body Name: Sun"

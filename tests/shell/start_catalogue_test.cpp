@@ -141,11 +141,4 @@ TEST_F(StartCatalogueTest, InstalledFilesAreFoundBesideTheProgramFirst) {
   EXPECT_EQ(FindDataFile("SOLAR.CVN", folders), beside + "/SOLAR.CVN") << "beside the program first";
 }
 
-TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
-  const std::string folder = ProgramFolder();
-  ASSERT_FALSE(folder.empty());
-  EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_TRUE(fs::exists(fs::path(folder) / "shell_tests"));
-}
-
 }  // namespace
