@@ -42,11 +42,27 @@ in_root() {
   chroot "$root" env -i HOME=/root LANG=C.UTF-8 TERM=xterm-256color \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
+# The processes this script started inside the root (the tmux server and
+# what runs under it), known by their root directory.
+root_processes() {
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && echo "${p#/proc/}"
+  done
+}
 cleanup() {
   set +e
   in_root tmux -L ci kill-server >/dev/null 2>&1
+  for _ in $(seq 20); do
+    pids=$(root_processes)
+    [ -z "$pids" ] && break
+    kill $pids 2>/dev/null
+    sleep 0.1
+  done
   for mount in "$root/dev/pts" "$root/proc"; do
-    mountpoint -q "$mount" && umount "$mount"
+    for _ in $(seq 20); do
+      mountpoint -q "$mount" || break
+      umount "$mount" 2>/dev/null || sleep 0.1
+    done
   done
   # Never remove a tree with anything still mounted in it.
   if grep -q " $root/" /proc/mounts; then
@@ -88,7 +104,8 @@ fail() {
 }
 
 # Installed without recommended packages: no window library in the root.
-in_root dpkg-query -W libsdl2-2.0-0 >/dev/null 2>&1 && fail "the window library was installed"
+sdl=$(in_root dpkg-query -W -f='${Status}' libsdl2-2.0-0 2>/dev/null || true)
+case "$sdl" in *" installed") fail "the window library was installed" ;; esac
 version=$(in_root sh -c 'cd && corvalen --version')
 echo "$version" | head -n 1
 case "$version" in corvalen\ [0-9]*) ;; *) fail "corvalen --version printed '$version'" ;; esac

@@ -12,4 +12,4 @@ packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev
 
 build_dir=${CORVALEN_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${CORVALEN_BUILD_TYPE:-Release} ${CORVALEN_CMAKE_ARGS:-}
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "${CORVALEN_JOBS:-$(nproc)}"

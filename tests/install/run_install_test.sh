@@ -28,8 +28,11 @@ prefix="$work/prefix"
 server=""
 tm() { tmux -L "$server" -f /dev/null "$@"; }
 watchdog=""
+xvfb="" windowed=""
 cleanup() {
   [ -n "$server" ] && tm kill-server 2>/dev/null
+  [ -n "$windowed" ] && kill "$windowed" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   if [ -n "$watchdog" ]; then
     pkill -P "$watchdog" 2>/dev/null
     kill "$watchdog" 2>/dev/null
@@ -107,4 +110,33 @@ for _ in 1 2 3 4; do tm send-keys -t install Down; sleep 0.15; done
 tm send-keys -t install Enter
 await "Body Name: Sun"
 [ -z "$(ls -A "$work/empty")" ] || fail "the program left files in the directory it was started from"
+tm kill-server
+server=""
+
+# With a display, the installed program opens its window through the
+# installed module, and the window's class is the desktop entry's
+# StartupWMClass. Left out where Xvfb and its tools are not installed.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$work/display")"
+  (cd "$work/empty" && exec "$prefix/bin/corvalen") >/dev/null 2>&1 </dev/null &
+  windowed=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Corvalen' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "the installed program opened no window"
+  grep -qF "$prefix/lib/corvalen/corvalen-window.so" "/proc/$windowed/maps" ||
+    fail "the window did not come from the installed module"
+  xprop -id "$window" WM_CLASS | grep -qF '"corvalen", "corvalen"' ||
+    fail "the window's class is $(xprop -id "$window" WM_CLASS), not the entry's StartupWMClass"
+  echo "the window opens through the installed module, class corvalen"
+else
+  echo "note: Xvfb, xdotool or xprop missing; the window was not tried"
+fi
 echo "PASS: installed into $prefix"
