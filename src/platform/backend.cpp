@@ -28,7 +28,7 @@ void (*terminationHandler)() = nullptr;
 
 }  // namespace
 
-void Backend::Sleep(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Backend::HoldSound(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void SetBackend(Backend* backend) {
   currentBackend = backend;

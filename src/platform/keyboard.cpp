@@ -8,7 +8,7 @@
 bool KeyPressed() {
   ActOnTermination();
   // A waiting key answers at once: the program's key flush polls repeatedly.
-  if (KeyWaiting()) {
+  if (KeyBuffered()) {
     KeyArrived();
     return true;
   }
@@ -20,7 +20,7 @@ uint8_t ReadKey() {
   // without a wait or a look at the backend.
   if (!ScanCodeToCome()) {
     ActOnTermination();
-    if (!KeyWaiting()) WaitForKey();
+    if (!KeyBuffered()) WaitForKey();
   }
   return TakeKeyCode();
 }

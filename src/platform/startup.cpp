@@ -5,25 +5,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/program_folder.h"
+#include "platform/program_environment.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/window/window_module.h"
 
 namespace {
-
-bool HasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
 
 // A controlling terminal, whatever standard input and output are redirected to.
 bool HasTerminal() {
@@ -62,9 +52,9 @@ Backend* OpenWindowModule() {
 
 bool OpenPlatform() {
   Backend* backend = nullptr;
-  // The window library starts even without a display (it has an offscreen
-  // driver), so the display's presence is checked first.
-  if (HasDisplay()) backend = OpenWindowModule();
+  // Without a display the window module is not even loaded: a terminal start
+  // loads no window library.
+  if (GraphicalDisplayNamed()) backend = OpenWindowModule();
   if (!backend && HasTerminal()) backend = OpenTerminalBackend();
   if (!backend) return false;
   SetBackend(backend);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/program_folder.h"
+#include "platform/program_environment.h"
 
 // The folders that may hold the installed data: `fromProgram` taken relative
 // to `programFolder` (so that a moved or unpacked installation finds its own

@@ -22,7 +22,7 @@ TEST_F(KeyboardTest, AnExtendedKeyReadsAsZeroThenItsScanCode) {
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKey(), ScanPgUp);
   EXPECT_EQ(ReadKey(), KeyEnter);
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
 }
 
 TEST_F(KeyboardTest, TheBufferHoldsSixteenKeysAndDropsTheRest) {
@@ -41,7 +41,7 @@ TEST_F(KeyboardTest, TheBufferHoldsSixteenKeysAndDropsTheRest) {
       ASSERT_EQ(ReadKey(), 'a' + i) << "key " << i;
     }
   }
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
   // Room again once read; the ring wraps.
   for (int i = 0; i < KeyBufferSize; ++i) ASSERT_TRUE(PushKey(uint8_t('A' + i)));
   EXPECT_EQ(ReadKey(), 'A');
@@ -61,7 +61,7 @@ TEST_F(KeyboardTest, TypedKeysBeyondTheBufferWaitBehindItInOrder) {
   EXPECT_EQ(ReadKey(), 0);
   EXPECT_EQ(ReadKey(), ScanEnd);
   EXPECT_EQ(ReadKey(), KeyEnter);
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
 }
 
 TEST_F(KeyboardTest, TheQueueBehindTheBufferIsBoundedAndResetEmptiesIt) {
@@ -69,12 +69,12 @@ TEST_F(KeyboardTest, TheQueueBehindTheBufferIsBoundedAndResetEmptiesIt) {
   for (int i = 0; i < 10 * (KeyBufferSize + KeyQueueBehindBuffer); ++i) delivered += DeliverKey('k');
   EXPECT_EQ(delivered, KeyBufferSize + KeyQueueBehindBuffer) << "a flood of keys cannot grow memory";
   int read = 0;
-  while (KeyWaiting()) read += ReadKey() == 'k';
+  while (KeyBuffered()) read += ReadKey() == 'k';
   EXPECT_EQ(read, KeyBufferSize + KeyQueueBehindBuffer);
 
   for (int i = 0; i < 100; ++i) DeliverKey('x');
   ResetKeyboard();
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
   EXPECT_TRUE(DeliverKey('y'));
   EXPECT_EQ(ReadKey(), 'y');
 }
@@ -84,7 +84,7 @@ TEST_F(KeyboardTest, ResetForgetsKeysAndAHalfReadExtendedKey) {
   PushKey('x');
   EXPECT_EQ(ReadKey(), 0);
   ResetKeyboard();
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
   EXPECT_THROW(ReadKey(), NoKeyQueued);
 }
 

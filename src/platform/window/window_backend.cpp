@@ -14,6 +14,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/program_environment.h"
+#include "platform/title.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_layout.h"
 #include "platform/window/window_screenshot.h"
@@ -33,8 +35,9 @@ bool TextBlinkPhase(uint64_t nowMs) { return (nowMs / TextBlinkMs) % 2 == 0; }
 
 bool PageHasBlinkingCells() {
   const uint8_t* page = ShownTextPage();
-  for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell)
-    if (page[cell * 2 + 1] & BlinkBit) return true;
+  for (int row = 0; row < ScreenRows; ++row)
+    for (int column = 0; column < ScreenColumns; ++column)
+      if (page[CellOffset(column, row) + 1] & BlinkBit) return true;
   return false;
 }
 
@@ -86,14 +89,6 @@ bool RealVideoDriver() {
   return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
-bool DisplayNamed() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
-
 int DisplayRefreshRate(SDL_Window* window) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
@@ -103,7 +98,9 @@ int DisplayRefreshRate(SDL_Window* window) {
 
 bool WindowBackend::Open(bool realDisplayOnly, int width, int height) {
   if (IsOpen()) return true;
-  if (realDisplayOnly && !DisplayNamed()) return false;
+  // SDL starts even without a display (it has an offscreen driver), so the
+  // display's presence is checked first.
+  if (realDisplayOnly && !GraphicalDisplayNamed()) return false;
   // Presenting is paced by the core's clock, not by waiting for vertical sync
   // (which Xvfb and the offscreen drivers do not keep); the picture is scaled
   // with whole pixels, like a monitor showing the adapter's dots.
@@ -367,18 +364,8 @@ void WindowBackend::ShowNotice(const std::string& text) {
   UpdateTitle();
 }
 
-// The title names the program, and in graphics mode the speed that Ctrl+F11
-// and Ctrl+F12 change, so the user sees what the keys did.
 void WindowBackend::UpdateTitle() {
-  if (!window) return;
-  std::string title = "Corvalen";
-  if (!notice.empty()) {
-    title += " - " + notice;
-  } else if (InGraphicsMode()) {
-    const int speed = IterationsPerSecond();
-    title += speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed");
-  }
-  SDL_SetWindowTitle(window, title.c_str());
+  if (window) SDL_SetWindowTitle(window, TitleText(notice).c_str());
 }
 
 }  // namespace

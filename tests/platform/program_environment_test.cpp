@@ -1,4 +1,4 @@
-#include "platform/program_folder.h"
+#include "platform/program_environment.h"
 
 #include <gtest/gtest.h>
 
