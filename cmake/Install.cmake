@@ -9,6 +9,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/SOLAR.CVN DESTINATION ${CMAKE_INSTALL_DATADIR}
 # The manual page names the folders of this installation.
 set(DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/corvalen)
 set(DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
+set(MODULE_DIR ${CMAKE_INSTALL_PREFIX}/${CORVALEN_MODULE_INSTALL_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/packaging/corvalen.6.in ${CMAKE_BINARY_DIR}/corvalen.6 @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/corvalen.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
