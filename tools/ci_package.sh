@@ -20,7 +20,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 CORVALEN_BUILD_DIR=build-package CORVALEN_BUILD_TYPE=Release \
-  CORVALEN_CMAKE_ARGS="-DCMAKE_INSTALL_PREFIX=/usr -DCORVALEN_TESTS=OFF -DCORVALEN_BENCH=OFF" \
+  CORVALEN_CMAKE_ARGS="-DCMAKE_INSTALL_PREFIX=/usr -DCORVALEN_TESTS=OFF -DCORVALEN_BENCH=OFF -DCORVALEN_WERROR=ON" \
   CORVALEN_EXTRA_PACKAGES="debootstrap dpkg-dev" tools/setup.sh
 rm -f build-package/corvalen_*.deb
 (cd build-package && cpack -G DEB)

@@ -23,6 +23,8 @@ class Backend {
   virtual void ModeChanged() {}
   // The iteration budget changed (Ctrl+F11 / Ctrl+F12); 0 means unlimited.
   virtual void SpeedChanged(int iterationsPerSecond) { (void)iterationsPerSecond; }
+  // The program paused or resumed its animation (see SetRunPaused).
+  virtual void PauseChanged() {}
   // Whether the program runs in real time on this backend: graphics-mode
   // iterations paced to the budget, idle polls waiting a moment, the page
   // compared for writes no generation saw. The headless backend runs as fast
@@ -46,6 +48,11 @@ Backend* CurrentBackend();
 // change the pacing budget and never reach the program.
 void ChangeSpeed(bool slower);
 int IterationsPerSecond();  // 0 = unlimited
+
+// The program tells the platform that its animation stands still (or moves
+// again), so that the title beside the speed says so. Off at start-up.
+void SetRunPaused(bool paused);
+bool RunPaused();
 
 // A backend that learned the program must end (window closed, SIGTERM, SIGHUP)
 // calls this; the core ends the program at its next wait or poll, tidily, with

@@ -3,6 +3,7 @@
 #include "platform/keyboard.h"
 
 #include "backend_registry.h"
+#include "platform/backend.h"
 #include "platform/pacing.h"
 
 bool KeyPressed() {
@@ -13,6 +14,18 @@ bool KeyPressed() {
     return true;
   }
   return PollForKey();
+}
+
+void DropTypedKeys() {
+  ActOnTermination();
+  Backend* backend = CurrentBackend();
+  // Collect, without waiting, until the backend has nothing more to give: all
+  // of that was typed before this call.
+  do {
+    ResetKeyboard();
+    if (backend) backend->WaitForInput(0);
+    ActOnTermination();
+  } while (KeyBuffered());
 }
 
 uint8_t ReadKey() {

@@ -39,3 +39,10 @@ bool KeyPressed();
 // Waits for a key and returns one code: 0 for an extended key, whose scan code
 // the next call returns.
 uint8_t ReadKey();
+
+// Reads and drops every key typed so far: those in the buffer and behind it,
+// the rest of a half-read extended key, and what the backend has received but
+// not yet delivered. Unlike a KeyPressed/ReadKey loop it never presents and
+// never paces, so a program that drops what was typed while it handled a key
+// does not wait out an iteration, and the next key typed is seen at once.
+void DropTypedKeys();

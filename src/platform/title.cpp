@@ -11,6 +11,7 @@ std::string TitleText(std::string_view notice) {
   } else if (InGraphicsMode()) {
     const int speed = IterationsPerSecond();
     title += speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed");
+    if (RunPaused()) title += " - paused";
   }
   return title;
 }

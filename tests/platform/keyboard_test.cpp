@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 
 namespace {
@@ -86,6 +90,37 @@ TEST_F(KeyboardTest, ResetForgetsKeysAndAHalfReadExtendedKey) {
   ResetKeyboard();
   EXPECT_FALSE(KeyBuffered());
   EXPECT_THROW(ReadKey(), NoKeyQueued);
+}
+
+// A backend that still holds keys the user typed, one for each look, and
+// notes how long each look was allowed to wait.
+class HoldingBackend : public Backend {
+ public:
+  void Present() override { ++presents; }
+  void WaitForInput(int timeoutMs) override {
+    waits.push_back(timeoutMs);
+    if (held > 0) DeliverKey(uint8_t('0' + held--));
+  }
+  int held = 2;
+  int presents = 0;
+  std::vector<int> waits;
+};
+
+TEST_F(KeyboardTest, DroppingTypedKeysEmptiesEverythingWithoutWaitingOrPresenting) {
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");  // where a poll would pace the animation
+  HoldingBackend backend;
+  SetBackend(&backend);
+  PushExtendedKey(ScanPgUp);
+  EXPECT_EQ(ReadKey(), 0);  // its scan code still to come
+  for (char ch : std::string(KeyBufferSize + 3, 'k')) DeliverKey(uint8_t(ch));  // three behind the buffer
+  DropTypedKeys();
+  EXPECT_FALSE(KeyBuffered());
+  EXPECT_EQ(backend.held, 0) << "what the backend held was typed before, too";
+  EXPECT_EQ(backend.waits, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(backend.presents, 0);
+  SetBackend(nullptr);
+  CloseGraph();
 }
 
 TEST_F(KeyboardTest, TerminationIsActedOnAtThePollThroughTheHandler) {

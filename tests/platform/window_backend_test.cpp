@@ -223,13 +223,17 @@ TEST_F(WindowBackendTest, WideWindowLetterboxesThePicture) {
   EXPECT_EQ(PixelAt(picture, 161, 10), Packed(PcPalette[LightRed]));
 }
 
-TEST_F(WindowBackendTest, TitleNamesTheProgramAndTheSpeedInGraphicsMode) {
+TEST_F(WindowBackendTest, TitleNamesTheProgramAndTheSpeedAndAPauseInGraphicsMode) {
   EXPECT_EQ(WindowTitle(), "Corvalen");
   int16_t driver = DetectDriver, mode = 0;
   InitGraph(driver, mode, "");
   SetGraphMode(VgaHiMode);
   EXPECT_EQ(WindowTitle(), "Corvalen - 60 steps/s");
   ChangeSpeed(true);
+  EXPECT_EQ(WindowTitle(), "Corvalen - 30 steps/s");
+  SetRunPaused(true);
+  EXPECT_EQ(WindowTitle(), "Corvalen - 30 steps/s - paused");
+  SetRunPaused(false);
   EXPECT_EQ(WindowTitle(), "Corvalen - 30 steps/s");
   RestoreCrtMode();
   EXPECT_EQ(WindowTitle(), "Corvalen");
