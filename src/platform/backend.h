@@ -32,13 +32,19 @@ class Backend {
   // Whether the program runs in real time on this backend: graphics-mode
   // iterations paced to the budget, idle polls waiting a moment, the page
   // compared for writes no generation saw. The headless backend runs as fast
-  // as it can. And at most how many presents a second the backend wants.
+  // as it can. And at most how many presents a second the backend wants (0:
+  // every present, unclocked).
   virtual bool RunsInRealTime() const { return true; }
   virtual int MaxPresentsPerSecond() const { return 60; }
   // Whether the backend shows graphics-mode texts as characters and so wants
   // the core to keep the list of texts drawn (DrawnTexts). Keeping it costs
   // every OutTextXY and every Bar, so a backend that shows only pixels says no.
   virtual bool WantsDrawnTexts() const { return false; }
+  // Files the user names live in the current directory, where the program
+  // finds and leaves them; a backend without one of the user's (a browser
+  // tab) fetches a file before it is read and hands one on once written.
+  virtual void FetchFile(const std::string& fileName) { (void)fileName; }
+  virtual void FileWritten(const std::string& fileName) { (void)fileName; }
   // Give the terminal or the window back before the program ends.
   virtual void Shutdown() {}
 };

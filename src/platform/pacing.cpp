@@ -139,6 +139,12 @@ void PresentIfDue() {
   FollowSettings();
   Backend* backend = CurrentBackend();
   if (!backend || !ScreenChanged(backend)) return;
+  // A backend without a present rate takes every present and reads no clock
+  // for it: a flat-out simulation presents at every iteration.
+  if (backend->MaxPresentsPerSecond() <= 0) {
+    Present(backend, Clock::time_point());
+    return;
+  }
   const auto now = Now();
   if (now >= nextPresent) Present(backend, now);
 }

@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/host_files.h"
 #include "platform/keyboard.h"
 #include "sim/simulation.h"
 #include "sim/view_width.h"
@@ -94,6 +95,7 @@ void DrawTitleScreen() {
 void LoadFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
+  FetchFileToRead(s.fileName);
   LoadResult result = LoadBodiesShowingProgress(s.fileName, s.list);
   ReportLoad(result, true);
   // The view follows the catalogue, whatever the load gave.
@@ -103,7 +105,9 @@ void LoadFile(MainMenuState& s) {
 void SaveFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
-  ReportSave(SaveBodiesShowingProgress(s.fileName, s.list));
+  const SaveResult result = SaveBodiesShowingProgress(s.fileName, s.list);
+  if (result.status == SaveStatus::Saved) HandOnWrittenFile(s.fileName);
+  ReportSave(result);
 }
 
 // Runs the command of the choice; false for "Quit".

@@ -27,13 +27,14 @@ class RecordingBackend : public Backend {
     if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 5)));
   }
   void SpeedChanged(int iterationsPerSecond) override { speeds.push_back(iterationsPerSecond); }
-  int MaxPresentsPerSecond() const override { return 1000; }
+  int MaxPresentsPerSecond() const override { return presentRate; }
   void Shutdown() override { std::fputs("backend shut down\n", stderr); }
 
   int presents = 0;
   std::vector<int> waits;
   std::vector<int> speeds;
   int keyAfterWaits = 0;
+  int presentRate = 1000;
 };
 
 class PacingTest : public ::testing::Test {
@@ -123,6 +124,23 @@ TEST_F(PacingTest, UnlimitedSpeedNeverWaits) {
   EnterGraphics();
   for (int i = 0; i < 50; ++i) ASSERT_FALSE(KeyPressed());
   for (int w : backend.waits) EXPECT_EQ(w, 0);
+}
+
+// A backend that draws only when it gets its turn takes every changed screen;
+// a rated one gets at most its rate, however fast the program goes.
+TEST_F(PacingTest, ABackendWithoutAPresentRateGetsEveryChangedScreen) {
+  for (int i = 0; i < 20; ++i) ChangeSpeed(false);
+  EnterGraphics();
+  for (const int rate : {0, 1}) {
+    backend.presentRate = rate;
+    backend.presents = 0;
+    for (int i = 0; i < 50; ++i) {
+      PutPixel(i, 0, 15);
+      ASSERT_FALSE(KeyPressed());
+    }
+    if (rate == 0) EXPECT_EQ(backend.presents, 50);
+    else EXPECT_LE(backend.presents, 1);
+  }
 }
 
 TEST_F(PacingTest, AKeyArrivingDuringTheSlotEndsTheWait) {
