@@ -14,7 +14,7 @@ class Backend {
   // calls it when the console changed and a frame is due.
   virtual void Present() = 0;
   // Wait until input arrives or timeoutMs passes (0: just collect what is there),
-  // and push what arrived into the keyboard buffer.
+  // and deliver what arrived to the keyboard buffer.
   virtual void WaitForInput(int timeoutMs) = 0;
   virtual void StartTone(unsigned frequencyHz) { (void)frequencyHz; }
   virtual void StopTone() {}
@@ -32,9 +32,10 @@ class Backend {
   // Whether the program runs in real time on this backend: graphics-mode
   // iterations paced to the budget, idle polls waiting a moment, the page
   // compared for writes no generation saw. The headless backend runs as fast
-  // as it can. And at most how many presents a second the backend wants (0:
-  // every present, unclocked).
+  // as it can.
   virtual bool RunsInRealTime() const { return true; }
+  // At most how many presents a second the backend wants (0: every present,
+  // unclocked).
   virtual int MaxPresentsPerSecond() const { return 60; }
   // Whether the backend shows graphics-mode texts as characters and so wants
   // the core to keep the list of texts drawn (DrawnTexts). Keeping it costs
@@ -64,9 +65,9 @@ int IterationsPerSecond();  // 0 = unlimited
 void SetRunPaused(bool paused);
 bool RunPaused();
 
-// A backend that learned the program must end (window closed, SIGTERM, SIGHUP)
-// calls this; the core ends the program at its next wait or poll, tidily, with
-// exit status 0.
+// A backend that learned the program must end (window closed, SIGTERM, SIGHUP,
+// SIGINT) calls this; the core ends the program at its next wait or poll,
+// tidily, with exit status 0.
 void RequestTermination();
 // What the core runs then: the program's own tidy ending (it must not return;
 // it ends with ClosePlatform and exit status 0). Without one the core gives the

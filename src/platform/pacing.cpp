@@ -66,7 +66,8 @@ bool ScreenChanged(const Backend* backend) {
   }
   // Comparing the page costs little at a paced backend's poll rate; the
   // headless backend shows nothing and polls millions of times.
-  return backend->RunsInRealTime() && !InGraphicsMode() && std::memcmp(presentedPage, ShownTextPage(), TextPageBytes) != 0;
+  return backend->RunsInRealTime() && !InGraphicsMode() &&
+         std::memcmp(presentedPage, ShownTextPage(), TextPageBytes) != 0;
 }
 
 void Present(Backend* backend, Clock::time_point now) {
