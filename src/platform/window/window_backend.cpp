@@ -20,6 +20,7 @@
 #include "platform/window/window_layout.h"
 #include "platform/window/window_screenshot.h"
 #include "platform/window/window_tone.h"
+#include "platform/window/window_x11_errors.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ bool WindowBackend::Open(bool realDisplayOnly, int width, int height) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  GuardAgainstLateWakeUpErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (realDisplayOnly && !RealVideoDriver()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
