@@ -246,8 +246,9 @@ TEST(ShippedCatalogue, RunsTenThousandDaysInEveryMode) {
   }
 }
 
-// A year of Trail mode, kept as a picture to look at: once in the view of
-// start-up, once rescaled to the Earth (key d, its slot letter).
+// A year of Trail mode, kept as a picture to look at when CORVALEN_PICTURE_DIR
+// names a folder: once in the view of start-up, once rescaled to the Earth
+// (key d, its slot letter).
 TEST(ShippedCatalogue, AYearOfTrailsMakesAPicture) {
   for (const std::string viewKey : {"", "d"}) {
     SCOPED_TRACE("view key '" + viewKey + "'");
