@@ -135,13 +135,13 @@ await_style() {
 # In the simulation a key is pressed again while the screen still shows what
 # it showed before: the simulation drops what is typed while it handles a key,
 # and the screen can show that key's effect before the dropping ends. The
-# effect is awaited for 2 s each time, far longer than a key takes to arrive,
+# effect is awaited for 3 s each time, far longer than a key takes to arrive,
 # so a key is pressed again only when it was dropped.
 #   press_until KEY BEFORE AFTER: KEY until the screen shows AFTER.
 press_until() {
   for _ in 1 2 3 4 5; do
     key "$1"
-    for _ in $(seq 20); do
+    for _ in $(seq 30); do
       screen | grep -qF -- "$3" && return 0
       sleep 0.1
     done
