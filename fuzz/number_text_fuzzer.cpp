@@ -20,6 +20,10 @@ void CheckReal(std::string_view text) {
   uint16_t errorPos = 0;
   const double value = TextToReal(text, errorPos);
   Check(std::isfinite(value));
+  // The fast path gives the bits of the exact arithmetic, to the last one.
+  uint16_t exactPos = 0;
+  const double exact = TextToRealExactly(text, exactPos);
+  Check(exactPos == errorPos && std::memcmp(&exact, &value, sizeof value) == 0);
   if (errorPos != 0) {
     Check(value == 0);
     Check(errorPos <= text.size() + 1);
@@ -64,6 +68,7 @@ void CheckWriter(const uint8_t* data, size_t size) {
   const int width = int(int8_t(data[sizeof x]));
   const std::string text = RealToText(x, width);
   if (!std::isfinite(x)) return;
+  if (x != 0) Check(ExactDigits(std::fabs(x)) == LibraryDigits(std::fabs(x)));
   const size_t digits = size_t(std::clamp(width - 8, 2, 18));
   Check(text.size() == std::max(digits + 8, size_t(std::max(width, 0))));
   uint16_t errorPos = 0;

@@ -16,5 +16,30 @@ std::string IntToText(int32_t n, int width);
 // first character not taken (the value is then 0). The real is computed with a
 // 64-bit mantissa and rounded to double; a value beyond the double range but
 // inside the extended range is stored as the largest double with its sign.
+// Both roundings are done in integer arithmetic, so that every machine gives
+// the same bits whatever its long double is.
 double TextToReal(std::string_view text, uint16_t& errorPos);
 int32_t TextToInt(std::string_view text, uint16_t& errorPos);
+
+// The interchangeable cores of the conversions. RealToText and TextToReal pick
+// one in one place; the tests hold each pair to the same results on every
+// machine, including those where only one of them is used.
+
+// The first 18 significant digits of a finite, nonzero magnitude, its exact
+// value rounded once to nearest with ties to even: magnitude is about
+// d0.d1...d17 x 10^exponent with d0 nonzero.
+struct SignificantDigits {
+  char digits[18];
+  int exponent;
+};
+bool operator==(const SignificantDigits& a, const SignificantDigits& b);
+// True where the standard library formats a double with a precision.
+bool LibraryHasDigits();
+// From std::to_chars where the library has it, else the same as ExactDigits.
+SignificantDigits LibraryDigits(double magnitude);
+// From exact integer arithmetic of our own.
+SignificantDigits ExactDigits(double magnitude);
+
+// TextToReal with every value computed by exact integer arithmetic, never by
+// its fast path: the slower judge the fast path must agree with.
+double TextToRealExactly(std::string_view text, uint16_t& errorPos);

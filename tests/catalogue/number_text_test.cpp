@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <random>
+#include <sstream>
+#include <vector>
 
 #include "catalogue_fixtures.h"
 
@@ -196,6 +199,139 @@ TEST(TextToReal, ReadsTheTextOfEveryDoubleBackToTheDigitsWritten) {
         ASSERT_LE(std::fabs(back - x), 5e-15 * std::fabs(x)) << text;
       }
     }
+  }
+}
+
+// The table of hard cases that tools/make_number_golden.py worked out with
+// exact rational arithmetic. Every machine must reproduce it bit for bit.
+struct GoldenTable {
+  struct Reading {
+    std::string text;
+    uint64_t bits;
+    uint16_t errorPos;
+  };
+  struct Writing {
+    uint64_t bits;
+    std::vector<std::string> texts;  // at GoldenWidths
+  };
+  std::vector<Reading> readings;
+  std::vector<Writing> writings;
+};
+
+constexpr int GoldenWidths[] = {10, 15, 23, 26};
+
+GoldenTable LoadGoldenTable() {
+  const char* root = std::getenv("CORVALEN_SOURCE_DIR");
+  const std::string path = root != nullptr ? std::string(root) + "/tests/catalogue/number_text_golden.txt"
+                                           : std::string("number_text_golden.txt");
+  std::ifstream in(path);
+  GoldenTable table;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("R ", 0) == 0) {
+      std::istringstream fields(line.substr(2));
+      GoldenTable::Reading reading;
+      unsigned errorPos = 0;
+      fields >> reading.text >> std::hex >> reading.bits >> std::dec >> errorPos;
+      reading.errorPos = uint16_t(errorPos);
+      table.readings.push_back(reading);
+    } else if (line.rfind("W ", 0) == 0) {
+      GoldenTable::Writing writing;
+      writing.bits = std::stoull(line.substr(2, 16), nullptr, 16);
+      std::istringstream texts(line.substr(19));
+      for (std::string text; std::getline(texts, text, '|');) writing.texts.push_back(text);
+      table.writings.push_back(writing);
+    }
+  }
+  return table;
+}
+
+double DoubleOf(uint64_t bits) {
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+uint64_t BitsOf(double x) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+TEST(NumberTexts, ReproduceTheGoldenTable) {
+  const GoldenTable table = LoadGoldenTable();
+  ASSERT_GT(table.readings.size(), 1000u) << "the golden table was not found or is cut short";
+  ASSERT_GT(table.writings.size(), 1000u);
+  for (const GoldenTable::Reading& r : table.readings) {
+    uint16_t errorPos = 99;
+    EXPECT_EQ(BitsOf(TextToReal(r.text, errorPos)), r.bits) << r.text;
+    EXPECT_EQ(errorPos, r.errorPos) << r.text;
+    EXPECT_EQ(BitsOf(TextToRealExactly(r.text, errorPos)), r.bits) << "exactly: " << r.text;
+    EXPECT_EQ(errorPos, r.errorPos) << "exactly: " << r.text;
+  }
+  for (const GoldenTable::Writing& w : table.writings) {
+    ASSERT_EQ(w.texts.size(), std::size(GoldenWidths));
+    const double x = DoubleOf(w.bits);
+    for (size_t i = 0; i < w.texts.size(); ++i)
+      EXPECT_EQ(RealToText(x, GoldenWidths[i]), w.texts[i]) << std::hexfloat << x;
+    if (x != 0) {
+      EXPECT_EQ(ExactDigits(std::fabs(x)), LibraryDigits(std::fabs(x))) << std::hexfloat << x;
+    }
+  }
+}
+
+std::string DigitText(const SignificantDigits& d) {
+  return std::string(d.digits, sizeof d.digits) + "E" + std::to_string(d.exponent);
+}
+
+// Where the library formats with a precision, its digits and our own exact
+// ones must never differ; elsewhere our own are the only source, and the
+// golden table holds them to the truth.
+TEST(SignificantDigits, OwnExactDigitsMatchTheLibrarys) {
+  std::vector<double> values = {DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 1.0, 0.1, 1e23, 9.5, 0.3};
+  for (int k = -1074; k <= 1023; ++k) values.push_back(std::ldexp(1.0, k));
+  for (int q = -323; q <= 308; ++q) {
+    const double p = std::pow(10.0, q);
+    values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY)});
+  }
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    const double x = std::fabs(DoubleOf(random()));
+    if (std::isfinite(x) && x != 0) values.push_back(x);
+    values.push_back(DoubleOf(random() >> 12));  // subnormal
+  }
+  for (double x : values) {
+    if (x == 0) continue;
+    ASSERT_EQ(DigitText(ExactDigits(x)), DigitText(LibraryDigits(x))) << std::hexfloat << x;
+  }
+}
+
+// The fast path must give exactly what the exact arithmetic gives, most of all
+// where the product it relies on lies near a rounding boundary.
+TEST(TextToReal, FastPathAgreesWithExactArithmetic) {
+  std::mt19937_64 random(99);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = int(random() % 19) + 1;
+    uint64_t w = random() % 10000000000000000000u;
+    std::string mantissa = std::to_string(w).substr(0, size_t(digits));
+    const int exponent = int(random() % 700) - 360;
+    texts.push_back(mantissa + "E" + std::to_string(exponent));
+    // The 18-digit text of a random double and the texts one unit beside it:
+    // each lies next to the double or to the midpoint below or above it.
+    const double x = std::fabs(DoubleOf(random()));
+    if (!std::isfinite(x) || x == 0) continue;
+    const SignificantDigits d = ExactDigits(x);
+    const int64_t n = std::stoll(std::string(d.digits, sizeof d.digits));
+    for (int64_t m : {n - 1, n, n + 1})
+      texts.push_back(std::to_string(m) + "E" + std::to_string(d.exponent - 17));
+  }
+  for (const std::string& text : texts) {
+    uint16_t fastPos = 99, exactPos = 99;
+    const double fast = TextToReal(text, fastPos);
+    const double exact = TextToRealExactly(text, exactPos);
+    ASSERT_EQ(BitsOf(fast), BitsOf(exact)) << text;
+    ASSERT_EQ(fastPos, exactPos) << text;
   }
 }
 

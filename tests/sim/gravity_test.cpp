@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "gravity_lanes_generic.h"
+#include "gravity_literal_unoptimised.h"
 #include "sim/gravity_lanes.h"
-#include "support/unoptimised_step.h"
 
 namespace {
 
@@ -151,8 +152,9 @@ TEST(GravityStep, EveryLaneWidthKeepsEveryBitOfTheReference) {
     int n;
     bool coincidentPair;  // bodies 1 and 2 start at one point, one with -0 velocities
   };
-  // Every size a run can have: the lanes take the pairs in rounds that depend
-  // on n being odd or even.
+  // Every size a run can have, since how the diagonals of pairs fill the lane
+  // groups depends on n; the last rows come after a larger run, so what that
+  // run left in the lanes' static storage must not reach them.
   const Row rows[] = {
       {"1 body", 1, false},     {"2 bodies", 2, false},   {"3 bodies", 3, false},
       {"4 bodies", 4, false},   {"5 bodies", 5, false},   {"6 bodies", 6, false},
@@ -179,11 +181,24 @@ TEST(GravityStep, EveryLaneWidthKeepsEveryBitOfTheReference) {
     const std::vector<uint64_t> want = StateBits(reference);
     EXPECT_EQ(StateBits(unoptimised), want) << "the unoptimised literal loop";
     EXPECT_EQ(StateBits(chosen), want) << "GravityStep";
-    for (StepLanes lanes : {StepLanes::Sse2, StepLanes::Avx}) {
+    for (StepLanes lanes : AllStepLanes) {
       if (!LanesSupported(lanes)) continue;
       std::vector<Body> bodies = start;
       for (int k = 0; k < Steps; ++k) GravityStepWith(lanes, lastIndex, bodies.data());
-      EXPECT_EQ(StateBits(bodies), want) << (lanes == StepLanes::Avx ? "AVX lanes" : "SSE2 lanes");
+      EXPECT_EQ(StateBits(bodies), want) << LanesName(lanes) << " lanes";
+    }
+    if (row.n >= 2) {
+      const struct {
+        const char* name;
+        void (*advance)(int, Body*);
+      } generic[] = {{"2 generic lanes", AdvanceGenericLanes2},
+                     {"4 generic lanes", AdvanceGenericLanes4},
+                     {"8 generic lanes", AdvanceGenericLanes8}};
+      for (const auto& kernel : generic) {
+        std::vector<Body> bodies = start;
+        for (int k = 0; k < Steps; ++k) kernel.advance(row.n, bodies.data());
+        EXPECT_EQ(StateBits(bodies), want) << kernel.name;
+      }
     }
     for (const Body& b : reference) {
       ASSERT_TRUE(std::isfinite(b.x) && std::isfinite(b.vx)) << "the fixture must stay finite";

@@ -1,9 +1,4 @@
-// Compiled at -O0 whatever the build type (see tests/CMakeLists.txt), so that
-// what an optimising compiler may do to the library's loops (contracting into
-// fused multiply-adds, reordering) shows up as a difference in the bits. A
-// file of its own, because only a whole file's options are the same for
-// every compiler.
-#include "support/unoptimised_step.h"
+#include "gravity_literal_unoptimised.h"
 
 #include <cmath>
 
