@@ -115,7 +115,9 @@ const Body& Named(const std::vector<Body>& bodies, const std::string& name) {
     if (body.name == name) return body;
   }
   ADD_FAILURE() << "no body named " << name;
-  return bodies.front();
+  // A body at the origin, so that a catalogue without it fails instead of crashing.
+  static const Body none;
+  return none;
 }
 
 TEST_F(SolarFileTest, PutsEachPlanetAndPlutoAtItsPlaceOfJ2000) {
