@@ -11,13 +11,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "catalogue/body_file.h"
 #include "sim/gravity.h"
 #include "sim/gravity_lanes.h"
 #include "support/catalogue_builder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -64,20 +64,14 @@ std::string GoldenPath() {
   return (fs::path(root != nullptr ? root : "../..") / "tests/sim/gravity_golden_cluster.cvn").string();
 }
 
-class GravityGoldenTest : public ::testing::Test {
+class GravityGoldenTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "corvalen-golden-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    ScratchFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     golden = ReadBytes(GoldenPath());
     ASSERT_FALSE(golden.empty()) << GoldenPath();
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
   // The cluster stepped as a run steps it, then saved; `nudge` changes the
   // starting state in step units before the first step.
   std::string SavedAfterSteps(void (*step)(int8_t, Body*), void (*nudge)(Body*) = nullptr) {
@@ -95,7 +89,6 @@ class GravityGoldenTest : public ::testing::Test {
     return ReadBytes(path);
   }
 
-  fs::path dir;
   std::string golden;
 };
 
