@@ -8,13 +8,11 @@
 
 #include "catalogue/body_file.h"
 #include "catalogue_fixtures.h"
+#include "support/source_tree.h"
 
 namespace {
 
-std::string SolarPath() {
-  const char* root = std::getenv("CORVALEN_SOURCE_DIR");
-  return (fs::path(root != nullptr ? root : "../..") / "SOLAR.CVN").string();
-}
+std::string SolarPath() { return SourcePath("SOLAR.CVN"); }
 
 class SolarFileTest : public ScratchDirTest {
  protected:

@@ -18,6 +18,7 @@
 #include "sim/gravity_lanes.h"
 #include "support/catalogue_builder.h"
 #include "support/scratch_folder.h"
+#include "support/source_tree.h"
 
 namespace {
 
@@ -59,10 +60,7 @@ std::string ReadBytes(const std::string& path) {
   return bytes.str();
 }
 
-std::string GoldenPath() {
-  const char* root = std::getenv("CORVALEN_SOURCE_DIR");
-  return (fs::path(root != nullptr ? root : "../..") / "tests/sim/gravity_golden_cluster.cvn").string();
-}
+std::string GoldenPath() { return SourcePath("tests/sim/gravity_golden_cluster.cvn"); }
 
 class GravityGoldenTest : public ScratchFolderTest {
  protected:
