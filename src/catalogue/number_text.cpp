@@ -482,26 +482,34 @@ template <typename Real>
 concept LibraryFormatsPrecision =
     requires(char* p, Real x) { std::to_chars(p, p, x, std::chars_format::scientific, 17); };
 
+// Room that WriteDigits needs behind its pointer: "d.ddddddddddddddddde-308".
+constexpr size_t DigitRoom = 32;
+
+// Writes d0 "." d1 ... d17 of a finite, nonzero magnitude at `at` (19
+// characters, more may follow) and gives the exponent. Where the library has
+// them its digits are written in place, which is what keeps RealToText close
+// to the speed of to_chars itself.
 template <typename Real>
-SignificantDigits DigitsFromLibrary(Real magnitude) {
+int WriteDigits(char* at, Real magnitude) {
   if constexpr (LibraryFormatsPrecision<Real>) {
-    char scientific[40];  // "d.ddddddddddddddddde-308"
-    const auto end = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
-                                   std::chars_format::scientific, ExactDigitCount - 1).ptr;
-    SignificantDigits result{};
-    result.digits[0] = scientific[0];
-    std::memcpy(result.digits + 1, scientific + 2, ExactDigitCount - 1);
-    const char* e = scientific + 1 + ExactDigitCount;  // at the 'e'
-    std::from_chars(e + 2, end, result.exponent);
-    if (e[1] == '-') result.exponent = -result.exponent;
-    return result;
+    const char* end = std::to_chars(at, at + DigitRoom, magnitude, std::chars_format::scientific,
+                                    ExactDigitCount - 1).ptr;
+    const char* e = at + 1 + ExactDigitCount;  // at the 'e'; two or three digits follow its sign
+    int exponent = (e[2] - '0') * 10 + (e[3] - '0');
+    if (end - e == 5) exponent = exponent * 10 + (e[4] - '0');
+    return e[1] == '-' ? -exponent : exponent;
   } else {
-    return ExactDigits(magnitude);
+    const SignificantDigits d = ExactDigits(magnitude);
+    at[0] = d.digits[0];
+    at[1] = '.';
+    std::memcpy(at + 2, d.digits + 1, ExactDigitCount - 1);
+    return d.exponent;
   }
 }
 
 std::string PaddedTo(std::string_view text, int width) {
   const size_t blanks = width > 0 && size_t(width) > text.size() ? size_t(width) - text.size() : 0;
+  if (blanks == 0) return std::string(text);
   std::string result(blanks + text.size(), ' ');
   std::memcpy(result.data() + blanks, text.data(), text.size());
   return result;
@@ -515,7 +523,14 @@ bool operator==(const SignificantDigits& a, const SignificantDigits& b) {
 
 bool LibraryHasDigits() { return LibraryFormatsPrecision<double>; }
 
-SignificantDigits LibraryDigits(double magnitude) { return DigitsFromLibrary(magnitude); }
+SignificantDigits LibraryDigits(double magnitude) {
+  char text[DigitRoom];
+  SignificantDigits result{};
+  result.exponent = WriteDigits(text, magnitude);
+  result.digits[0] = text[0];
+  std::memcpy(result.digits + 1, text + 2, ExactDigitCount - 1);
+  return result;
+}
 
 SignificantDigits ExactDigits(double magnitude) {
   // magnitude = significand x 2^binary, then digits = the nearest integer to
@@ -560,37 +575,48 @@ std::string RealToText(double x, int width) {
   // A catalogue value is always finite; these texts only keep a display of a
   // diverged simulation from stopping the program. A NaN has no sign to show,
   // though 0/0 sets its sign bit.
-  if (std::isnan(x)) return PaddedTo(" NAN", width);
-  if (std::isinf(x)) return PaddedTo(std::signbit(x) ? "-INF" : " INF", width);
+  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  const bool negative = (bits >> 63) != 0;
+  if ((~bits & (uint64_t(0x7FF) << 52)) == 0) {
+    if ((bits << 12) != 0) return PaddedTo(" NAN", width);
+    return PaddedTo(negative ? "-INF" : " INF", width);
+  }
 
-  SignificantDigits d{};
+  // The text is built where it stands: the sign, then d0 "." d1 ... d17 from
+  // WriteDigits, of which d1 ... d(n-1) stay where they are and "E" and the
+  // exponent overwrite the rest.
+  char text[1 + DigitRoom];
+  text[0] = negative ? '-' : ' ';
+  char* const digits = text + 1;  // digits[0] is d0, digits[1] the point, d(i) at digits[i + 1]
+  int exponent = 0;
   if (x == 0) {
-    std::fill(d.digits, d.digits + ExactDigitCount, '0');
+    std::memset(digits, '0', ExactDigitCount + 1);
+    digits[1] = '.';
   } else {
-    d = LibraryDigits(std::fabs(x));
+    exponent = WriteDigits(digits, std::bit_cast<double>(bits & ~(uint64_t(1) << 63)));
     // The second rounding, on the digit string: a first dropped digit of 5 or
     // more rounds up, whatever follows it.
-    if (n < ExactDigitCount && d.digits[n] >= '5') {
+    auto digit = [digits](int i) -> char& { return digits[i + (i > 0 ? 1 : 0)]; };
+    if (n < ExactDigitCount && digit(n) >= '5') {
       int i = n - 1;
-      while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+      while (i >= 0 && digit(i) == '9') digit(i--) = '0';
       if (i >= 0) {
-        ++d.digits[i];
+        ++digit(i);
       } else {
-        d.digits[0] = '1';
-        ++d.exponent;
+        digits[0] = '1';
+        ++exponent;
       }
     }
   }
-  char text[ExactDigitCount + 8];
-  char* out = text;
-  *out++ = std::signbit(x) ? '-' : ' ';
-  *out++ = d.digits[0];
-  *out++ = '.';
-  out = std::copy(d.digits + 1, d.digits + n, out);
+  char* out = digits + n + 1;
   *out++ = 'E';
-  *out++ = d.exponent < 0 ? '-' : '+';
-  const int magnitude = std::abs(d.exponent);
-  for (int scale = 1000; scale > 0; scale /= 10) *out++ = char('0' + magnitude / scale % 10);
+  *out++ = exponent < 0 ? '-' : '+';
+  // A double's decimal exponent has at most three digits.
+  const int magnitude = std::abs(exponent);
+  *out++ = '0';
+  *out++ = char('0' + magnitude / 100);
+  *out++ = char('0' + magnitude / 10 % 10);
+  *out++ = char('0' + magnitude % 10);
   return PaddedTo(std::string_view(text, size_t(out - text)), width);
 }
 
