@@ -478,6 +478,58 @@ SignificantDigits DigitsOf(uint64_t n, int exponent) {
   return result;
 }
 
+// significand x 2^binary x 10^scale: its integer part, and whether it rounds
+// up from there (to nearest, ties to even).
+struct Scaled {
+  uint128 whole;
+  bool up;
+};
+
+Scaled ScaleExactly(uint64_t significand, int binary, int scale) {
+  BigNumber numerator = Small(significand), denominator = Small(1);
+  ShiftLeft(binary >= 0 ? numerator : denominator, binary >= 0 ? binary : -binary);
+  BigNumber& tens = scale >= 0 ? numerator : denominator;
+  MultiplyByPowerOfFive(tens, scale >= 0 ? scale : -scale);
+  ShiftLeft(tens, scale >= 0 ? scale : -scale);
+  // Twice the scaled value, so that its last bit is the rounding bit. The
+  // caller's estimate keeps the value below 10^20.
+  ShiftLeft(numerator, 1);
+  bool inexact = false;
+  const uint128 twice = Quotient(std::move(numerator), std::move(denominator), 70, inexact);
+  const uint128 whole = twice >> 1;
+  return {whole, (twice & 1) != 0 && (inexact || (whole & 1) != 0)};
+}
+
+// The same from the table's product, for a value from 10^16 to 10^20; false
+// when the product lies too near an integer or a midpoint to tell.
+bool ScaleByTable(uint64_t significand, int binary, int scale, Scaled& result) {
+  if (scale < SmallestTablePower || scale > LargestTablePower) return false;
+  const PowerOfTen& power = PowerOfTenFor(scale);
+  const int shift = std::countl_zero(significand);
+  const uint64_t normalised = significand << shift;
+  const uint128 low = uint128(normalised) * uint64_t(power.significand);
+  const uint128 high = uint128(normalised) * uint64_t(power.significand >> 64) + (low >> 64);
+  // The scaled value is the 192-bit product over 2^fractionBits; of these,
+  // the top ones are the low bits of `high`, whose units (2^64 of the
+  // product) are all the precision needed: the true product lies less than
+  // two units above the one computed, one for the bits below and one for the
+  // table's error.
+  const int fractionBits = -(binary - shift + power.binaryExponent) - 64;
+  if (fractionBits < 2 || fractionBits > 127) return false;
+  const uint128 one = uint128(1) << fractionBits;
+  const uint128 half = one >> 1;
+  const uint128 fraction = high & (one - 1);
+  if (fraction + 2 > one) return false;  // the integer part may be one more
+  if (fraction > half) {
+    result = {high >> fractionBits, true};
+  } else if (fraction + 2 <= half) {
+    result = {high >> fractionBits, false};
+  } else {
+    return false;
+  }
+  return true;
+}
+
 template <typename Real>
 concept LibraryFormatsPrecision =
     requires(char* p, Real x) { std::to_chars(p, p, x, std::chars_format::scientific, 17); };
@@ -543,27 +595,22 @@ SignificantDigits ExactDigits(double magnitude) {
   // 78913 / 2^18 is a little above log10(2), and the loop mends the rest.
   const int top = 63 - std::countl_zero(significand) + binary;
   int exponent = (top * 78913) >> 18;
+  bool byTable = true;
   for (;;) {
     const int scale = ExactDigitCount - 1 - exponent;
-    BigNumber numerator = Small(significand), denominator = Small(1);
-    ShiftLeft(binary >= 0 ? numerator : denominator, binary >= 0 ? binary : -binary);
-    BigNumber& tens = scale >= 0 ? numerator : denominator;
-    MultiplyByPowerOfFive(tens, scale >= 0 ? scale : -scale);
-    ShiftLeft(tens, scale >= 0 ? scale : -scale);
-    // Twice the scaled value, so that its last bit is the rounding bit.
-    ShiftLeft(numerator, 1);
-    bool inexact = false;
-    const uint128 twice = Quotient(std::move(numerator), std::move(denominator), 70, inexact);
-    const uint128 scaled = twice >> 1;
-    if (scaled < TenTo17) {
+    Scaled scaled{};
+    if (!byTable || !ScaleByTable(significand, binary, scale, scaled)) {
+      byTable = false;  // once the product could not tell, the exact arithmetic decides every step
+      scaled = ScaleExactly(significand, binary, scale);
+    }
+    if (scaled.whole < TenTo17) {
       --exponent;
-    } else if (scaled >= TenTo18) {
+    } else if (scaled.whole >= TenTo18) {
       ++exponent;
     } else {
-      const uint64_t n = uint64_t(scaled);
-      const bool up = (twice & 1) != 0 && (inexact || (n & 1) != 0);
-      if (up && n + 1 == TenTo18) return DigitsOf(TenTo17, exponent + 1);
-      return DigitsOf(n + (up ? 1 : 0), exponent);
+      const uint64_t n = uint64_t(scaled.whole);
+      if (scaled.up && n + 1 == TenTo18) return DigitsOf(TenTo17, exponent + 1);
+      return DigitsOf(n + (scaled.up ? 1 : 0), exponent);
     }
   }
 }
