@@ -1,5 +1,7 @@
-// The number texts against the standard library's conversions, and loading and
-// saving a large catalogue, with the heap's high-water mark while doing so.
+// The number texts against the standard library's conversions (compare the
+// pairs within one run: RealToText23 with ToCharsScientific17, whose digits it
+// uses, and TextToReal with Strtold), and loading and saving a large
+// catalogue, with the heap's high-water mark while doing so.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -71,6 +73,14 @@ void BM_RealToText23(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RealToText23);
+
+// The digit source of machines whose library does not format with a precision.
+void BM_RealToText23FromExactDigits(benchmark::State& state) {
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(RealToTextFromExactDigits(Reals[i++ & 1023], 23));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RealToText23FromExactDigits);
 
 void BM_ToCharsScientific17(benchmark::State& state) {
   char buffer[40];

@@ -471,6 +471,14 @@ double ConvertText(std::string_view text, uint16_t& errorPos, bool exactOnly) {
 constexpr uint64_t TenTo17 = 100000000000000000;
 constexpr uint64_t TenTo18 = 1000000000000000000;
 
+// The first 18 significant digits of a finite, nonzero magnitude, its exact
+// value rounded once to nearest with ties to even: magnitude is about
+// d0.d1...d17 x 10^exponent with d0 nonzero.
+struct SignificantDigits {
+  char digits[ExactDigitCount];
+  int exponent;
+};
+
 SignificantDigits DigitsOf(uint64_t n, int exponent) {
   SignificantDigits result{};
   for (int i = ExactDigitCount - 1; i >= 0; --i, n /= 10) result.digits[i] = char('0' + n % 10);
@@ -534,56 +542,6 @@ template <typename Real>
 concept LibraryFormatsPrecision =
     requires(char* p, Real x) { std::to_chars(p, p, x, std::chars_format::scientific, 17); };
 
-// Room that WriteDigits needs behind its pointer: "d.ddddddddddddddddde-308".
-constexpr size_t DigitRoom = 32;
-
-// Writes d0 "." d1 ... d17 of a finite, nonzero magnitude at `at` (19
-// characters, more may follow) and gives the exponent. Where the library has
-// them its digits are written in place, which is what keeps RealToText close
-// to the speed of to_chars itself.
-template <typename Real>
-int WriteDigits(char* at, Real magnitude) {
-  if constexpr (LibraryFormatsPrecision<Real>) {
-    const char* end = std::to_chars(at, at + DigitRoom, magnitude, std::chars_format::scientific,
-                                    ExactDigitCount - 1).ptr;
-    const char* e = at + 1 + ExactDigitCount;  // at the 'e'; two or three digits follow its sign
-    int exponent = (e[2] - '0') * 10 + (e[3] - '0');
-    if (end - e == 5) exponent = exponent * 10 + (e[4] - '0');
-    return e[1] == '-' ? -exponent : exponent;
-  } else {
-    const SignificantDigits d = ExactDigits(magnitude);
-    at[0] = d.digits[0];
-    at[1] = '.';
-    std::memcpy(at + 2, d.digits + 1, ExactDigitCount - 1);
-    return d.exponent;
-  }
-}
-
-std::string PaddedTo(std::string_view text, int width) {
-  const size_t blanks = width > 0 && size_t(width) > text.size() ? size_t(width) - text.size() : 0;
-  if (blanks == 0) return std::string(text);
-  std::string result(blanks + text.size(), ' ');
-  std::memcpy(result.data() + blanks, text.data(), text.size());
-  return result;
-}
-
-}  // namespace
-
-bool operator==(const SignificantDigits& a, const SignificantDigits& b) {
-  return a.exponent == b.exponent && std::memcmp(a.digits, b.digits, sizeof a.digits) == 0;
-}
-
-bool LibraryHasDigits() { return LibraryFormatsPrecision<double>; }
-
-SignificantDigits LibraryDigits(double magnitude) {
-  char text[DigitRoom];
-  SignificantDigits result{};
-  result.exponent = WriteDigits(text, magnitude);
-  result.digits[0] = text[0];
-  std::memcpy(result.digits + 1, text + 2, ExactDigitCount - 1);
-  return result;
-}
-
 SignificantDigits ExactDigits(double magnitude) {
   // magnitude = significand x 2^binary, then digits = the nearest integer to
   // magnitude x 10^(17 - E), ties to even, where 10^E <= magnitude < 10^(E+1).
@@ -615,7 +573,45 @@ SignificantDigits ExactDigits(double magnitude) {
   }
 }
 
-std::string RealToText(double x, int width) {
+// Room that the digit writers need behind their pointer: "d.ddddddddddddddddde-308".
+constexpr size_t DigitRoom = 32;
+
+// Write d0 "." d1 ... d17 of a finite, nonzero magnitude at `at` (19
+// characters, more may follow) and give the exponent.
+int WriteExactDigits(char* at, double magnitude) {
+  const SignificantDigits d = ExactDigits(magnitude);
+  at[0] = d.digits[0];
+  at[1] = '.';
+  std::memcpy(at + 2, d.digits + 1, ExactDigitCount - 1);
+  return d.exponent;
+}
+
+// Where the library has them its digits are written in place, which is what
+// keeps RealToText close to the speed of to_chars itself.
+template <typename Real>
+int WriteLibraryDigits(char* at, Real magnitude) {
+  if constexpr (LibraryFormatsPrecision<Real>) {
+    const char* end = std::to_chars(at, at + DigitRoom, magnitude, std::chars_format::scientific,
+                                    ExactDigitCount - 1).ptr;
+    const char* e = at + 1 + ExactDigitCount;  // at the 'e'; two or three digits follow its sign
+    int exponent = (e[2] - '0') * 10 + (e[3] - '0');
+    if (end - e == 5) exponent = exponent * 10 + (e[4] - '0');
+    return e[1] == '-' ? -exponent : exponent;
+  } else {
+    return WriteExactDigits(at, magnitude);
+  }
+}
+
+std::string PaddedTo(std::string_view text, int width) {
+  const size_t blanks = width > 0 && size_t(width) > text.size() ? size_t(width) - text.size() : 0;
+  if (blanks == 0) return std::string(text);
+  std::string result(blanks + text.size(), ' ');
+  std::memcpy(result.data() + blanks, text.data(), text.size());
+  return result;
+}
+
+template <bool exactDigits>
+std::string TextOfReal(double x, int width) {
   // The width is bounded before the eight characters around the digits are
   // taken off, so that no width, however far below zero, overflows.
   const int n = std::clamp(width, 2 + 8, ExactDigitCount + 8) - 8;
@@ -630,7 +626,7 @@ std::string RealToText(double x, int width) {
   }
 
   // The text is built where it stands: the sign, then d0 "." d1 ... d17 from
-  // WriteDigits, of which d1 ... d(n-1) stay where they are and "E" and the
+  // the digit writer, of which d1 ... d(n-1) stay where they are and "E" and the
   // exponent overwrite the rest.
   char text[1 + DigitRoom];
   text[0] = negative ? '-' : ' ';
@@ -640,7 +636,8 @@ std::string RealToText(double x, int width) {
     std::memset(digits, '0', ExactDigitCount + 1);
     digits[1] = '.';
   } else {
-    exponent = WriteDigits(digits, std::bit_cast<double>(bits & ~(uint64_t(1) << 63)));
+    const double magnitude = std::bit_cast<double>(bits & ~(uint64_t(1) << 63));
+    exponent = exactDigits ? WriteExactDigits(digits, magnitude) : WriteLibraryDigits(digits, magnitude);
     // The second rounding, on the digit string: a first dropped digit of 5 or
     // more rounds up, whatever follows it.
     auto digit = [digits](int i) -> char& { return digits[i + (i > 0 ? 1 : 0)]; };
@@ -659,13 +656,21 @@ std::string RealToText(double x, int width) {
   *out++ = 'E';
   *out++ = exponent < 0 ? '-' : '+';
   // A double's decimal exponent has at most three digits.
-  const int magnitude = std::abs(exponent);
+  const int e = std::abs(exponent);
   *out++ = '0';
-  *out++ = char('0' + magnitude / 100);
-  *out++ = char('0' + magnitude / 10 % 10);
-  *out++ = char('0' + magnitude % 10);
+  *out++ = char('0' + e / 100);
+  *out++ = char('0' + e / 10 % 10);
+  *out++ = char('0' + e % 10);
   return PaddedTo(std::string_view(text, size_t(out - text)), width);
 }
+
+}  // namespace
+
+bool LibraryHasDigits() { return LibraryFormatsPrecision<double>; }
+
+std::string RealToText(double x, int width) { return TextOfReal<false>(x, width); }
+
+std::string RealToTextFromExactDigits(double x, int width) { return TextOfReal<true>(x, width); }
 
 std::string IntToText(int32_t n, int width) {
   char buffer[12];
