@@ -143,7 +143,8 @@ struct Extended {
   int64_t exponent;
 };
 
-// Top bit of the extended format's largest exponent, and of double's.
+// The largest binary exponents of the extended format and of double, and
+// double's least normal one.
 constexpr int64_t ExtendedTopExponent = 16383;
 constexpr int64_t DoubleTopExponent = 1023;
 constexpr int64_t DoubleLeastNormalExponent = -1022;
@@ -222,8 +223,9 @@ Extended ExactExtended(std::string_view digits, int64_t power) {
   } else {
     MultiplyByPowerOfFive(denominator, -power);
   }
-  // Scaled so that the quotient has 66 or 67 bits: two beyond the mantissa
-  // hold the rounding bit, the remainder tells whether anything lies below.
+  // Scaled so that the quotient has 66 or 67 bits, at least two beyond the
+  // mantissa's 64 for the rounding bit; the remainder tells whether anything
+  // lies below.
   const int64_t shift = 66 - (BitLength(numerator) - BitLength(denominator));
   if (shift > 0) {
     ShiftLeft(numerator, shift);
@@ -249,8 +251,8 @@ struct PowerOfTen {
   bool exact;
 };
 
-constexpr int SmallestTablePower = -342;  // 10^-342 x (10^19 - 1) is below 10^-324
-constexpr int LargestTablePower = 342;     // 10^(17 - E) for the least double
+constexpr int SmallestTablePower = -342;  // for 19 digits whose value reaches 10^-324
+constexpr int LargestTablePower = 342;     // 10^(17 - E) for the least double, E estimated one low
 
 std::vector<PowerOfTen> BuildPowersOfTen() {
   std::vector<PowerOfTen> table;

@@ -320,10 +320,10 @@ TEST(TextToReal, FastPathAgreesWithExactArithmetic) {
     if (!std::isfinite(up) || x == 0) continue;
     const std::string low = RealToText(x, 26), high = RealToText(up, 26);  // " d.dddddddddddddddddE+dddd"
     if (low.substr(20) != high.substr(20)) continue;                        // a power of ten between them
-    const auto digitsOf = [](const std::string& t) { return std::stoll(t.substr(1, 1) + t.substr(3, 17)); };
-    const int64_t mid = 5 * (digitsOf(low) + digitsOf(high));
+    const auto digitsOf = [](const std::string& t) { return std::stoull(t.substr(1, 1) + t.substr(3, 17)); };
+    const uint64_t mid = 5 * (digitsOf(low) + digitsOf(high));  // below 10^19, inside 64 bits
     const int power = std::stoi(low.substr(21)) - 18;
-    for (int64_t m : {mid - 1, mid, mid + 1}) texts.push_back(std::to_string(m) + "E" + std::to_string(power));
+    for (uint64_t m : {mid - 1, mid, mid + 1}) texts.push_back(std::to_string(m) + "E" + std::to_string(power));
   }
   for (const std::string& text : texts) {
     uint16_t fastPos = 99, exactPos = 99;
