@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sim/gravity.h"
@@ -51,15 +52,17 @@ void BM_Step(benchmark::State& state) {
 }
 
 // Each lane width at every size, whatever GravityStep would choose.
-void SseStep(int8_t lastIndex, Body* bodies) { GravityStepWith(StepLanes::Sse2, lastIndex, bodies); }
-void AvxStep(int8_t lastIndex, Body* bodies) { GravityStepWith(StepLanes::Avx, lastIndex, bodies); }
+template <StepLanes lanes>
+void StepWith(int8_t lastIndex, Body* bodies) {
+  GravityStepWith(lanes, lastIndex, bodies);
+}
 
 // On a shared machine the fastest of several repetitions is the steadiest
 // figure: --benchmark_repetitions=9 reports it as "_min".
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int n : {2, 4, 5, 6, 7, 8, 10, 12}) b->Arg(n);
+  for (int n : {2, 3, 4, 5, 6, 7, 8, 10, 12}) b->Arg(n);
   b->ComputeStatistics("min", Fastest);
 }
 
@@ -67,5 +70,16 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Step<GravityStepReference>)->Name("GravityStepReference")->Apply(Sizes);
 BENCHMARK(BM_Step<GravityStep>)->Name("GravityStep")->Apply(Sizes);
-BENCHMARK(BM_Step<SseStep>)->Name("GravityStep/sse2")->Apply(Sizes);
-BENCHMARK(BM_Step<AvxStep>)->Name("GravityStep/avx")->Apply(Sizes);
+
+// The widths this build and processor have, registered at start-up so that a
+// processor without one reports no figures for it rather than faulting.
+const bool lanesRegistered = [] {
+  for (StepLanes lanes : AllStepLanes) {
+    if (!LanesSupported(lanes)) continue;
+    void (*step)(benchmark::State&) = lanes == StepLanes::Sse2  ? BM_Step<StepWith<StepLanes::Sse2>>
+                                      : lanes == StepLanes::Avx ? BM_Step<StepWith<StepLanes::Avx>>
+                                                                : BM_Step<StepWith<StepLanes::Avx512>>;
+    benchmark::RegisterBenchmark((std::string("GravityStep/") + LanesName(lanes)).c_str(), step)->Apply(Sizes);
+  }
+  return true;
+}();

@@ -1,26 +1,35 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes SOLAR.CVN, Corvalen's default catalogue: the Sun, the eight planets,
-Earth's Moon and Pluto at the J2000 epoch (2000 January 1.5 TT), heliocentric
-and referred to the mean ecliptic and equinox of J2000, followed by Halley's
-comet (disabled).
+Earth's Moon and Pluto as they stood at J2000.0 (2000 January 1, 12:00 TT),
+heliocentric and referred to the ecliptic and equinox of J2000, followed by
+Halley's comet (disabled).
 
 Sources
-- Planets: JPL Solar System Dynamics, "Planetary Mean Orbits (J2000)" (the
-  mean elements a, e, i, node, longitude of perihelion and mean longitude at
-  J2000; the "Earth" row is the Earth-Moon barycentre).
-- Moon: mean geocentric elements at J2000 (mean longitude, mean anomaly and
-  argument of latitude as in Simon et al. 1994 / Meeus, "Astronomical
-  Algorithms", ch. 47), inclination 5.145396 deg, eccentricity 0.0549, mean
-  distance 384399 km.
+- Places of the planets, Pluto and the Moon: PyEphem (Debian's python3-ephem,
+  built on libastro): the heliocentric ecliptic longitude, latitude and
+  distance of each planet and of Pluto, the Earth's from the Sun's, and the
+  Moon's astrometric geocentric right ascension, declination and distance.
+  PyEphem's heliocentric places are referred to the ecliptic and equinox of
+  their own date; each is turned back to J2000 by the general precession in
+  longitude (IAU 1976), which is all that matters over the few hours or days
+  between the places a velocity is taken from.
+- Velocities: from four places around J2000 (a four-point central
+  difference, a four-hundredth of the body's period between places), which
+  keeps both the error of the difference and the rounding of PyEphem's
+  single-precision heliocentric places to a few parts in a million. The
+  places of the giant planets and Pluto are those of their systems'
+  centres of mass, which suits their masses (the systems' too).
 - Halley: JPL small-body solution JPL#74 (perihelion 1986 Feb 8.198 TDB),
   propagated as a two-body orbit to J2000.
 - Masses: the IAU 2009 system of astronomical constants (heliocentric
   gravitational constant and the Sun-to-planet mass ratios, the Moon-to-Earth
   ratio). Radii: IAU nominal equatorial values (Sun 695700 km).
 
-Each body is placed by solving Kepler's equation for its two-body orbit
-around the Sun (the Moon around the Earth), and the velocities are then
-shifted so that the total momentum of the enabled bodies is zero.
+PyEphem counts its dates in Universal Time; J2000.0 is on Terrestrial Time,
+so each instant is shifted by PyEphem's own Delta T (63.8 s at J2000).
+
+The velocities are shifted so that the total momentum of the enabled bodies is
+zero; the positions stay heliocentric.
 
 Masses are GM divided by Corvalen's constant of gravitation, 6.6726e-11, so
 that the simulated orbits have the real periods.
@@ -36,39 +45,34 @@ import math
 import os
 import sys
 
+import ephem
+
 G = 6.6726e-11                  # m^3 kg^-1 s^-2, as in the simulation
 AU = 149597870700.0             # m
 DAY = 86400.0                   # s
-J2000 = 2451545.0               # JD
+J2000 = 2451545.0               # JD (TT)
+DUBLIN_JD = 2415020.0           # PyEphem's day 0
 GM_SUN = 1.32712440041e20       # m^3 s^-2
 MOON_EARTH_RATIO = 0.0123000371
+# General precession in longitude, arcseconds per Julian century and century^2.
+PRECESSION = (5029.0966, 1.11113)
+# Obliquity of the ecliptic of J2000, arcseconds.
+OBLIQUITY_J2000 = 84381.448
 
-# name, Sun/body mass ratio, radius m, colour,
-# a AU, e, i deg, node deg, longitude of perihelion deg, mean longitude deg
+# name, Sun/body mass ratio, radius m, colour, period in days (for the spacing
+# of the places the velocity is taken from)
 PLANETS = [
-    ("Mercury", 6023597.400017, 2.4405e6, 8,
-     0.38709893, 0.20563069, 7.00487, 48.33167, 77.45645, 252.25084),
-    ("Venus", 408523.718655, 6.0518e6, 15,
-     0.72333199, 0.00677323, 3.39471, 76.68069, 131.53298, 181.97973),
-    ("Earth", 328900.559708, 6.3781e6, 9,   # the Earth-Moon barycentre
-     1.00000011, 0.01671022, 0.00005, -11.26064, 102.94719, 100.46435),
-    ("Mars", 3098703.59, 3.39619e6, 4,
-     1.52366231, 0.09341233, 1.85061, 49.57854, 336.04084, 355.45332),
-    ("Jupiter", 1047.348644, 7.1492e7, 12,
-     5.20336301, 0.04839266, 1.30530, 100.55615, 14.75385, 34.40438),
-    ("Saturn", 3497.9018, 6.0268e7, 6,
-     9.53707032, 0.05415060, 2.48446, 113.71504, 92.43194, 49.94432),
-    ("Uranus", 22902.98, 2.5559e7, 11,
-     19.19126393, 0.04716771, 0.76986, 74.22988, 170.96424, 313.23218),
-    ("Neptune", 19412.26, 2.4764e7, 1,
-     30.06896348, 0.00858587, 1.76917, 131.72169, 44.97135, 304.88003),
-    ("Pluto", 1.36566e8, 1.1883e6, 13,
-     39.48168677, 0.24880766, 17.14175, 110.30347, 224.06676, 238.92881),
+    ("Mercury", 6023597.400017, 2.4405e6, 8, 87.97),
+    ("Venus", 408523.718655, 6.0518e6, 15, 224.70),
+    ("Earth", 328900.559708, 6.3781e6, 9, 365.26),  # the Earth-Moon system
+    ("Mars", 3098703.59, 3.39619e6, 4, 686.98),
+    ("Jupiter", 1047.348644, 7.1492e7, 12, 4332.59),
+    ("Saturn", 3497.9018, 6.0268e7, 6, 10759.22),
+    ("Uranus", 22902.98, 2.5559e7, 11, 30685.4),
+    ("Neptune", 19412.26, 2.4764e7, 1, 60189.0),
+    ("Pluto", 1.36566e8, 1.1883e6, 13, 90560.0),
 ]
-
-# Moon: a m, e, i deg, node deg, longitude of perigee deg, mean longitude deg
-MOON = (3.84399e8, 0.0549, 5.145396,
-        218.3164477 - 93.2720950, 218.3164477 - 134.9633964, 218.3164477)
+MOON_PERIOD = 27.32                 # days
 MOON_RADIUS = 1.7374e6
 MOON_COLOUR = 7
 
@@ -78,6 +82,57 @@ HALLEY = (0.575157544193894, 0.9679221169240834, 162.1951462980701,
 HALLEY_MASS = 2.2e14
 HALLEY_RADIUS = 5.5e3
 HALLEY_COLOUR = 3
+
+
+def ephem_date(jd_tt):
+    """PyEphem's date (Universal Time) of an instant given in TT."""
+    tt = jd_tt - DUBLIN_JD
+    date = tt
+    for _ in range(4):
+        date = tt - ephem.delta_t(ephem.Date(date)) / DAY
+    return ephem.Date(date)
+
+
+def from_spherical(lon, lat, distance):
+    return [distance * math.cos(lat) * math.cos(lon),
+            distance * math.cos(lat) * math.sin(lon),
+            distance * math.sin(lat)]
+
+
+def heliocentric_place(name, jd_tt):
+    """Heliocentric ecliptic position (m) of J2000 at an instant."""
+    date = ephem_date(jd_tt)
+    if name == "Earth":
+        # The Sun's heliocentric longitude and latitude are the Earth's.
+        body = ephem.Sun(date)
+        distance = body.earth_distance
+    else:
+        body = getattr(ephem, name)(date)
+        distance = body.sun_distance
+    t = (jd_tt - J2000) / 36525
+    precession = math.radians((PRECESSION[0] * t + PRECESSION[1] * t * t) / 3600)
+    return from_spherical(float(body.hlon) - precession, float(body.hlat),
+                          distance * AU)
+
+
+def geocentric_moon(jd_tt):
+    """The Moon's geocentric ecliptic position (m) of J2000 at an instant."""
+    moon = ephem.Moon()
+    moon.compute(ephem_date(jd_tt), epoch=ephem.J2000)
+    x, y, z = from_spherical(float(moon.a_ra), float(moon.a_dec),
+                             moon.earth_distance * AU)
+    eps = math.radians(OBLIQUITY_J2000 / 3600)
+    return [x, math.cos(eps) * y + math.sin(eps) * z,
+            -math.sin(eps) * y + math.cos(eps) * z]
+
+
+def state_at_j2000(place, period_days):
+    """Position at J2000 and the velocity from four places around it."""
+    h = period_days / 400
+    p = {k: place(J2000 + k * h) for k in (-2, -1, 1, 2)}
+    velocity = [(8 * (p[1][i] - p[-1][i]) - (p[2][i] - p[-2][i])) / (12 * h * DAY)
+                for i in range(3)]
+    return place(J2000), velocity
 
 
 def solve_kepler(mean_anomaly, e):
@@ -114,37 +169,26 @@ def state_from_elements(mu, a, e, i_deg, node_deg, peri_arg_deg, mean_anomaly):
     return position, velocity
 
 
-def from_mean_elements(mu, a, e, i, node, peri_long, mean_long):
-    return state_from_elements(mu, a, e, i, node, peri_long - node,
-                               math.radians(mean_long - peri_long))
-
-
 def make_bodies():
     sun = {"name": "Sun", "enabled": True, "colour": 14, "mass": GM_SUN / G,
            "radius": 6.957e8, "r": [0.0, 0.0, 0.0], "v": [0.0, 0.0, 0.0]}
     bodies = [sun]
-    for name, ratio, radius, colour, a, e, i, node, peri, mean in PLANETS:
+    for name, ratio, radius, colour, period in PLANETS:
         gm = GM_SUN / ratio
-        r, v = from_mean_elements(GM_SUN + gm, a * AU, e, i, node, peri, mean)
+        r, v = state_at_j2000(lambda jd: heliocentric_place(name, jd), period)
         body = {"name": name, "enabled": True, "colour": colour, "mass": gm / G,
                 "radius": radius, "r": r, "v": v}
+        bodies.append(body)
         if name != "Earth":
-            bodies.append(body)
             continue
-        # The row is the Earth-Moon barycentre: split it along the Moon's
-        # geocentric position and velocity.
+        # The ratio gives the mass of the Earth and the Moon together.
         gm_earth = gm / (1 + MOON_EARTH_RATIO)
-        gm_moon = gm - gm_earth
-        moon_r, moon_v = from_mean_elements(gm, *MOON)
-        share = gm_moon / gm
         body["mass"] = gm_earth / G
-        body["r"] = [r[k] - share * moon_r[k] for k in range(3)]
-        body["v"] = [v[k] - share * moon_v[k] for k in range(3)]
-        moon = {"name": "Moon", "enabled": True, "colour": MOON_COLOUR,
-                "mass": gm_moon / G, "radius": MOON_RADIUS,
-                "r": [body["r"][k] + moon_r[k] for k in range(3)],
-                "v": [body["v"][k] + moon_v[k] for k in range(3)]}
-        bodies += [body, moon]
+        moon_r, moon_v = state_at_j2000(geocentric_moon, MOON_PERIOD)
+        bodies.append({"name": "Moon", "enabled": True, "colour": MOON_COLOUR,
+                       "mass": (gm - gm_earth) / G, "radius": MOON_RADIUS,
+                       "r": [r[k] + moon_r[k] for k in range(3)],
+                       "v": [v[k] + moon_v[k] for k in range(3)]})
 
     q, e, i, node, peri_arg, perihelion_jd = HALLEY
     a = q / (1 - e)

@@ -1,14 +1,17 @@
 #include "catalogue/body_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "catalogue/file_replacement.h"
-#include "catalogue/text_file.h"
 
 namespace {
 
 constexpr int RealWidth = 23;
+const char NoMemoryReason[] = "There is not enough memory for the bodies of this file.";
 
 // The eight reals of a record, in file order, with the comments behind them.
 struct RealField {
@@ -28,13 +31,20 @@ bool ReadWentWell(TextFile& file, LoadResult& result) {
   const uint16_t status = IoResult(file);
   if (status == 0) return true;
   result.status = LoadStatus::Broken;
-  if (status == IoBadNumber) {
-    result.line = file.tokenLine;
-    result.offendingText = file.token;
-    result.reason = "This is not a number in the body file's form.";
-  } else {
-    result.line = file.line;
-    result.reason = std::string("Reading failed: ") + std::strerror(file.faultErrno);
+  result.line = file.line;
+  switch (status) {
+    case IoBadNumber:
+    case IoNumberOutOfRange:
+      result.line = file.tokenLine;
+      result.offendingText = file.token;
+      result.reason = status == IoBadNumber ? "This is not a number in the body file's form."
+                                            : "This number is out of range.";
+      break;
+    case IoFileShrank:
+      result.reason = "The file changed during the load: it got shorter.";
+      break;
+    default:
+      result.reason = std::string("Reading failed: ") + std::strerror(file.faultErrno);
   }
   return false;
 }
@@ -63,16 +73,19 @@ std::unique_ptr<Body> ReadRecord(TextFile& file, LoadResult& result) {
   return body;
 }
 
-// Reads every record into `fresh`; false when the file is broken.
-bool ReadRecords(TextFile& file, BodyList& fresh, LoadResult& result) {
-  while (!AtEndMark(file)) {
-    std::unique_ptr<Body> body = ReadRecord(file, result);
-    if (body == nullptr) return false;
-    BodyNode* node = AppendNode(fresh);
-    node->label = body->name;
-    node->body = body.release();
-  }
-  return ReadWentWell(file, result);
+// The bodies read so far go; the catalogue the user had stays.
+void GiveUp(BodyFileLoad& load) {
+  ReleaseList(load.fresh);
+  CloseTextFile(load.file);
+  load.finished = true;
+}
+
+void RunOutOfMemory(BodyFileLoad& load) {
+  GiveUp(load);
+  load.result.status = LoadStatus::Broken;
+  load.result.line = load.file.line;
+  load.result.offendingText.clear();
+  load.result.reason = NoMemoryReason;
 }
 
 void WriteRecord(TextFile& file, const Body& body) {
@@ -92,27 +105,79 @@ void WriteRecord(TextFile& file, const Body& body) {
 
 }  // namespace
 
-LoadResult LoadBodies(std::string_view fileName, BodyList& list) {
-  LoadResult result;
-  result.fileName = fileName;
-  TextFile file;
-  if (!OpenForReading(file, result.fileName, result.reason)) {
-    result.status = LoadStatus::CannotOpen;
-    return result;
+bool BeginLoad(std::string_view fileName, BodyFileLoad& load) {
+  load.fresh = nullptr;
+  load.finished = false;
+  load.result = LoadResult{};
+  try {
+    load.result.fileName = fileName;
+    if (!OpenForReading(load.file, load.result.fileName, load.result.reason)) {
+      load.result.status = LoadStatus::CannotOpen;
+      load.finished = true;
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    RunOutOfMemory(load);
+    return false;
   }
+  return true;
+}
+
+bool ContinueLoad(BodyFileLoad& load, size_t records) {
+  if (load.finished) return false;
   // The records go into a list of their own, so that a file found broken
-  // half-way leaves the catalogue the user had.
-  BodyList fresh = nullptr;
-  const bool complete = ReadRecords(file, fresh, result);
-  CloseTextFile(file);
-  if (!complete) {
-    ReleaseList(fresh);
-    return result;
+  // half-way, or too big for the memory, leaves the catalogue the user had.
+  try {
+    for (size_t done = 0; done < records; ++done) {
+      if (AtEndMark(load.file)) {
+        // The end may have been a read fault or a file cut short.
+        if (ReadWentWell(load.file, load.result)) {
+          CloseTextFile(load.file);
+          load.finished = true;
+        } else {
+          GiveUp(load);
+        }
+        return false;
+      }
+      std::unique_ptr<Body> body = ReadRecord(load.file, load.result);
+      if (body == nullptr) {
+        GiveUp(load);
+        return false;
+      }
+      BodyNode* node = AppendNode(load.fresh);
+      node->body = body.release();
+      node->label = node->body->name;
+    }
+  } catch (const std::bad_alloc&) {
+    RunOutOfMemory(load);
+    return false;
   }
-  ReleaseList(list);
-  list = fresh;
-  WindToLast(list);
-  return result;
+  return true;
+}
+
+int LoadPercent(const BodyFileLoad& load) {
+  const TextFile& file = load.file;
+  if (load.finished) return 100;
+  if (file.sizeAtOpen <= 0) return 0;
+  const int64_t taken = file.bytesRead - int64_t(file.bufferEnd - file.bufferStart);
+  return int(std::clamp<int64_t>(taken * 100 / file.sizeAtOpen, 0, 100));
+}
+
+LoadResult FinishLoad(BodyFileLoad& load, BodyList& list) {
+  if (load.result.status == LoadStatus::Loaded) {
+    ReleaseList(list);
+    list = load.fresh;
+    WindToLast(list);
+  }
+  load.fresh = nullptr;
+  return std::move(load.result);
+}
+
+LoadResult LoadBodies(std::string_view fileName, BodyList& list) {
+  BodyFileLoad load;
+  if (BeginLoad(fileName, load))
+    while (ContinueLoad(load, SIZE_MAX)) {}
+  return FinishLoad(load, list);
 }
 
 SaveResult SaveBodies(std::string_view fileName, BodyList& list) {
@@ -121,7 +186,7 @@ SaveResult SaveBodies(std::string_view fileName, BodyList& list) {
   RewindList(list);
   FileReplacement replacement;
   if (!BeginReplacement(fileName, replacement, result.reason)) {
-    result.status = SaveStatus::CannotCreate;
+    result.status = replacement.folderNotWritable ? SaveStatus::FolderNotWritable : SaveStatus::CannotCreate;
     return result;
   }
   TextFile file;

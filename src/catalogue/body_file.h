@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "catalogue/body_list.h"
+#include "catalogue/text_file.h"
 
 enum class LoadStatus { Loaded, CannotOpen, Broken };
 struct LoadResult {
@@ -15,10 +16,33 @@ struct LoadResult {
 };
 
 // Reads the file into a new list that replaces the catalogue. A file that
-// cannot be opened, or that is broken, leaves the catalogue as it was.
+// cannot be opened, that is broken, that changes while it is read or that needs
+// more memory than there is leaves the catalogue as it was.
 LoadResult LoadBodies(std::string_view fileName, BodyList& list);
 
-enum class SaveStatus { Saved, CannotCreate, WriteFailed };
+// The same load in steps of a few records, so that whoever waits for a big file
+// can be shown how far it has come. Each step is BeginLoad, then ContinueLoad
+// until it gives false, then FinishLoad, which alone touches the catalogue.
+struct BodyFileLoad {
+  TextFile file;
+  BodyList fresh = nullptr;  // the records read so far
+  LoadResult result;
+  bool finished = false;
+};
+// Opens the file; false when there is nothing to read (FinishLoad still says why).
+bool BeginLoad(std::string_view fileName, BodyFileLoad& load);
+// Reads up to `records` more records; false once the file is read to its end
+// or has been found broken.
+bool ContinueLoad(BodyFileLoad& load, size_t records);
+// How much of the file has been read, 0 to 100.
+int LoadPercent(const BodyFileLoad& load);
+// Pre: ContinueLoad has given false (or BeginLoad did). A complete file
+// replaces the catalogue; otherwise the catalogue stays as it was.
+LoadResult FinishLoad(BodyFileLoad& load, BodyList& list);
+
+// FolderNotWritable: the file exists and may be writable, but its folder takes
+// no new file, so it cannot be replaced without the risk of losing it.
+enum class SaveStatus { Saved, CannotCreate, FolderNotWritable, WriteFailed };
 struct SaveResult {
   SaveStatus status = SaveStatus::Saved;
   std::string fileName;

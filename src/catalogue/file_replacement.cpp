@@ -1,11 +1,14 @@
 #include "catalogue/file_replacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -70,12 +73,61 @@ bool CheckTarget(const std::string& path, struct stat& status, bool& exists, std
   return true;
 }
 
+// Temporary files are named ".<target>.<pid>-<count>.tmp", after the target so
+// that a stray one is recognised, and after the process so that one whose
+// process is gone can be told from a save in progress. A very long name would
+// pass the file system's limit with the suffix, so it gives way to "corvalen".
+std::string TempPrefix(const std::string& target) {
+  const std::string base = BaseNameOf(target);
+  return "." + (base.size() <= MaxTempStem ? base : std::string("corvalen")) + ".";
+}
+
+// Takes decimal digits from `name` at i; false when there are none or too many.
+bool TakeNumber(std::string_view name, size_t& i, uint64_t& value) {
+  const size_t first = i;
+  value = 0;
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
+    if (i - first >= 18) return false;
+    value = value * 10 + uint64_t(name[i] - '0');
+  }
+  return i > first;
+}
+
+// The process that made the temporary file `name` of a target with `prefix`.
+bool TempFileMaker(std::string_view name, const std::string& prefix, pid_t& pid) {
+  if (name.substr(0, prefix.size()) != prefix) return false;
+  size_t i = prefix.size();
+  uint64_t maker = 0, count = 0;
+  if (!TakeNumber(name, i, maker) || name.substr(i, 1) != "-") return false;
+  if (!TakeNumber(name, ++i, count) || name.substr(i) != ".tmp") return false;
+  if (maker == 0 || maker > uint64_t(INT_MAX)) return false;
+  pid = pid_t(maker);
+  return true;
+}
+
+// A save that was killed (or lost its power) leaves its temporary file. Only a
+// file whose process no longer exists is removed; one of another user's live
+// process (kill says EPERM) is not ours to judge. This program saves one file
+// at a time, so before a save begins no temporary file of its own is in use.
+void RemoveStaleTempFiles(const std::string& target) {
+  const std::string prefix = TempPrefix(target);
+  DIR* directory = opendir(DirectoryOf(target).c_str());
+  if (directory == nullptr) return;
+  while (const dirent* entry = readdir(directory)) {
+    pid_t maker = 0;
+    if (!TempFileMaker(entry->d_name, prefix, maker)) continue;
+    if (maker != getpid() && (kill(maker, 0) == 0 || errno != ESRCH)) continue;
+    struct stat status {};
+    if (fstatat(dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+      continue;
+    unlinkat(dirfd(directory), entry->d_name, 0);
+  }
+  closedir(directory);
+}
+
 int CreateTempFile(const std::string& target, std::string& tempPath) {
   static unsigned counter = 0;
-  // Named after the target, so a stray one is recognised; a very long name
-  // would pass the file system's limit with the suffix.
-  const std::string base = BaseNameOf(target);
-  const std::string stem = DirectoryOf(target) + "/." + (base.size() <= MaxTempStem ? base : "corvalen") + ".";
+  const std::string stem = DirectoryOf(target) + "/" + TempPrefix(target);
   for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
     tempPath = stem + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
     // Mode 0666 lets the umask decide, as for any new file.
@@ -114,9 +166,13 @@ bool BeginReplacement(std::string_view fileName, FileReplacement& replacement, s
   bool exists = false;
   if (!CheckTarget(target, status, exists, reason)) return false;
 
+  RemoveStaleTempFiles(target);
   std::string tempPath;
   const int fd = CreateTempFile(target, tempPath);
   if (fd < 0) {
+    // Writing the file in place would be possible, but a failure part-way
+    // would then destroy the only copy.
+    replacement.folderNotWritable = exists && (errno == EACCES || errno == EPERM);
     reason = std::strerror(errno);
     return false;
   }

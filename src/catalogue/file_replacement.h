@@ -9,11 +9,16 @@ struct FileReplacement {
   std::string targetPath;  // the file finally written, symbolic links followed
   std::string tempPath;
   int fd = -1;             // open for writing on the temporary file
+  // BeginReplacement failed only because the target's folder refuses a new
+  // file: the target itself may be writable, but it cannot be replaced safely.
+  bool folderNotWritable = false;
 };
 
 // Creates the temporary file for replacing `fileName`. False, with `reason`,
 // when the target cannot be written: it is not a regular file, it is not
 // writable, or its directory refuses a new file. Nothing is left behind then.
+// Temporary files that earlier saves to the same target left behind, because
+// their process was killed, are removed first.
 bool BeginReplacement(std::string_view fileName, FileReplacement& replacement, std::string& reason);
 // Syncs and closes the temporary file, then renames it over the target. On
 // failure the temporary file is removed, the target is as it was, and `reason`

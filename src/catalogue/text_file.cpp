@@ -25,6 +25,11 @@ bool Refill(TextFile& file) {
     file.faultErrno = errno;
     return false;
   }
+  if (got == 0 && file.bytesRead < file.sizeAtOpen) {
+    file.ioStatus = IoFileShrank;
+    return false;
+  }
+  file.bytesRead += got;
   file.bufferStart = 0;
   file.bufferEnd = size_t(got);
   return got > 0;
@@ -77,13 +82,63 @@ bool ReadToken(TextFile& file, size_t keep) {
   return true;
 }
 
-template <typename Number, typename Convert>
-Number ReadNumber(TextFile& file, size_t keep, Convert convert) {
-  if (file.ioStatus != 0 || !ReadToken(file, keep)) return 0;
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Takes the characters of `text` from i on that `accepts`; true when any.
+template <typename Accepts>
+bool TakeRun(std::string_view text, size_t& i, Accepts accepts) {
+  const size_t first = i;
+  while (i < text.size() && accepts(text[i])) ++i;
+  return i > first;
+}
+
+void TakeSign(std::string_view text, size_t& i) {
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+}
+
+// An integer in the file's form: a sign, then decimal digits or "$" and
+// hexadecimal ones. The number of digits is not limited here.
+bool TakeIntegerForm(std::string_view text, size_t& i) {
+  TakeSign(text, i);
+  if (i < text.size() && text[i] == '$') return TakeRun(text, ++i, IsHexDigit);
+  return TakeRun(text, i, IsDigit);
+}
+
+bool HasIntegerForm(std::string_view text) {
+  size_t i = 0;
+  return TakeIntegerForm(text, i) && i == text.size();
+}
+
+// A real in the file's form: sign, digits with or without a point (a point
+// alone counts as a mantissa), then "E" or "e" and an integer exponent.
+bool HasRealForm(std::string_view text) {
+  size_t i = 0;
+  TakeSign(text, i);
+  const bool whole = TakeRun(text, i, IsDigit);
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    TakeRun(text, i, IsDigit);
+  } else if (!whole) {
+    return false;
+  }
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    if (!TakeIntegerForm(text, ++i)) return false;
+  }
+  return i == text.size();
+}
+
+// A token the conversion refuses is out of range when it has the form of a
+// number all the same: the user needs to hear that the value, not the writing,
+// is wrong.
+template <typename Number, typename Convert, typename HasForm>
+Number ReadNumber(TextFile& file, size_t keep, Convert convert, HasForm hasForm) {
+  // A token cut off by a read fault or a shrinking file is not judged.
+  if (file.ioStatus != 0 || !ReadToken(file, keep) || file.ioStatus != 0) return 0;
   uint16_t errorPos = 0;
   const Number value = convert(file.token, errorPos);
   if (errorPos == 0) return value;
-  file.ioStatus = IoBadNumber;
+  file.ioStatus = hasForm(file.token) ? IoNumberOutOfRange : IoBadNumber;
   return 0;
 }
 
@@ -110,6 +165,7 @@ bool OpenForReading(TextFile& file, const std::string& path, std::string& reason
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file.fd = fd;
+  file.sizeAtOpen = status.st_size;
   file.buffer.resize(BufferSize);
   return true;
 }
@@ -172,9 +228,9 @@ void SkipLine(TextFile& file) {
   if (c != EndMark) TakeLineEnd(file);
 }
 
-double ReadReal(TextFile& file) { return ReadNumber<double>(file, RealTokenLength, TextToReal); }
+double ReadReal(TextFile& file) { return ReadNumber<double>(file, RealTokenLength, TextToReal, HasRealForm); }
 
-int32_t ReadInt(TextFile& file) { return ReadNumber<int32_t>(file, IntTokenLength, TextToInt); }
+int32_t ReadInt(TextFile& file) { return ReadNumber<int32_t>(file, IntTokenLength, TextToInt, HasIntegerForm); }
 
 void WriteText(TextFile& file, std::string_view text) {
   while (!text.empty() && file.ioStatus == 0) {

@@ -10,6 +10,11 @@
 constexpr uint16_t IoReadFault = 100;
 constexpr uint16_t IoWriteFault = 101;
 constexpr uint16_t IoBadNumber = 106;
+// A token in the form of a number whose value its type cannot hold.
+constexpr uint16_t IoNumberOutOfRange = 201;
+// The file came to its end before the size it had when it was opened: it was
+// cut short while being read, and what was read is not what the user saved.
+constexpr uint16_t IoFileShrank = 202;
 
 // Only the longest number a token may hold is converted; the rest of a longer
 // token is read and dropped, so memory stays the same whatever the line.
@@ -27,6 +32,8 @@ struct TextFile {
   bool afterCr = false;
   long line = 1;       // the line of the next character to be read
   long tokenLine = 0;  // the line on which the last number token began
+  int64_t sizeAtOpen = 0;  // reading: the file's size when it was opened
+  int64_t bytesRead = 0;   // reading: taken from the file so far
   std::string token;   // the converted part of the last number token
   std::vector<char> buffer;
   size_t bufferStart = 0, bufferEnd = 0;
@@ -53,7 +60,8 @@ std::string ReadLineText(TextFile& file, size_t capacity);
 // Passes over the rest of the current line and its line end.
 void SkipLine(TextFile& file);
 // The next number token, across blanks and line ends; 0 at the end of the file.
-// A token that is not a number sets the I/O status to IoBadNumber and gives 0.
+// A token that is not a number sets the I/O status to IoBadNumber and gives 0;
+// one in a number's form whose value does not fit sets IoNumberOutOfRange.
 double ReadReal(TextFile& file);
 int32_t ReadInt(TextFile& file);
 

@@ -73,11 +73,18 @@ void ReportSave(const SaveResult& result) {
   if (result.status == SaveStatus::Saved) return;
 
   Report report{"BODIES NOT SAVED", result.fileName, {}};
-  if (result.status == SaveStatus::CannotCreate)
-    report.lines.push_back("The file could not be created.");
-  else
-    report.lines.push_back("The file could not be written completely.");
-  if (!result.reason.empty()) report.lines.push_back(result.reason);
+  if (result.status == SaveStatus::FolderNotWritable) {
+    // The system's "Permission denied" would send the user to the file, whose
+    // own permissions are fine.
+    report.lines.push_back("The folder is not writable, so the file cannot be");
+    report.lines.push_back("replaced safely. The file is left as it was.");
+  } else {
+    if (result.status == SaveStatus::CannotCreate)
+      report.lines.push_back("The file could not be created.");
+    else
+      report.lines.push_back("The file could not be written completely.");
+    if (!result.reason.empty()) report.lines.push_back(result.reason);
+  }
   report.lines.push_back("The bodies in memory are unchanged.");
   ShowReport(report);
 }

@@ -1,13 +1,14 @@
 // The backend in use, the iteration budget, and the program's end on request.
+// It knows nothing of keys or pacing: those modules sit above it and read its
+// settings generation to notice a change.
 #include "platform/backend.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "platform/backend_internal.h"
-#include "platform/pacing.h"
-#include "platform/platform_reset.h"
+#include "backend_registry.h"
+#include "platform_reset.h"
 
 namespace {
 
@@ -19,17 +20,20 @@ constexpr int SpeedLadder[] = {1, 2, 4, 8, 15, 30, 60, 120, 240, 480, 960, 1920,
 constexpr int SpeedSteps = int(sizeof SpeedLadder / sizeof SpeedLadder[0]);
 constexpr int DefaultSpeedStep = 6;  // 60 a second: every plotted step is seen
 int speedStep = DefaultSpeedStep;
+bool runPaused = false;
+
+uint64_t settingsGeneration = 0;
 
 bool terminationRequested = false;
 void (*terminationHandler)() = nullptr;
 
 }  // namespace
 
-void Backend::Sleep(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Backend::HoldSound(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void SetBackend(Backend* backend) {
   currentBackend = backend;
-  ResetPacing();
+  ++settingsGeneration;
 }
 
 Backend* CurrentBackend() { return currentBackend; }
@@ -38,11 +42,21 @@ void ChangeSpeed(bool slower) {
   int step = slower ? speedStep - 1 : speedStep + 1;
   if (step < 0 || step >= SpeedSteps) return;
   speedStep = step;
-  ResetPacing();
+  ++settingsGeneration;
   if (currentBackend) currentBackend->SpeedChanged(IterationsPerSecond());
 }
 
 int IterationsPerSecond() { return SpeedLadder[speedStep]; }
+
+void SetRunPaused(bool paused) {
+  if (paused == runPaused) return;
+  runPaused = paused;
+  if (currentBackend) currentBackend->PauseChanged();
+}
+
+bool RunPaused() { return runPaused; }
+
+uint64_t BackendSettingsGeneration() { return settingsGeneration; }
 
 void RequestTermination() { terminationRequested = true; }
 void SetTerminationHandler(void (*handler)()) { terminationHandler = handler; }
@@ -55,13 +69,19 @@ void EndProgram() {
   // Cleared first: the tidy ending may itself wait or poll on its way out.
   terminationRequested = false;
   if (terminationHandler) terminationHandler();
-  if (currentBackend) currentBackend->Shutdown();
-  currentBackend = nullptr;
+  ClosePlatform();
   std::exit(0);
+}
+
+void ClosePlatform() {
+  if (currentBackend) currentBackend->Shutdown();
+  SetBackend(nullptr);
 }
 
 void ResetBackendState() {
   speedStep = DefaultSpeedStep;
+  runPaused = false;
+  ++settingsGeneration;
   terminationRequested = false;
   terminationHandler = nullptr;
 }

@@ -1,7 +1,7 @@
 // The seam between the emulated console and what shows it. A backend presents
 // the console's state (text page or framebuffer), delivers keys into the
-// keyboard buffer (PushKey / PushExtendedKey) and plays tones. Pacing, the key
-// buffer and all console rules live in the core, once.
+// keyboard buffer (DeliverKey / DeliverExtendedKey) and plays tones. Pacing,
+// the key buffer and all console rules live in the core, once.
 #pragma once
 #include <cstdint>
 
@@ -16,16 +16,25 @@ class Backend {
   virtual void WaitForInput(int timeoutMs) = 0;
   virtual void StartTone(unsigned frequencyHz) { (void)frequencyHz; }
   virtual void StopTone() {}
-  // Real backends sleep; the headless backend never waits.
-  virtual void Sleep(unsigned ms);
+  // Lets the speaker's state (a tone, or silence between tones) last ms: real
+  // backends sleep; the headless backend only records the time.
+  virtual void HoldSound(unsigned ms);
   // Graphics mode was entered, set to another mode, or left.
   virtual void ModeChanged() {}
   // The iteration budget changed (Ctrl+F11 / Ctrl+F12); 0 means unlimited.
   virtual void SpeedChanged(int iterationsPerSecond) { (void)iterationsPerSecond; }
-  // Whether the core paces graphics-mode iterations for this backend, and at
-  // most how many presents a second it wants.
-  virtual bool Paced() const { return true; }
+  // The program paused or resumed its animation (see SetRunPaused).
+  virtual void PauseChanged() {}
+  // Whether the program runs in real time on this backend: graphics-mode
+  // iterations paced to the budget, idle polls waiting a moment, the page
+  // compared for writes no generation saw. The headless backend runs as fast
+  // as it can. And at most how many presents a second the backend wants.
+  virtual bool RunsInRealTime() const { return true; }
   virtual int MaxPresentsPerSecond() const { return 60; }
+  // Whether the backend shows graphics-mode texts as characters and so wants
+  // the core to keep the list of texts drawn (DrawnTexts). Keeping it costs
+  // every OutTextXY and every Bar, so a backend that shows only pixels says no.
+  virtual bool WantsDrawnTexts() const { return false; }
   // Give the terminal or the window back before the program ends.
   virtual void Shutdown() {}
 };
@@ -40,6 +49,11 @@ Backend* CurrentBackend();
 void ChangeSpeed(bool slower);
 int IterationsPerSecond();  // 0 = unlimited
 
+// The program tells the platform that its animation stands still (or moves
+// again), so that the title beside the speed says so. Off at start-up.
+void SetRunPaused(bool paused);
+bool RunPaused();
+
 // A backend that learned the program must end (window closed, SIGTERM, SIGHUP)
 // calls this; the core ends the program at its next wait or poll, tidily, with
 // exit status 0.
@@ -48,3 +62,9 @@ void RequestTermination();
 // it ends with ClosePlatform and exit status 0). Without one the core gives the
 // screen back and exits with status 0 itself.
 void SetTerminationHandler(void (*handler)());
+
+// Gives the terminal or the window back (the backend's Shutdown, which also
+// prints what was held back from standard error while the screen was taken)
+// and leaves the core with no backend. The core does it itself, so a program
+// that only ever runs headless links no real backend.
+void ClosePlatform();

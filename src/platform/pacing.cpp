@@ -2,19 +2,20 @@
 // presenting the screen no more often than the backend wants it.
 #include "platform/pacing.h"
 
-#include <chrono>
 #include <cstring>
 
+#include "backend_registry.h"
 #include "platform/backend.h"
-#include "platform/backend_internal.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/platform_reset.h"
+#include "platform/key_buffer.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = PacingClock;
+
+Clock::time_point (*readClock)() = nullptr;
+Clock::time_point Now() { return readClock ? readClock() : Clock::now(); }
 
 // Further behind the schedule than this (a stall, a debugger, a suspended
 // terminal), the schedule starts afresh instead of racing to catch up.
@@ -39,13 +40,32 @@ constexpr int BriefIdlePolls = 64;
 constexpr int BriefIdleWaitMs = 1, LongIdleWaitMs = 20;
 int idlePollsInARow = 0;
 
+// The backend and budget the schedule was made for (the registry's settings
+// generation): a new backend or a new budget starts everything afresh.
+uint64_t scheduledSettings = ~uint64_t(0);
+
+void ResetPacing() {
+  scheduleStarted = false;
+  idlePollsInARow = 0;
+  presentedOnce = false;
+  nextPresent = Clock::time_point();
+}
+
+bool SettingsChanged() { return scheduledSettings != BackendSettingsGeneration(); }
+
+void FollowSettings() {
+  if (!SettingsChanged()) return;
+  ResetPacing();
+  scheduledSettings = BackendSettingsGeneration();
+}
+
 bool ScreenChanged(const Backend* backend) {
   if (!presentedOnce || presentedConsole != ConsoleGeneration() || presentedGraphics != GraphicsGeneration()) {
     return true;
   }
   // Comparing the page costs little at a paced backend's poll rate; the
   // headless backend shows nothing and polls millions of times.
-  return backend->Paced() && !InGraphicsMode() && std::memcmp(presentedPage, ShownTextPage(), TextPageBytes) != 0;
+  return backend->RunsInRealTime() && !InGraphicsMode() && std::memcmp(presentedPage, ShownTextPage(), TextPageBytes) != 0;
 }
 
 void Present(Backend* backend, Clock::time_point now) {
@@ -62,32 +82,11 @@ void Present(Backend* backend, Clock::time_point now) {
   if (nextPresent < now) nextPresent = now + framePeriod;
 }
 
-}  // namespace
-
-void ResetPacing() {
-  scheduleStarted = false;
-  idlePollsInARow = 0;
-  presentedOnce = false;
-  nextPresent = Clock::time_point();
-}
-
-void PresentNow() {
-  Backend* backend = CurrentBackend();
-  if (backend && ScreenChanged(backend)) Present(backend, Clock::now());
-}
-
-void PresentIfDue() {
-  Backend* backend = CurrentBackend();
-  if (!backend || !ScreenChanged(backend)) return;
-  const auto now = Clock::now();
-  if (now >= nextPresent) Present(backend, now);
-}
-
 void IdlePoll() {
   Backend* backend = CurrentBackend();
   if (!backend) return;
   PresentIfDue();
-  if (!backend->Paced()) return;
+  if (!backend->RunsInRealTime()) return;
   if (idlePollsInARow < BriefIdlePolls) {
     ++idlePollsInARow;
     backend->WaitForInput(BriefIdleWaitMs);
@@ -96,16 +95,14 @@ void IdlePoll() {
   }
 }
 
-void KeyArrived() { idlePollsInARow = 0; }
-
 void EndIteration() {
   Backend* backend = CurrentBackend();
   if (!backend) return;
   PresentIfDue();
   const int budget = IterationsPerSecond();
-  if (!backend->Paced() || budget == 0) return;
+  if (!backend->RunsInRealTime() || budget == 0) return;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / budget;
-  auto now = Clock::now();
+  auto now = Now();
   if (!scheduleStarted || now - nextIteration > MaxCatchUp) {
     nextIteration = now;
     scheduleStarted = true;
@@ -113,12 +110,61 @@ void EndIteration() {
   nextIteration += period;
   // Wait for the iteration's slot while listening for keys, so a key is
   // answered at once even at one iteration a second.
-  while ((now = Clock::now()) < nextIteration) {
+  while ((now = Now()) < nextIteration) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(nextIteration - now).count();
     backend->WaitForInput(int(left > 0 ? left : 1));
     ActOnTermination();
     // A key, or a new budget from Ctrl+F11 / Ctrl+F12, ends the wait.
-    if (KeyWaiting() || !scheduleStarted) break;
+    if (KeyBuffered() || SettingsChanged()) break;
     PresentIfDue();
   }
 }
+
+}  // namespace
+
+void PresentNow() {
+  FollowSettings();
+  Backend* backend = CurrentBackend();
+  if (backend && ScreenChanged(backend)) Present(backend, Now());
+}
+
+void PresentIfDue() {
+  FollowSettings();
+  Backend* backend = CurrentBackend();
+  if (!backend || !ScreenChanged(backend)) return;
+  const auto now = Now();
+  if (now >= nextPresent) Present(backend, now);
+}
+
+void KeyArrived() {
+  FollowSettings();
+  idlePollsInARow = 0;
+}
+
+bool PollForKey() {
+  Backend* backend = CurrentBackend();
+  if (!backend) return false;
+  backend->WaitForInput(0);
+  if (!KeyBuffered()) {
+    FollowSettings();
+    if (InGraphicsMode()) EndIteration();
+    else IdlePoll();
+    ActOnTermination();
+  }
+  if (KeyBuffered()) KeyArrived();
+  return KeyBuffered();
+}
+
+void WaitForKey() {
+  Backend* backend = CurrentBackend();
+  // With nothing to show the screen or deliver keys, no key can ever come.
+  if (!backend) EndProgram();
+  PresentNow();
+  while (!KeyBuffered()) {
+    backend->WaitForInput(250);
+    ActOnTermination();
+    PresentIfDue();
+  }
+}
+
+void SetPacingClock(Clock::time_point (*now)()) { readClock = now; }

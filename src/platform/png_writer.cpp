@@ -1,5 +1,4 @@
-// Pictures of the screen: the text page in the 8x16 font, or the framebuffer,
-// as RGB images, and PNG files of them.
+// PNG files of the screen's pictures.
 #include "platform/png_writer.h"
 
 #include <png.h>
@@ -9,93 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-#include "platform/console.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/palette.h"
-
-namespace {
-
-constexpr int CellHeight = 16;
-
-void SetPixel(RgbImage& image, int x, int y, const Rgb& colour) {
-  uint8_t* p = image.rgb.data() + (size_t(y) * size_t(image.width) + size_t(x)) * 3;
-  p[0] = colour.r;
-  p[1] = colour.g;
-  p[2] = colour.b;
-}
-
-// One row of a cell's dots, cellWidth wide: VGA's ninth column repeats the
-// eighth for the line-drawing codes so that frames join up, else stays blank.
-unsigned CellRowDots(uint8_t code, int row, int cellWidth) {
-  unsigned dots = Font8x16[code][row];
-  if (cellWidth == 9) dots = (dots << 1) | ((code >= 192 && code <= 223) ? (dots & 1) : 0);
-  return dots;
-}
-
-}  // namespace
-
-RgbImage RenderTextPage(int cellWidth, bool cursorOn, bool blinkOn) {
-  if (cellWidth != 9) cellWidth = 8;
-  RgbImage image;
-  image.width = ScreenColumns * cellWidth;
-  image.height = ScreenRows * CellHeight;
-  image.rgb.assign(size_t(image.width) * size_t(image.height) * 3, 0);
-  const uint8_t* page = ShownTextPage();
-  const bool showCursor = cursorOn && HardwareCursorShown();
-  const int cursorColumn = CursorScreenColumn() - 1, cursorRow = CursorScreenRow() - 1;
-  for (int row = 0; row < ScreenRows; ++row) {
-    for (int column = 0; column < ScreenColumns; ++column) {
-      const uint8_t code = page[(row * ScreenColumns + column) * 2];
-      const uint8_t attribute = page[(row * ScreenColumns + column) * 2 + 1];
-      const Rgb& fore = PcPalette[attribute & 0x0F];
-      const Rgb& back = PcPalette[(attribute >> 4) & 0x07];
-      const bool hidden = (attribute & BlinkBit) && !blinkOn;
-      const bool cursorHere = showCursor && column == cursorColumn && row == cursorRow;
-      for (int y = 0; y < CellHeight; ++y) {
-        unsigned dots = hidden ? 0 : CellRowDots(code, y, cellWidth);
-        // The cursor: an underline over the cell's two bottom lines.
-        if (cursorHere && y >= CellHeight - 2) dots = ~0u;
-        for (int x = 0; x < cellWidth; ++x) {
-          const bool on = dots & (1u << (cellWidth - 1 - x));
-          SetPixel(image, column * cellWidth + x, row * CellHeight + y, on ? fore : back);
-        }
-      }
-    }
-  }
-  return image;
-}
-
-RgbImage RenderFrameBuffer() {
-  RgbImage image;
-  const FrameBuffer fb = CurrentFrameBuffer();
-  if (!fb.pixels) return image;
-  image.width = fb.width;
-  image.height = fb.height;
-  image.rgb.resize(size_t(fb.width) * size_t(fb.height) * 3);
-  const Rgb* palette = FrameBufferPalette(fb);
-  const int colours = fb.colours > 0 ? fb.colours : 16;
-  for (int y = 0; y < fb.height; ++y)
-    for (int x = 0; x < fb.width; ++x) SetPixel(image, x, y, palette[fb.pixels[size_t(y) * size_t(fb.width) + size_t(x)] % colours]);
-  return image;
-}
-
-RgbImage RenderScreen(int cellWidth) {
-  if (InGraphicsMode()) return RenderFrameBuffer();
-  return RenderTextPage(cellWidth, true, true);
-}
-
-double ScreenPixelAspect(int cellWidth) {
-  if (InGraphicsMode()) {
-    uint16_t xAspect = 0, yAspect = 0;
-    GetAspectRatio(xAspect, yAspect);
-    return yAspect ? double(xAspect) / double(yAspect) : 1.0;
-  }
-  // The page fills a 4:3 screen: 80 cells across, 25 rows of 16 lines down.
-  const double width = ScreenColumns * (cellWidth == 9 ? 9 : 8), height = ScreenRows * CellHeight;
-  return (4.0 / width) / (3.0 / height);
-}
 
 bool WritePng(const RgbImage& image, const std::string& path, double pixelAspect, std::string& error) {
   if (image.width <= 0 || image.height <= 0 || image.rgb.size() != size_t(image.width) * size_t(image.height) * 3) {

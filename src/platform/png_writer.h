@@ -1,26 +1,9 @@
-// The current screen as a PNG: the text page drawn with the 8x16 font (8 or 9
-// dots a cell), or the framebuffer in its palette.
+// PNG files of the screen's pictures (screen_render.h).
 #pragma once
-#include <cstdint>
 #include <string>
-#include <vector>
 
-struct RgbImage {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;  // 3 bytes a pixel, row by row
-};
-
-// Renders the text page; cellWidth 9 repeats the 8th column for the line-drawing
-// codes 192-223, as VGA does. The cursor is drawn when it is shown and cursorOn.
-RgbImage RenderTextPage(int cellWidth, bool cursorOn, bool blinkOn);
-RgbImage RenderFrameBuffer();
-// Text page or framebuffer, whichever mode is in force.
-RgbImage RenderScreen(int cellWidth = 8);
+#include "platform/screen_render.h"
 
 // Writes the image; pixelAspect (width / height of one pixel) is recorded in the
 // PNG's pHYs chunk when it is not 1. False with a reason when it failed.
 bool WritePng(const RgbImage& image, const std::string& path, double pixelAspect, std::string& error);
-
-// The width over the height of one pixel of RenderScreen's image, as the screen
-// shows it on a 4:3 monitor.
-double ScreenPixelAspect(int cellWidth = 8);

@@ -1,4 +1,6 @@
 // Corvalen: an interactive gravitational N-body simulator.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvalen: unknown argument '%s' (try --help)\n", argv[1]);
     return 2;
   }
+  // Under a file-size limit the kernel would end the program in the middle of
+  // a save, losing the catalogue in memory; ignored, the write fails with
+  // EFBIG instead, and the save says so and leaves the old file.
+  signal(SIGXFSZ, SIG_IGN);
   if (!OpenPlatform()) {
     std::fputs("corvalen: needs a terminal or a graphical display\n", stderr);
     return 1;

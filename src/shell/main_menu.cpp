@@ -13,7 +13,6 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/startup.h"
 #include "sim/simulation.h"
 #include "sim/view_width.h"
 #include "textui/menu.h"

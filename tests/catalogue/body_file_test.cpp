@@ -7,12 +7,38 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cfloat>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <random>
+#include <functional>
 
 #include "catalogue/number_text.h"
 #include "catalogue_fixtures.h"
+
+// Memory that runs out on demand: while allocationsLeft is not negative, it
+// counts the allocations down, and the one that finds it at zero fails, as on
+// a heap at its limit; what the failed load then frees makes room again.
+namespace {
+long allocationsLeft = -1;
+}  // namespace
+
+// The replacement's free matches its malloc; GCC cannot see that they pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+  if (allocationsLeft >= 0 && allocationsLeft-- == 0) throw std::bad_alloc();
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -162,6 +188,7 @@ TEST_F(BodyFileTest, FollowsTheReadingRules) {
     if (!c.bodies.empty()) {
       ASSERT_NE(list, nullptr);
       EXPECT_EQ(list->next, nullptr);
+      ASSERT_NE(list->body, nullptr);
       EXPECT_EQ(list->label, list->body->name);
     } else {
       EXPECT_EQ(list, nullptr);
@@ -175,18 +202,25 @@ struct BrokenCase {
   std::string file;
   long line;
   const char* offendingText;
+  const char* reason;
 };
+
+const char NotANumber[] = "This is not a number in the body file's form.";
+const char OutOfRange[] = "This number is out of range.";
 
 TEST_F(BodyFileTest, ABrokenFileLeavesTheCatalogueAndSaysWhere) {
   const std::string good = std::string(EarthRecord) + EarthRecord;
   const BrokenCase cases[] = {
-      {"a word for a real", good + "Mars\r\n1\r\n4\r\nheavy ; mass\r\n", 26, "heavy"},
-      {"a real glued to its comment", good + "Mars\r\n1\r\n4\r\n6.4E23;mass\r\n", 26, "6.4E23;mass"},
-      {"an integer out of range", good + "Mars\r\n2147483648 ; enabled\r\n", 24, "2147483648"},
-      {"a real flag", "Mars\r\n1.0 ; enabled\r\n", 2, "1.0"},
-      {"an exponent out of range", "Mars\r\n1\r\n4\r\n1\r\n1E5000\r\n", 5, "1E5000"},
-      {"a bad token after blank lines", "Mars\r\n\r\n\r\nyes\r\n", 4, "yes"},
-      {"a bad token behind lone LFs", "Mars\n1\n4\n1\n2\n3\n4\n5\n6\n7\nx7\n", 11, "x7"},
+      {"a word for a real", good + "Mars\r\n1\r\n4\r\nheavy ; mass\r\n", 26, "heavy", NotANumber},
+      {"a real glued to its comment", good + "Mars\r\n1\r\n4\r\n6.4E23;mass\r\n", 26, "6.4E23;mass",
+       NotANumber},
+      {"an integer out of range", good + "Mars\r\n2147483648 ; enabled\r\n", 24, "2147483648", OutOfRange},
+      {"the lowest 32-bit integer", "Mars\r\n1\r\n-2147483648 ; color\r\n", 3, "-2147483648", OutOfRange},
+      {"a real flag", "Mars\r\n1.0 ; enabled\r\n", 2, "1.0", NotANumber},
+      {"an exponent out of range", "Mars\r\n1\r\n4\r\n1\r\n1E5000\r\n", 5, "1E5000", OutOfRange},
+      {"a real beyond the extended range", "Mars\r\n1\r\n4\r\n1.2E4932 ; mass\r\n", 4, "1.2E4932", OutOfRange},
+      {"a bad token after blank lines", "Mars\r\n\r\n\r\nyes\r\n", 4, "yes", NotANumber},
+      {"a bad token behind lone LFs", "Mars\n1\n4\n1\n2\n3\n4\n5\n6\n7\nx7\n", 11, "x7", NotANumber},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,7 +231,7 @@ TEST_F(BodyFileTest, ABrokenFileLeavesTheCatalogueAndSaysWhere) {
     EXPECT_EQ(result.fileName, PathOf("in.cvn"));
     EXPECT_EQ(result.line, c.line);
     EXPECT_EQ(result.offendingText, c.offendingText);
-    EXPECT_FALSE(result.reason.empty());
+    EXPECT_EQ(result.reason, c.reason);
     EXPECT_EQ(list, handle);
     EXPECT_EQ(Summaries(list), before);
     ReleaseList(list);
@@ -367,6 +401,140 @@ TEST_F(BodyFileTest, ALoopOfLinksCannotBeSaved) {
   AppendBody(list, Earth);
   EXPECT_EQ(SaveBodies(PathOf("a.cvn"), list).status, SaveStatus::CannotCreate);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"a.cvn", "b.cvn"}));
+}
+
+TEST_F(BodyFileTest, AFileCutShortWhileItIsReadLeavesTheCatalogue) {
+  std::string big;
+  for (int i = 0; i < 1000; ++i) big += EarthRecord;  // about 330 kB, several buffers
+  const struct {
+    const char* what;
+    off_t cutTo;
+  } cases[] = {{"emptied", 0}, {"cut behind what was read", 200 * 1024}, {"cut inside a record", 300 * 1024 + 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HaveCatalogue();
+    WriteWholeFile(PathOf("in.cvn"), big);
+    BodyFileLoad load;
+    ASSERT_TRUE(BeginLoad(PathOf("in.cvn"), load));
+    ASSERT_TRUE(ContinueLoad(load, 10));
+    ASSERT_EQ(truncate(PathOf("in.cvn").c_str(), c.cutTo), 0);
+    while (ContinueLoad(load, 10)) {}
+    const LoadResult result = FinishLoad(load, list);
+    EXPECT_EQ(result.status, LoadStatus::Broken);
+    EXPECT_EQ(result.reason, "The file changed during the load: it got shorter.");
+    EXPECT_EQ(result.offendingText, "");
+    EXPECT_EQ(Summaries(list), before);
+    ReleaseList(list);
+  }
+}
+
+TEST_F(BodyFileTest, ALoadInStepsTellsHowFarItHasCome) {
+  std::string big;
+  for (int i = 0; i < 1000; ++i) big += EarthRecord;
+  WriteWholeFile(PathOf("in.cvn"), big);
+  BodyFileLoad load;
+  ASSERT_TRUE(BeginLoad(PathOf("in.cvn"), load));
+  EXPECT_EQ(LoadPercent(load), 0);
+  std::vector<int> seen;
+  while (ContinueLoad(load, 100)) seen.push_back(LoadPercent(load));
+  EXPECT_EQ(LoadPercent(load), 100);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  ASSERT_EQ(seen.size(), 10u);
+  EXPECT_NEAR(seen[4], 50, 1);  // 500 of 1000 records
+  ASSERT_EQ(FinishLoad(load, list).status, LoadStatus::Loaded);
+  EXPECT_EQ(BodiesOf(list).size(), 1000u);
+}
+
+TEST_F(BodyFileTest, ALoadThatRunsOutOfMemoryLeavesTheCatalogue) {
+  std::string file;
+  for (int i = 0; i < 300; ++i) file += EarthRecord;
+  const std::string path = PathOf("in.cvn");
+  WriteWholeFile(path, file);
+  // The first allocations open the file; the later ones fall on records (two
+  // a body: its node and itself).
+  for (long allowed : {0L, 1L, 2L, 3L, 10L, 101L, 500L, 550L}) {
+    SCOPED_TRACE(allowed);
+    HaveCatalogue();
+    BodyNode* handle = list;
+    allocationsLeft = allowed;
+    const LoadResult result = LoadBodies(path, list);
+    allocationsLeft = -1;
+    EXPECT_EQ(result.status, LoadStatus::Broken);
+    EXPECT_EQ(result.reason, "There is not enough memory for the bodies of this file.");
+    EXPECT_EQ(list, handle);
+    EXPECT_EQ(Summaries(list), before);
+    ReleaseList(list);
+  }
+  allocationsLeft = 1'000'000;
+  const LoadResult result = LoadBodies(path, list);
+  allocationsLeft = -1;
+  EXPECT_EQ(result.status, LoadStatus::Loaded);
+  EXPECT_EQ(BodiesOf(list).size(), 300u);
+}
+
+// Runs `save` as an ordinary user when the test runs as root, who may write
+// into any folder; its status becomes the exit code of the child.
+void ExpectSaveStatusAsUser(const std::function<SaveStatus()>& save, SaveStatus expected) {
+  if (geteuid() != 0) {
+    EXPECT_EQ(save(), expected);
+    return;
+  }
+  const uid_t nobody = 65534;
+  EXPECT_EXIT(
+      {
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(99);
+        _exit(int(save()));
+      },
+      ::testing::ExitedWithCode(int(expected)), "");
+}
+
+TEST_F(BodyFileTest, AWritableFileInAFolderThatIsNotIsNotReplaced) {
+  ASSERT_EQ(mkdir(PathOf("locked").c_str(), 0700), 0);
+  WriteWholeFile(PathOf("locked/open.cvn"), "old");
+  ASSERT_EQ(chmod(PathOf("locked/open.cvn").c_str(), 0666), 0);
+  ASSERT_EQ(chmod(PathOf("locked").c_str(), 0555), 0);
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  AppendBody(list, Earth);
+  const std::string target = PathOf("locked/open.cvn"), missing = PathOf("locked/new.cvn");
+  ExpectSaveStatusAsUser([&] { return SaveBodies(target, list).status; }, SaveStatus::FolderNotWritable);
+  // A file that does not exist yet simply cannot be made.
+  ExpectSaveStatusAsUser([&] { return SaveBodies(missing, list).status; }, SaveStatus::CannotCreate);
+  EXPECT_EQ(ReadWholeFile(target), "old");
+  EXPECT_EQ(fs::directory_iterator(PathOf("locked"))->path().filename(), "open.cvn");
+}
+
+TEST_F(BodyFileTest, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
+  // A process that has ended, and one that is alive (this test's parent).
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), alive = std::to_string(getppid());
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {
+      {".out.cvn." + dead + "-1.tmp", false},
+      {".out.cvn." + dead + "-17.tmp", false},
+      {".out.cvn." + std::to_string(getpid()) + "-3.tmp", false},  // an earlier process of this number
+      {".out.cvn." + alive + "-2.tmp", true},                      // a save still going on
+      {".other.cvn." + dead + "-1.tmp", true},                     // another target's
+      {".out.cvn." + dead + "-1.tmp~", true},
+      {".out.cvn." + dead + ".tmp", true},
+      {".out.cvn.0-1.tmp", true},
+      {".out.cvn.99999999999999999999-1.tmp", true},
+      {"out.cvn." + dead + "-1.tmp", true},
+  };
+  std::vector<std::string> expected{"out.cvn"};
+  for (const auto& f : files) {
+    WriteWholeFile(PathOf(f.name), "half a save");
+    if (f.stays) expected.push_back(f.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  AppendBody(list, Earth);
+  ASSERT_EQ(SaveBodies(PathOf("out.cvn"), list).status, SaveStatus::Saved);
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(ReadWholeFile(PathOf("out.cvn")), EarthRecord);
 }
 
 }  // namespace

@@ -69,55 +69,72 @@ TEST_F(SolarFileTest, HasNoTotalMomentum) {
   for (double p : momentum) EXPECT_LT(std::fabs(p), 1e-12 * scale);
 }
 
-// The pairwise semi-implicit Euler step in step units (km, km per step, G m dt^2),
-// written out here as a reference while the simulation lives elsewhere.
-void ReferenceStep(std::vector<Body>& b) {
-  const size_t last = b.size() - 1;
-  for (size_t i = 0; i < last; ++i) {
-    for (size_t j = i + 1; j <= last; ++j) {
-      const double dx = b[j].x - b[i].x, dy = b[j].y - b[i].y, dz = b[j].z - b[i].z;
-      const double r2 = dz * dz + (dy * dy + dx * dx);
-      const double r3 = r2 * std::sqrt(r2);
-      const double ai = b[j].mass / r3, aj = b[i].mass / r3;
-      b[i].vx = ai * dx + b[i].vx;
-      b[i].vy = ai * dy + b[i].vy;
-      b[i].vz = ai * dz + b[i].vz;
-      b[j].vx = b[j].vx - aj * dx;
-      b[j].vy = b[j].vy - aj * dy;
-      b[j].vz = b[j].vz - aj * dz;
-    }
-    b[i].x += b[i].vx;
-    b[i].y += b[i].vy;
-    b[i].z += b[i].vz;
-  }
-  b[last].x += b[last].vx;
-  b[last].y += b[last].vy;
-  b[last].z += b[last].vz;
+// Where the bodies truly stood at 2000 January 1, 12:00 TDB: JPL Horizons'
+// geometric heliocentric states (planet and Pluto centres; the Moon's from the
+// Earth's centre), their ICRF axes turned to the ecliptic of J2000 (obliquity
+// 84381.448"), as longitude, latitude (degrees) and distance (km).
+struct Place {
+  const char* name;
+  double longitudeDeg, latitudeDeg, distanceKm;
+};
+const Place HeliocentricPlaces[] = {
+    {"Mercury", 253.782928, -3.022764, 69783139.3},  {"Venus", 182.602897, 3.264606, 107742319.9},
+    {"Earth", 100.377823, -0.000238, 147103727.0},   {"Mars", 359.447281, -1.419668, 208121705.7},
+    {"Jupiter", 36.294594, -1.174588, 742810428.9},  {"Saturn", 45.722221, -2.303195, 1373884072.0},
+    {"Uranus", 316.418639, -0.684841, 2980591826.3}, {"Neptune", 303.928861, 0.242005, 4505974632.0},
+    {"Pluto", 250.546225, 11.161475, 4521332012.5},
+};
+const Place MoonFromEarth = {"Moon", 223.318924, 5.170872, 402448.6};
+
+constexpr double DegreesPerRadian = 180 / 3.14159265358979323846;
+
+struct Offset {
+  double x, y, z;  // km
+};
+
+Offset Between(const Body& from, const Body& to) {
+  return {(to.x - from.x) / 1000, (to.y - from.y) / 1000, (to.z - from.z) / 1000};
 }
 
-TEST_F(SolarFileTest, BringsTheEarthBackAfterOneYearOfDailySteps) {
-  const double dtSeconds = 86400;
-  const double massFactor = (6.6726e-20 * dtSeconds) * dtSeconds;
-  std::vector<Body> run;
-  for (Body body : bodies) {
-    if (!body.enabled) continue;
-    body.x /= 1000, body.y /= 1000, body.z /= 1000;
-    body.vx = body.vx * dtSeconds / 1000, body.vy = body.vy * dtSeconds / 1000, body.vz = body.vz * dtSeconds / 1000;
-    body.mass *= massFactor;
-    run.push_back(body);
+Offset FromPlace(const Place& place) {
+  const double lon = place.longitudeDeg / DegreesPerRadian, lat = place.latitudeDeg / DegreesPerRadian;
+  return {place.distanceKm * std::cos(lat) * std::cos(lon), place.distanceKm * std::cos(lat) * std::sin(lon),
+          place.distanceKm * std::sin(lat)};
+}
+
+double Length(const Offset& o) { return std::hypot(o.x, o.y, o.z); }
+
+// The angle between two directions, in degrees.
+double Separation(const Offset& a, const Offset& b) {
+  const double cross = std::hypot(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+  return std::atan2(cross, a.x * b.x + a.y * b.y + a.z * b.z) * DegreesPerRadian;
+}
+
+const Body& Named(const std::vector<Body>& bodies, const std::string& name) {
+  for (const Body& body : bodies) {
+    if (body.name == name) return body;
   }
-  const size_t sun = 0, earth = 3;
-  ASSERT_EQ(run[earth].name, "Earth");
-  auto fromSun = [&](const std::vector<Body>& b) {
-    return std::vector<double>{b[earth].x - b[sun].x, b[earth].y - b[sun].y, b[earth].z - b[sun].z};
-  };
-  const std::vector<double> start = fromSun(run);
-  for (int day = 0; day < 365; ++day) ReferenceStep(run);
-  const std::vector<double> end = fromSun(run);
-  const double distance = std::hypot(start[0], start[1], start[2]);
-  const double miss = std::hypot(end[0] - start[0], end[1] - start[1], end[2] - start[2]);
-  EXPECT_LT(miss, 0.02 * distance) << "missed by " << miss << " km of " << distance;
-  EXPECT_NEAR(distance, 1.47e8, 0.01e8);  // early January: near perihelion
+  ADD_FAILURE() << "no body named " << name;
+  return bodies.front();
+}
+
+TEST_F(SolarFileTest, PutsEachPlanetAndPlutoAtItsPlaceOfJ2000) {
+  const Body& sun = Named(bodies, "Sun");
+  for (const Place& place : HeliocentricPlaces) {
+    SCOPED_TRACE(place.name);
+    const Offset offset = Between(sun, Named(bodies, place.name));
+    const double longitude = std::atan2(offset.y, offset.x) * DegreesPerRadian;
+    const double latitude = std::atan2(offset.z, std::hypot(offset.x, offset.y)) * DegreesPerRadian;
+    EXPECT_LT(std::fabs(std::remainder(longitude - place.longitudeDeg, 360.0)) * 3600, 30) << "arcseconds off";
+    EXPECT_LT(std::fabs(latitude - place.latitudeDeg) * 3600, 30) << "arcseconds off";
+    EXPECT_NEAR(Length(offset) / place.distanceKm, 1, 1e-4);
+  }
+}
+
+TEST_F(SolarFileTest, PutsTheMoonAtItsPlaceFromTheEarth) {
+  const Offset offset = Between(Named(bodies, "Earth"), Named(bodies, "Moon"));
+  EXPECT_LT(Separation(offset, FromPlace(MoonFromEarth)), 0.02);
+  EXPECT_NEAR(Length(offset) / MoonFromEarth.distanceKm, 1, 1e-3);
 }
 
 }  // namespace

@@ -57,6 +57,44 @@ TEST_F(TextFileTest, ABadTokenBlocksEveryReadAndWriteUntilQueried) {
   EXPECT_EQ(ReadInt(file), 8);
 }
 
+TEST_F(TextFileTest, TellsAValueOutOfRangeFromTextThatIsNoNumber) {
+  enum Reader { Real, Int };
+  const struct {
+    const char* token;
+    Reader reader;
+    uint16_t status;
+  } cases[] = {
+      {"1.5E3", Real, 0},
+      {"-2147483647", Int, 0},
+      {"1.2E4932", Real, IoNumberOutOfRange},  // beyond the extended range
+      {"-1E5000", Real, IoNumberOutOfRange},
+      {"1e99999999999", Real, IoNumberOutOfRange},  // the exponent itself overflows
+      {".5E+$FFFFFFFFF", Real, IoNumberOutOfRange},
+      {"2147483648", Int, IoNumberOutOfRange},
+      {"-2147483648", Int, IoNumberOutOfRange},
+      {"$100000000", Int, IoNumberOutOfRange},
+      {"+99999999999999999999", Int, IoNumberOutOfRange},
+      {"1.0", Int, IoBadNumber},
+      {"1E5", Int, IoBadNumber},
+      {"heavy", Real, IoBadNumber},
+      {"1E", Real, IoBadNumber},
+      {"1E5000x", Real, IoBadNumber},  // wrong before it is too big
+      {"--1", Int, IoBadNumber},
+      {"$", Int, IoBadNumber},
+      {"$G", Int, IoBadNumber},
+      {"E5", Real, IoBadNumber},
+      {"+", Real, IoBadNumber},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.token);
+    Open(std::string(c.token) + " ; field\r\n");
+    if (c.reader == Real) ReadReal(file);
+    else ReadInt(file);
+    EXPECT_EQ(IoResult(file), c.status);
+    CloseTextFile(file);
+  }
+}
+
 TEST_F(TextFileTest, ConvertsOnlyTheStartOfALongToken) {
   // 64 characters of a real and 32 of an integer are converted; the rest of
   // each token is dropped, and the next token is read normally.
@@ -65,7 +103,7 @@ TEST_F(TextFileTest, ConvertsOnlyTheStartOfALongToken) {
   EXPECT_EQ(file.token.size(), RealTokenLength);
   EXPECT_EQ(ReadInt(file), 4);
   EXPECT_EQ(ReadInt(file), 0);  // 32 nines are still too large
-  EXPECT_EQ(IoResult(file), IoBadNumber);
+  EXPECT_EQ(IoResult(file), IoNumberOutOfRange);
   EXPECT_EQ(file.token.size(), IntTokenLength);
   EXPECT_EQ(ReadInt(file), 5);
 }

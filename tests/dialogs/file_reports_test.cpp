@@ -153,6 +153,10 @@ TEST(ReportSave, ShowsWhyAndWaitsForAKey) {
       {"the disk filled up", SaveStatus::WriteFailed, "No space left on device",
        {Centred("BODIES NOT SAVED", 60), "File: OUT.CVN", "The file could not be written completely.",
         "No space left on device", "The bodies in memory are unchanged.", "", PressAnyKey}},
+      {"a writable file in a folder that is not", SaveStatus::FolderNotWritable, "Permission denied",
+       {Centred("BODIES NOT SAVED", 60), "File: OUT.CVN", "The folder is not writable, so the file cannot be",
+        "replaced safely. The file is left as it was.", "The bodies in memory are unchanged.", "",
+        PressAnyKey}},
   };
   for (const Case& k : cases) {
     SaveResult result;

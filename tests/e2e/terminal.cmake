@@ -1,6 +1,6 @@
 # The real program in a detached 80x25 tmux session, driven with send-keys and
 # read back with capture-pane (skipped when tmux is missing).
-foreach(scenario menu simulate sigterm)
+foreach(scenario menu simulate sigterm file_size_limit)
   add_test(NAME terminal.${scenario}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/terminal/run_terminal_e2e.sh
       ${CMAKE_BINARY_DIR}/corvalen ${CMAKE_CURRENT_BINARY_DIR}/e2e-terminal-${scenario} ${scenario}

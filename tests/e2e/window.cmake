@@ -1,7 +1,7 @@
 # The real program in a window under Xvfb, driven with xdotool (skipped when
 # either is missing). Each test starts its own X server on a free display.
 add_executable(window_screenshot_check ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window/screenshot_check.cpp)
-target_link_libraries(window_screenshot_check PRIVATE platform)
+target_link_libraries(window_screenshot_check PRIVATE platform_png)
 
 # Under the sanitizers the window draws with SDL's software renderer: the GL
 # drivers that SDL otherwise loads and unloads again leave allocations behind

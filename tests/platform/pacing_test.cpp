@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -152,6 +153,101 @@ TEST_F(PacingTest, TerminationWithoutAHandlerShutsTheBackendDownAndExitsZero) {
         KeyPressed();
       },
       ::testing::ExitedWithCode(0), "backend shut down");
+}
+
+// A paced backend on a clock of the test's own: a wait moves the clock on by
+// exactly its timeout, and the program's work between polls is a step the test
+// takes, so the schedule is checked to the millisecond without sleeping.
+PacingClock::time_point fakeNow;
+PacingClock::time_point FakeNow() { return fakeNow; }
+
+class FakeClockBackend : public Backend {
+ public:
+  void Present() override { ++presents; }
+  void WaitForInput(int timeoutMs) override {
+    fakeNow += std::chrono::milliseconds(timeoutMs);
+    waitedMs += timeoutMs;
+  }
+  int MaxPresentsPerSecond() const override { return 50; }
+
+  int presents = 0;
+  int waitedMs = 0;
+};
+
+class FakeClockPacingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fakeNow = PacingClock::time_point(std::chrono::hours(1));
+    SetPacingClock(FakeNow);
+    HeadlessStart();
+    SetBackend(&backend);
+    int16_t driver = DetectDriver, mode = 0;
+    InitGraph(driver, mode, "");
+  }
+  void TearDown() override {
+    SetBackend(nullptr);
+    SetPacingClock(nullptr);
+  }
+  // One animation iteration: the poll that found no key, and how long it
+  // waited for its slot.
+  int Iteration() {
+    backend.waitedMs = 0;
+    EXPECT_FALSE(KeyPressed());
+    return backend.waitedMs;
+  }
+  void Work(int ms) { fakeNow += std::chrono::milliseconds(ms); }
+  FakeClockBackend backend;
+};
+
+TEST_F(FakeClockPacingTest, AStallOfMoreThanAQuarterSecondRestartsTheScheduleInsteadOfRacing) {
+  // At 8 iterations a second a slot is 125 ms. Behind by up to 250 ms the
+  // missed slots are run at once to catch up; further behind, the schedule
+  // starts afresh from now.
+  struct Row {
+    int stallMs;
+    std::vector<int> slotWaitsAfter;
+  };
+  const Row rows[] = {
+      {0, {125, 125}},
+      {50, {75, 125}},
+      {240, {0, 10, 125}},
+      {250, {0, 0, 125}},
+      {251, {125, 125}},
+      {5000, {125, 125}},
+  };
+  while (IterationsPerSecond() > 8) ChangeSpeed(true);
+  ASSERT_EQ(IterationsPerSecond(), 8);
+  for (const Row& row : rows) {
+    SCOPED_TRACE("stall of " + std::to_string(row.stallMs) + " ms");
+    for (int i = 0; i < 3; ++i) Iteration();  // on the schedule again
+    ASSERT_EQ(Iteration(), 125);
+    Work(row.stallMs);
+    std::vector<int> waits;
+    for (size_t i = 0; i < row.slotWaitsAfter.size(); ++i) waits.push_back(Iteration());
+    EXPECT_EQ(waits, row.slotWaitsAfter);
+  }
+}
+
+TEST_F(FakeClockPacingTest, PresentsKeepToTheBackendsRateAndAPauseBanksNoFrames) {
+  for (int i = 0; i < 20; ++i) ChangeSpeed(false);
+  ASSERT_EQ(IterationsPerSecond(), 0);
+  // Every iteration changes the screen and takes a millisecond: the backend
+  // wants 50 frames a second, so one iteration in twenty is presented.
+  auto run = [&](int iterations) {
+    backend.presents = 0;
+    for (int i = 0; i < iterations; ++i) {
+      PutPixel(i % 100, 0, uint16_t(1 + i % 15));
+      EXPECT_EQ(Iteration(), 0);
+      Work(1);
+    }
+    return backend.presents;
+  };
+  EXPECT_EQ(run(1000), 50);
+  // A second with nothing new to show: afterwards the rate is the same, not a
+  // burst of the frames the pause did not use.
+  Work(1000);
+  EXPECT_EQ(run(100), 5);
+  EXPECT_EQ(run(1000), 50);
 }
 
 TEST(HeadlessPacingTest, HeadlessIterationsAreNeverDelayed) {

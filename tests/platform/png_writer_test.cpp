@@ -108,7 +108,7 @@ TEST_F(PngWriterTest, TextPageCellsShowTheirGlyphsInTheirColours) {
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 400);
   // "N" of "Name: " at column 12, row 7: foreground dots light blue on light grey.
-  const uint8_t* glyph = Font8x16['N'];
+  const uint8_t* glyph = Font8x16[uint8_t('N')];
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 8; ++x) {
       const Rgb want = (glyph[y] & (0x80 >> x)) ? PcPalette[9] : PcPalette[7];

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "gravity_lanes_generic.h"
+#include "gravity_literal_unoptimised.h"
 #include "sim/gravity_lanes.h"
 
 namespace {
@@ -144,47 +146,15 @@ std::vector<Body> OrbitingSystem(int n) {
 
 }  // namespace
 
-// The literal loop once more, compiled without optimisation, so that what an
-// optimising compiler may do to the library's loops (contracting into fused
-// multiply-adds, reordering) shows up as a difference in the bit table.
-#pragma GCC push_options
-#pragma GCC optimize("O0")
-static void LiteralStepUnoptimised(int8_t lastIndex, Body* b) {
-  for (int i = 0; i < lastIndex; ++i) {
-    for (int j = i + 1; j <= lastIndex; ++j) {
-      double dx = b[j].x - b[i].x;
-      double dy = b[j].y - b[i].y;
-      double dz = b[j].z - b[i].z;
-      double r2 = dz * dz + (dy * dy + dx * dx);
-      double r3 = r2 * std::sqrt(r2);
-      if (r3 == 0) continue;
-      double ai = b[j].mass / r3;
-      double aj = b[i].mass / r3;
-      b[i].vx = ai * dx + b[i].vx;
-      b[i].vy = ai * dy + b[i].vy;
-      b[i].vz = ai * dz + b[i].vz;
-      b[j].vx = b[j].vx - aj * dx;
-      b[j].vy = b[j].vy - aj * dy;
-      b[j].vz = b[j].vz - aj * dz;
-    }
-    b[i].x = b[i].x + b[i].vx;
-    b[i].y = b[i].y + b[i].vy;
-    b[i].z = b[i].z + b[i].vz;
-  }
-  b[lastIndex].x = b[lastIndex].x + b[lastIndex].vx;
-  b[lastIndex].y = b[lastIndex].y + b[lastIndex].vy;
-  b[lastIndex].z = b[lastIndex].z + b[lastIndex].vz;
-}
-#pragma GCC pop_options
-
 TEST(GravityStep, EveryLaneWidthKeepsEveryBitOfTheReference) {
   struct Row {
     const char* name;
     int n;
     bool coincidentPair;  // bodies 1 and 2 start at one point, one with -0 velocities
   };
-  // Every size a run can have: the lanes take the pairs in rounds that depend
-  // on n being odd or even.
+  // Every size a run can have, since how the diagonals of pairs fill the lane
+  // groups depends on n; the last rows come after a larger run, so what that
+  // run left in the lanes' static storage must not reach them.
   const Row rows[] = {
       {"1 body", 1, false},     {"2 bodies", 2, false},   {"3 bodies", 3, false},
       {"4 bodies", 4, false},   {"5 bodies", 5, false},   {"6 bodies", 6, false},
@@ -211,11 +181,24 @@ TEST(GravityStep, EveryLaneWidthKeepsEveryBitOfTheReference) {
     const std::vector<uint64_t> want = StateBits(reference);
     EXPECT_EQ(StateBits(unoptimised), want) << "the unoptimised literal loop";
     EXPECT_EQ(StateBits(chosen), want) << "GravityStep";
-    for (StepLanes lanes : {StepLanes::Sse2, StepLanes::Avx}) {
+    for (StepLanes lanes : AllStepLanes) {
       if (!LanesSupported(lanes)) continue;
       std::vector<Body> bodies = start;
       for (int k = 0; k < Steps; ++k) GravityStepWith(lanes, lastIndex, bodies.data());
-      EXPECT_EQ(StateBits(bodies), want) << (lanes == StepLanes::Avx ? "AVX lanes" : "SSE2 lanes");
+      EXPECT_EQ(StateBits(bodies), want) << LanesName(lanes) << " lanes";
+    }
+    if (row.n >= 2) {
+      const struct {
+        const char* name;
+        void (*advance)(int, Body*);
+      } generic[] = {{"2 generic lanes", AdvanceGenericLanes2},
+                     {"4 generic lanes", AdvanceGenericLanes4},
+                     {"8 generic lanes", AdvanceGenericLanes8}};
+      for (const auto& kernel : generic) {
+        std::vector<Body> bodies = start;
+        for (int k = 0; k < Steps; ++k) kernel.advance(row.n, bodies.data());
+        EXPECT_EQ(StateBits(bodies), want) << kernel.name;
+      }
     }
     for (const Body& b : reference) {
       ASSERT_TRUE(std::isfinite(b.x) && std::isfinite(b.vx)) << "the fixture must stay finite";

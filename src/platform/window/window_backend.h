@@ -1,7 +1,7 @@
 // The window backend: the console as a PC screen in a desktop window (SDL2).
 #pragma once
 #include "platform/backend.h"
-#include "platform/png_writer.h"
+#include "platform/screen_render.h"
 
 #include <string>
 

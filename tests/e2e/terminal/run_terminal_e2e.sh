@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program in a detached 80x25 tmux session, as a user would at
 # a terminal, and reads the screen back with capture-pane.
-#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|sigterm
+#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|sigterm|file_size_limit
 # menu:     the title screen's text, the highlight moving with Down and Up,
 #           down to "Quit", Enter: the closing lines stay on the terminal, the
 #           terminal's modes are as before and the exit status is 0.
@@ -10,6 +10,10 @@
 #           at the title screen; then "Quit".
 # sigterm:  SIGTERM at the main menu ends the program as "Quit" does: the
 #           closing lines, the terminal given back, status 0.
+# file_size_limit: under "ulimit -f 1" (512 bytes), saving the catalogue over
+#           SOLAR.CVN fails with "File too large" instead of killing the
+#           program; the old file and the bodies stay, no temporary file is
+#           left, and Quit still ends with status 0.
 # Run from the repository root (the program reads SOLAR.CVN there). Exit 77
 # (skipped) when tmux is not installed. Every path ends the tmux server.
 set -u
@@ -47,10 +51,17 @@ fail() {
 
 # The program runs under a shell that stays after it, so that what it leaves
 # on the terminal and its exit status can be read.
+limit=""
+if [ "$scenario" = file_size_limit ]; then
+  # A folder of its own, so that the save's files can be seen.
+  cp SOLAR.CVN "$work/SOLAR.CVN"
+  cd "$work"
+  limit="ulimit -f 1;"
+fi
 cat >"$work/session.sh" <<EOF
 modes=\$(stty -g)
 echo \$\$ >"$work/shell.pid"
-env -u DISPLAY -u WAYLAND_DISPLAY "$corvalen"
+env -u DISPLAY -u WAYLAND_DISPLAY sh -c '$limit exec "\$0"' "$corvalen"
 status=\$?
 [ "\$(stty -g)" = "\$modes" ] && same=same || same=changed
 echo "[exit \$status] [modes \$same]"
@@ -105,11 +116,38 @@ await_gone() {
   done
   fail "the screen still shows '$1'"
 }
+# Every key is followed by a wait for what it should show, so that keys reach
+# the program apart, as typed: an Esc followed at once by a cursor key would be
+# one sequence to the terminal too.
 key() {
   tm send-keys -t e2e "$@"
-  # Keys apart, as typed: an Esc followed at once by a cursor key would be
-  # one sequence to the terminal too.
-  sleep 0.15
+}
+# Waits up to $4 tenths of a second for the text $2 on row $1 to stand in the
+# colours $3 (as style_at gives them).
+await_style() {
+  for _ in $(seq "${4:-30}"); do
+    [ "$(style_at "$1" "$2")" = "$3" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# In the simulation a key is pressed again while the screen still shows what
+# it showed before: the simulation drops what is typed while it handles a key,
+# and the screen can show that key's effect before the dropping ends. The
+# effect is awaited for 2 s each time, far longer than a key takes to arrive,
+# so a key is pressed again only when it was dropped.
+#   press_until KEY BEFORE AFTER: KEY until the screen shows AFTER.
+press_until() {
+  for _ in 1 2 3 4 5; do
+    key "$1"
+    for _ in $(seq 20); do
+      screen | grep -qF -- "$3" && return 0
+      sleep 0.1
+    done
+    screen | grep -qF -- "$2" || break
+  done
+  fail "$1 did not take the screen from '$2' to '$3'"
 }
 
 expect_row() {
@@ -149,23 +187,23 @@ check_menu_movement() {
   plain=$(style_at 12 "Enter dt")
   [ "$lit" != "$plain" ] || fail "the first item is not highlighted"
   key Down
-  for _ in $(seq 30); do
-    [ "$(style_at 12 "Enter dt")" = "$lit" ] && break
-    sleep 0.1
-  done
-  [ "$(style_at 12 "Enter dt")" = "$lit" ] || fail "Down did not move the highlight to 'Enter dt'"
+  await_style 12 "Enter dt" "$lit" || fail "Down did not move the highlight to 'Enter dt'"
   [ "$(style_at 11 "Simulate")" = "$plain" ] || fail "Down left 'Simulate' highlighted"
   key Up
-  for _ in $(seq 30); do
-    [ "$(style_at 11 "Simulate")" = "$lit" ] && break
-    sleep 0.1
-  done
-  [ "$(style_at 11 "Simulate")" = "$lit" ] || fail "Up did not move the highlight back"
+  await_style 11 "Simulate" "$lit" || fail "Up did not move the highlight back"
 }
 
-# From "Simulate", down to "Quit" and Enter; the program must end by itself.
+# From "Simulate", down to "Quit", each Down seen to move the highlight on,
+# and Enter; the program must end by itself.
 quit_and_check_exit() {
-  for _ in 1 2 3 4 5 6 7; do key Down; done
+  local lit item r=11
+  lit=$(style_at 11 "Simulate")
+  [ "$lit" != "$(style_at 12 "Enter dt")" ] || fail "the first item is not highlighted"
+  for item in "Enter dt" "Add/Edit Body" "Delete Body" "Display Data" "Load Bodies" "Save Bodies" "Quit"; do
+    r=$((r + 1))
+    key Down
+    await_style $r "$item" "$lit" || fail "Down did not move the highlight to '$item'"
+  done
   key Enter
   await "[exit" 100
   screen | grep -qF "[exit 0] [modes same]" || fail "the program did not end with status 0 and the terminal's modes restored"
@@ -187,11 +225,12 @@ case "$scenario" in
     await "Display"
     await "Mode:"
     await "Dot"
+    shown=Dot
     for mode in Trail Circle Name; do
-      key Enter
-      await "$mode" 50
+      press_until Enter "$shown" "$mode"
+      shown=$mode
     done
-    key Escape
+    press_until Escape "Mode:" "Current dt:"
     await_title_screen
     await_gone "Width:"
     check_title_screen
@@ -206,6 +245,25 @@ case "$scenario" in
     # It ends as "Quit" does.
     expect_row 1 "Program terminated."
     expect_row 2 "End of line."
+    ;;
+  file_size_limit)
+    for _ in 1 2 3 4 5 6; do key Down; done
+    key Enter  # "Save Bodies"
+    await "Enter file name:"
+    tm send-keys -t e2e -l "SOLAR.CVN"
+    key Enter
+    await "BODIES NOT SAVED"
+    await "File too large"
+    await "The bodies in memory are unchanged."
+    cmp -s SOLAR.CVN "$OLDPWD/SOLAR.CVN" || fail "the old file was changed"
+    leftover=$(ls -A | grep -v -e '^SOLAR.CVN$' -e '^session.sh$' -e '^shell.pid$')
+    [ -z "$leftover" ] || fail "files left behind: $leftover"
+    key Enter
+    await_gone "BODIES NOT SAVED"
+    await_title_screen
+    key Up  # from "Save Bodies" to "Simulate": quit_and_check_exit starts there
+    for _ in 1 2 3 4 5; do key Up; done
+    quit_and_check_exit
     ;;
   *)
     fail "unknown scenario $scenario"

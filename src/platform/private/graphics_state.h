@@ -1,6 +1,9 @@
 // The graphics adapter's state, shared by the mode and viewport calls
 // (graphics.cpp) and the drawing calls (drawing.cpp). Platform-internal.
 #pragma once
+#ifndef CORVALEN_PLATFORM_INSIDE
+#error "graphics_state.h belongs to the platform; use platform/graphics.h"
+#endif
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -1,0 +1,62 @@
+// GravityStep on x86-64: the reference loop's arithmetic, several pairs at a
+// time, with the widest lanes the processor has, chosen once at run time so
+// that one binary runs on any x86-64. Bit for bit the same results as
+// GravityStepReference.
+#include "sim/gravity.h"
+#include "sim/gravity_lanes.h"
+#include "sim/gravity_lanes_kernels.h"
+
+namespace {
+
+struct LanesChoice {
+  StepLanes lanes;
+  // Below this many bodies the literal loop is quicker: filling the lane
+  // arrays and forming lanes that hold no pair cost about as much as a few
+  // pairs (measured with AVX and SSE2 on an AMD EPYC core; AVX-512 is taken
+  // to start where AVX does until it is measured).
+  int fewestBodies;
+};
+
+LanesChoice ChooseLanes() {
+  if (LanesSupported(StepLanes::Avx512)) return {StepLanes::Avx512, 5};
+  if (LanesSupported(StepLanes::Avx)) return {StepLanes::Avx, 5};
+  return {StepLanes::Sse2, 5};
+}
+
+}  // namespace
+
+bool LanesSupported(StepLanes lanes) {
+  // libgcc's and compiler-rt's checks cover the operating system saving the
+  // wide registers too.
+  static const bool hasAvx = __builtin_cpu_supports("avx");
+  static const bool hasAvx512 = __builtin_cpu_supports("avx512f");
+  switch (lanes) {
+    case StepLanes::Sse2: return true;
+    case StepLanes::Avx: return hasAvx;
+    case StepLanes::Avx512: return hasAvx512;
+  }
+  return false;
+}
+
+void GravityStepWith(StepLanes lanes, int8_t lastIndex, Body* bodies) {
+  const int n = lastIndex + 1;
+  if (n < 2 || n > LaneCapacity) {
+    // No pair to gain on, or more bodies than a run holds.
+    GravityStepReference(lastIndex, bodies);
+    return;
+  }
+  switch (lanes) {
+    case StepLanes::Avx512: AdvanceAvx512(n, bodies); return;
+    case StepLanes::Avx: AdvanceAvx(n, bodies); return;
+    case StepLanes::Sse2: AdvanceSse2(n, bodies); return;
+  }
+}
+
+void GravityStep(int8_t lastIndex, Body* bodies) {
+  static const LanesChoice choice = ChooseLanes();
+  if (lastIndex + 1 < choice.fewestBodies) {
+    GravityStepReference(lastIndex, bodies);
+  } else {
+    GravityStepWith(choice.lanes, lastIndex, bodies);
+  }
+}
