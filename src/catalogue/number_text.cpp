@@ -642,15 +642,22 @@ std::string TextOfReal(double x, int width) {
     exponent = exactDigits ? WriteExactDigits(digits, magnitude) : WriteLibraryDigits(digits, magnitude);
     // The second rounding, on the digit string: a first dropped digit of 5 or
     // more rounds up, whatever follows it.
+    // The last kept digit, d(n-1) with n - 1 >= 1, takes the carry without a
+    // branch, which random digits would mispredict half the time; only a
+    // carry out of a nine takes the loop.
     auto digit = [digits](int i) -> char& { return digits[i + (i > 0 ? 1 : 0)]; };
-    if (n < ExactDigitCount && digit(n) >= '5') {
-      int i = n - 1;
-      while (i >= 0 && digit(i) == '9') digit(i--) = '0';
-      if (i >= 0) {
-        ++digit(i);
-      } else {
-        digits[0] = '1';
-        ++exponent;
+    if (n < ExactDigitCount) {
+      digit(n - 1) = char(digit(n - 1) + (digit(n) >= '5' ? 1 : 0));
+      if (digit(n - 1) > '9') {
+        int i = n - 1;
+        digit(i--) = '0';
+        while (i >= 0 && digit(i) == '9') digit(i--) = '0';
+        if (i >= 0) {
+          ++digit(i);
+        } else {
+          digits[0] = '1';
+          ++exponent;
+        }
       }
     }
   }
