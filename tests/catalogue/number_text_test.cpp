@@ -312,9 +312,9 @@ TEST(TextToReal, FastPathAgreesWithExactArithmetic) {
     std::string mantissa = std::to_string(w).substr(0, size_t(digits));
     const int exponent = int(random() % 700) - 360;
     texts.push_back(mantissa + "E" + std::to_string(exponent));
-    // 19-digit texts at the midpoint of a random double and the next one up,
-    // and one unit beside it: many of them round to that midpoint in 64 bits
-    // and so to the even double, the others to one side.
+    // 19-digit texts near the midpoint of a random double and the next one
+    // up (within some 64-bit units of it), where the rounding to double is
+    // closest to a tie; the golden table holds the exact ties.
     const double x = std::fabs(DoubleOf(random()));
     const double up = std::nextafter(x, INFINITY);
     if (!std::isfinite(up) || x == 0) continue;
