@@ -628,8 +628,8 @@ std::string TextOfReal(double x, int width) {
   }
 
   // The text is built where it stands: the sign, then d0 "." d1 ... d17 from
-  // the digit writer, of which d1 ... d(n-1) stay where they are and "E" and the
-  // exponent overwrite the rest.
+  // the digit writer, of which d1 ... d(n-1) stay where they are and "E" and
+  // the exponent overwrite the rest.
   char text[1 + DigitRoom];
   text[0] = negative ? '-' : ' ';
   char* const digits = text + 1;  // digits[0] is d0, digits[1] the point, d(i) at digits[i + 1]
@@ -669,8 +669,12 @@ std::string TextOfReal(double x, int width) {
   *out++ = '0';
   *out++ = char('0' + e / 100);
   *out++ = char('0' + e / 10 % 10);
-  *out++ = char('0' + e % 10);
-  return PaddedTo(std::string_view(text, size_t(out - text)), width);
+  *out = char('0' + e % 10);
+  // The string is made once, from the finished text: a width beyond the text
+  // is rare.
+  const size_t length = size_t(n) + 8;
+  if (width <= int(length)) return std::string(text, length);
+  return PaddedTo(std::string_view(text, length), width);
 }
 
 }  // namespace
