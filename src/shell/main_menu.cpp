@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "catalogue/body_file.h"
@@ -12,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/host_files.h"
 #include "platform/keyboard.h"
 #include "sim/simulation.h"
 #include "sim/view_width.h"
@@ -20,7 +22,6 @@
 
 namespace {
 
-constexpr char DefaultBodyFile[] = "SOLAR.CVN";
 constexpr int MainMenuCount = 8;
 
 // Everything that lives from one command to the next.
@@ -94,7 +95,8 @@ void DrawTitleScreen() {
 void LoadFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
-  LoadResult result = LoadBodies(s.fileName, s.list);
+  FetchFileToRead(s.fileName);
+  LoadResult result = LoadBodiesShowingProgress(s.fileName, s.list);
   ReportLoad(result, true);
   // The view follows the catalogue, whatever the load gave.
   ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
@@ -103,7 +105,9 @@ void LoadFile(MainMenuState& s) {
 void SaveFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
-  ReportSave(SaveBodies(s.fileName, s.list));
+  const SaveResult result = SaveBodiesShowingProgress(s.fileName, s.list);
+  if (result.status == SaveStatus::Saved) HandOnWrittenFile(s.fileName);
+  ReportSave(result);
 }
 
 // Runs the command of the choice; false for "Quit".
@@ -136,6 +140,19 @@ void WriteClosingLines() {
   WriteLine("End of line.");
 }
 
+// The start-up catalogue. The named file, or the default one in the current
+// directory; when the default is not there at all, the copy installed with the
+// program, so that an installed Corvalen shows its solar system wherever it is
+// started. A default that is there but unreadable is not replaced behind the
+// user's back.
+LoadResult LoadStartCatalogue(const StartCatalogue& start, BodyList& list) {
+  LoadResult loaded = LoadBodiesShowingProgress(start.fileName, list);
+  if (loaded.status != LoadStatus::CannotOpen || start.named || start.fallback.empty()) return loaded;
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(start.fileName, error))) return loaded;
+  return LoadBodiesShowingProgress(start.fallback, list);
+}
+
 // A closed window or a termination signal ends the program as "Quit" does,
 // without saving.
 [[noreturn]] void TerminateTidily() {
@@ -146,11 +163,11 @@ void WriteClosingLines() {
 
 }  // namespace
 
-void RunMainMenu() {
+void RunMainMenu(const StartCatalogue& start) {
   SetTerminationHandler(TerminateTidily);
   MainMenuState s;
   StartUp(s);
-  LoadResult loaded = LoadBodies(DefaultBodyFile, s.list);
+  const LoadResult loaded = LoadStartCatalogue(start, s.list);
   ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
   FillMenu(s.menu);
   s.choice = 1;
@@ -158,8 +175,9 @@ void RunMainMenu() {
   s.dt = 86400;
 
   DrawTitleScreen();
-  // A missing default catalogue is no news; a broken one is.
-  ReportLoad(loaded, false);
+  // A missing default catalogue is no news; a broken one is, and so is a
+  // missing file the user named.
+  ReportLoad(loaded, start.named);
   for (;;) {
     SetTextColour(LightGreen);
     GotoXY(37, 9);
