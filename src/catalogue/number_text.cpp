@@ -15,6 +15,16 @@ namespace {
 
 __extension__ typedef unsigned __int128 uint128;
 
+// The bits of one type as another, by copy: the browser's C++ library has no
+// std::bit_cast.
+template <typename To, typename From>
+To BitsAs(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 constexpr int ExactDigitCount = 18;
 constexpr int32_t ExponentBound = 4998;
 constexpr uint32_t LargestDecimal = 2147483647;
@@ -189,7 +199,7 @@ double ToDouble(const Extended& value) {
   if (top < DoubleLeastNormalExponent) {
     // A subnormal's bits are its units of 2^-1074; a carry to 2^52 is the
     // least normal double, whose bits are the same number.
-    return std::bit_cast<double>(kept);
+    return BitsAs<double>(kept);
   }
   int64_t biased = top + 1023;
   if (kept == uint64_t(1) << 53) {
@@ -197,7 +207,7 @@ double ToDouble(const Extended& value) {
     ++biased;
   }
   if (biased > 2046) return DBL_MAX;
-  return std::bit_cast<double>((uint64_t(biased) << 52) | (kept & ((uint64_t(1) << 52) - 1)));
+  return BitsAs<double>((uint64_t(biased) << 52) | (kept & ((uint64_t(1) << 52) - 1)));
 }
 
 // digits x 10^power exactly, rounded to 64 bits. The digit text may hold a
@@ -547,7 +557,7 @@ concept LibraryFormatsPrecision =
 SignificantDigits ExactDigits(double magnitude) {
   // magnitude = significand x 2^binary, then digits = the nearest integer to
   // magnitude x 10^(17 - E), ties to even, where 10^E <= magnitude < 10^(E+1).
-  const uint64_t bits = std::bit_cast<uint64_t>(std::fabs(magnitude));
+  const uint64_t bits = BitsAs<uint64_t>(std::fabs(magnitude));
   const int field = int(bits >> 52);
   const uint64_t significand = field == 0 ? bits : (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
   const int binary = field == 0 ? -1074 : field - 1075;
@@ -620,7 +630,7 @@ std::string TextOfReal(double x, int width) {
   // A catalogue value is always finite; these texts only keep a display of a
   // diverged simulation from stopping the program. A NaN has no sign to show,
   // though 0/0 sets its sign bit.
-  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  const uint64_t bits = BitsAs<uint64_t>(x);
   const bool negative = (bits >> 63) != 0;
   if ((~bits & (uint64_t(0x7FF) << 52)) == 0) {
     if ((bits << 12) != 0) return PaddedTo(" NAN", width);
@@ -638,7 +648,7 @@ std::string TextOfReal(double x, int width) {
     std::memset(digits, '0', ExactDigitCount + 1);
     digits[1] = '.';
   } else {
-    const double magnitude = std::bit_cast<double>(bits & ~(uint64_t(1) << 63));
+    const double magnitude = BitsAs<double>(bits & ~(uint64_t(1) << 63));
     exponent = exactDigits ? WriteExactDigits(digits, magnitude) : WriteLibraryDigits(digits, magnitude);
     // The second rounding, on the digit string: a first dropped digit of 5 or
     // more rounds up, whatever follows it.

@@ -283,6 +283,7 @@ TEST(NumberTexts, ReproduceTheGoldenTable) {
 // ones must never give another text; elsewhere our own are the only source,
 // and the golden table holds them to the truth.
 TEST(RealToText, GivesTheSameTextsFromTheLibrarysDigitsAndFromOurOwn) {
+  RecordProperty("RealToTextDigits", LibraryHasDigits() ? "std::to_chars" : "own exact digits");
   std::vector<double> values = {0.0, -0.0, DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 1.0, 0.1, 1e22, 1e23, 9.5, 0.3, -2.5};
   for (int k = -1074; k <= 1023; ++k) values.push_back(std::ldexp(1.0, k));
   for (int q = -323; q <= 308; ++q) {
