@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/host_files.h"
 #include "platform/keyboard.h"
 #include "sim/simulation.h"
 #include "sim/view_width.h"
@@ -94,7 +95,8 @@ void DrawTitleScreen() {
 void LoadFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
-  LoadResult result = LoadBodies(s.fileName, s.list);
+  FetchFileToRead(s.fileName);
+  LoadResult result = LoadBodiesShowingProgress(s.fileName, s.list);
   ReportLoad(result, true);
   // The view follows the catalogue, whatever the load gave.
   ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
@@ -103,7 +105,9 @@ void LoadFile(MainMenuState& s) {
 void SaveFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
-  ReportSave(SaveBodies(s.fileName, s.list));
+  const SaveResult result = SaveBodiesShowingProgress(s.fileName, s.list);
+  if (result.status == SaveStatus::Saved) HandOnWrittenFile(s.fileName);
+  ReportSave(result);
 }
 
 // Runs the command of the choice; false for "Quit".
@@ -142,11 +146,11 @@ void WriteClosingLines() {
 // started. A default that is there but unreadable is not replaced behind the
 // user's back.
 LoadResult LoadStartCatalogue(const StartCatalogue& start, BodyList& list) {
-  LoadResult loaded = LoadBodies(start.fileName, list);
+  LoadResult loaded = LoadBodiesShowingProgress(start.fileName, list);
   if (loaded.status != LoadStatus::CannotOpen || start.named || start.fallback.empty()) return loaded;
   std::error_code error;
   if (std::filesystem::exists(std::filesystem::symlink_status(start.fileName, error))) return loaded;
-  return LoadBodies(start.fallback, list);
+  return LoadBodiesShowingProgress(start.fallback, list);
 }
 
 // A closed window or a termination signal ends the program as "Quit" does,

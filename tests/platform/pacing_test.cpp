@@ -27,13 +27,14 @@ class RecordingBackend : public Backend {
     if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 5)));
   }
   void SpeedChanged(int iterationsPerSecond) override { speeds.push_back(iterationsPerSecond); }
-  int MaxPresentsPerSecond() const override { return 1000; }
+  int MaxPresentsPerSecond() const override { return presentRate; }
   void Shutdown() override { std::fputs("backend shut down\n", stderr); }
 
   int presents = 0;
   std::vector<int> waits;
   std::vector<int> speeds;
   int keyAfterWaits = 0;
+  int presentRate = 1000;
 };
 
 class PacingTest : public ::testing::Test {
@@ -125,6 +126,23 @@ TEST_F(PacingTest, UnlimitedSpeedNeverWaits) {
   for (int w : backend.waits) EXPECT_EQ(w, 0);
 }
 
+// A backend that draws only when it gets its turn takes every changed screen;
+// a rated one gets at most its rate, however fast the program goes.
+TEST_F(PacingTest, ABackendWithoutAPresentRateGetsEveryChangedScreen) {
+  for (int i = 0; i < 20; ++i) ChangeSpeed(false);
+  EnterGraphics();
+  for (const int rate : {0, 1}) {
+    backend.presentRate = rate;
+    backend.presents = 0;
+    for (int i = 0; i < 50; ++i) {
+      PutPixel(i, 0, 15);
+      ASSERT_FALSE(KeyPressed());
+    }
+    if (rate == 0) EXPECT_EQ(backend.presents, 50);
+    else EXPECT_LE(backend.presents, 1);
+  }
+}
+
 TEST_F(PacingTest, AKeyArrivingDuringTheSlotEndsTheWait) {
   ChangeSpeed(true);
   while (IterationsPerSecond() > 1) ChangeSpeed(true);  // one iteration a second
@@ -164,14 +182,29 @@ PacingClock::time_point FakeNow() { return fakeNow; }
 class FakeClockBackend : public Backend {
  public:
   void Present() override { ++presents; }
+  // A flood of keys, one every keyEveryMs until floodEndMs (counted from the
+  // clock's start): each one ends the wait it falls into, as typed input does.
   void WaitForInput(int timeoutMs) override {
-    fakeNow += std::chrono::milliseconds(timeoutMs);
+    const auto end = fakeNow + std::chrono::milliseconds(timeoutMs);
+    if (nextKeyMs < floodEndMs && At(nextKeyMs) <= end) {
+      const auto key = std::max(At(nextKeyMs), fakeNow);
+      waitedMs += int(std::chrono::duration_cast<std::chrono::milliseconds>(key - fakeNow).count());
+      fakeNow = key;
+      nextKeyMs += keyEveryMs;
+      PushKey('k');
+      return;
+    }
+    fakeNow = end;
     waitedMs += timeoutMs;
+  }
+  static PacingClock::time_point At(long ms) {
+    return PacingClock::time_point(std::chrono::hours(1)) + std::chrono::milliseconds(ms);
   }
   int MaxPresentsPerSecond() const override { return 50; }
 
   int presents = 0;
   int waitedMs = 0;
+  long nextKeyMs = 0, keyEveryMs = 0, floodEndMs = 0;
 };
 
 class FakeClockPacingTest : public ::testing::Test {
@@ -226,6 +259,64 @@ TEST_F(FakeClockPacingTest, AStallOfMoreThanAQuarterSecondRestartsTheScheduleIns
     for (size_t i = 0; i < row.slotWaitsAfter.size(); ++i) waits.push_back(Iteration());
     EXPECT_EQ(waits, row.slotWaitsAfter);
   }
+}
+
+long MsSinceStart() {
+  return long(std::chrono::duration_cast<std::chrono::milliseconds>(fakeNow - FakeClockBackend::At(0)).count());
+}
+
+TEST_F(FakeClockPacingTest, AKeyFloodLeavesNoWaitBehind) {
+  // A held key that does nothing: each key cuts a wait for a slot short, and
+  // the simulation takes it and flushes what else came, as its loop does.
+  // After the flood the slots are one period apart again, not delayed by the
+  // sum of the slots the keys cut short.
+  struct Row {
+    int iterationsPerSecond;
+    int keyEveryMs;
+    int floodMs;
+  };
+  const Row rows[] = {{4, 30, 10'000}, {15, 30, 10'000}, {60, 2, 5'000}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.iterationsPerSecond) + " a second, a key every " +
+                 std::to_string(row.keyEveryMs) + " ms");
+    while (IterationsPerSecond() > row.iterationsPerSecond) ChangeSpeed(true);
+    while (IterationsPerSecond() < row.iterationsPerSecond) ChangeSpeed(false);
+    ASSERT_EQ(IterationsPerSecond(), row.iterationsPerSecond);
+    const int periodMs = (1000 + row.iterationsPerSecond - 1) / row.iterationsPerSecond;
+    for (int i = 0; i < 3; ++i) Iteration();
+    backend.keyEveryMs = row.keyEveryMs;
+    backend.nextKeyMs = MsSinceStart() + row.keyEveryMs;
+    backend.floodEndMs = MsSinceStart() + row.floodMs;
+    int keys = 0;
+    while (MsSinceStart() < backend.floodEndMs) {
+      Work(1);  // the gravity step and the plot
+      if (!KeyPressed()) continue;
+      for (ReadKey(), ++keys; KeyPressed(); ++keys) ReadKey();
+    }
+    ASSERT_GE(keys, row.floodMs / row.keyEveryMs - 1);
+    // The last wait, after the last key, is at most the slot that key cut.
+    EXPECT_LE(MsSinceStart() - backend.floodEndMs, periodMs + 1);
+    Work(1);
+    EXPECT_LE(Iteration(), periodMs);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(Iteration(), periodMs, 1);
+  }
+}
+
+TEST_F(FakeClockPacingTest, PresentsMadeAtOnceHoldNoLaterPresentBack) {
+  // A program that reads keys from a full buffer presents at once each time,
+  // thousands of times a frame; the next paced present is still due within a
+  // frame period (20 ms at 50 a second).
+  RestoreCrtMode();
+  for (int i = 0; i < 6000; ++i) {
+    WriteText("x");
+    PresentNow();
+  }
+  const int before = backend.presents;
+  ASSERT_EQ(before, 6000);
+  Work(20);
+  WriteText("echo");
+  PresentIfDue();
+  EXPECT_EQ(backend.presents, before + 1);
 }
 
 TEST_F(FakeClockPacingTest, PresentsKeepToTheBackendsRateAndAPauseBanksNoFrames) {

@@ -50,6 +50,7 @@ class WindowBackend final : public Backend {
   void StopTone() override { StopDeviceTone(); }
   void ModeChanged() override { UpdateTitle(); }
   void SpeedChanged(int) override { UpdateTitle(); }
+  void TitleChanged() override { UpdateTitle(); }
   void PauseChanged() override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override { return refreshRate; }
   void Shutdown() override;

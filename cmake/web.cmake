@@ -1,0 +1,91 @@
+# The browser build, under emscripten: the whole program compiled to
+# WebAssembly into one script with the module inlined (tools/build_web.sh puts
+# it into the page), and the tables that must give the same results there as
+# natively, run under node. None of SDL, curses, libpng or zlib goes in.
+#
+# The glyphs are embedded by font_embed, a tool of the host: the build script
+# makes font_data.cpp natively and names it here.
+set(CORVALEN_FONT_DATA "" CACHE FILEPATH "font_data.cpp made by a host build of font_embed")
+if(NOT EXISTS "${CORVALEN_FONT_DATA}")
+  message(FATAL_ERROR "The browser build needs CORVALEN_FONT_DATA (see tools/build_web.sh)")
+endif()
+
+include_directories(${CMAKE_SOURCE_DIR}/src)
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web_compat/bit_cast.h")
+set(platform_dir ${CMAKE_SOURCE_DIR}/src/platform)
+
+function(web_platform_target name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PRIVATE ${platform_dir}/private)
+  target_compile_definitions(${name} PRIVATE CORVALEN_PLATFORM_INSIDE)
+endfunction()
+
+# The console core with the screen renderer: everything of the platform's
+# folder but the PNG writer, the headless backend and the native start-up.
+file(GLOB web_core_sources CONFIGURE_DEPENDS ${platform_dir}/*.cpp)
+list(FILTER web_core_sources EXCLUDE REGEX "/(png_writer|headless|startup)\\.cpp$")
+web_platform_target(platform ${web_core_sources} ${CORVALEN_FONT_DATA})
+
+# The fourth backend, and the start-up that picks it.
+file(GLOB web_backend_sources CONFIGURE_DEPENDS ${platform_dir}/web/*.cpp)
+web_platform_target(platform_web ${web_backend_sources})
+target_link_libraries(platform_web PUBLIC platform)
+
+function(corvalen_web_library name folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$|/gravity_lanes_[^/]*\\.cpp$")
+  add_library(${name} STATIC ${sources} ${extra_sources})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+corvalen_web_library(catalogue catalogue)
+corvalen_web_library(fieldedit fieldedit platform)
+corvalen_web_library(textui textui catalogue platform)
+include(${CMAKE_SOURCE_DIR}/src/sim/gravity_lanes.cmake)
+corvalen_gravity_lanes_sources(extra_sources)
+corvalen_web_library(sim sim catalogue textui platform)
+set(extra_sources)
+corvalen_web_library(dialogs dialogs fieldedit textui catalogue platform)
+corvalen_web_library(shell shell dialogs sim fieldedit textui catalogue platform)
+
+# Every wait of the program suspends it and gives the browser its turn.
+set(web_link_options -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_RUNTIME_METHODS=[FS] -sFORCE_FILESYSTEM=1)
+
+add_executable(corvalen_web ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
+target_link_libraries(corvalen_web PRIVATE shell platform_web)
+target_compile_definitions(corvalen_web PRIVATE CORVALEN_VERSION="${PROJECT_VERSION}")
+set(web_page_script ${CMAKE_SOURCE_DIR}/src/platform/web/web_page.js)
+target_link_options(corvalen_web PRIVATE ${web_link_options} -sENVIRONMENT=web
+  "SHELL:--pre-js ${web_page_script}" "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/SOLAR.CVN@/SOLAR.CVN")
+set_target_properties(corvalen_web PROPERTIES OUTPUT_NAME corvalen SUFFIX .js
+  LINK_DEPENDS "${web_page_script};${CMAKE_SOURCE_DIR}/SOLAR.CVN" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Tables that must hold in the WebAssembly build as natively, under node,
+# with GoogleTest built from the sources Debian ships.
+if(CORVALEN_TESTS)
+  set(gtest_root /usr/src/googletest/googletest)
+  add_library(web_gtest STATIC ${gtest_root}/src/gtest-all.cc ${gtest_root}/src/gtest_main.cc)
+  target_include_directories(web_gtest SYSTEM PUBLIC ${gtest_root}/include PRIVATE ${gtest_root})
+  target_compile_definitions(web_gtest PUBLIC GTEST_HAS_PTHREAD=0)
+  find_program(NODE_EXECUTABLE node REQUIRED)
+  enable_testing()
+  function(corvalen_web_test name filter)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE web_gtest)
+    # The real file system, for the tests that read the shipped catalogue.
+    target_link_options(${name} PRIVATE -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1
+                        -sEXIT_RUNTIME=1)
+    set_target_properties(${name} PROPERTIES SUFFIX .js)
+    add_test(NAME web.${name} COMMAND ${NODE_EXECUTABLE} $<TARGET_FILE:${name}> --gtest_filter=${filter}
+             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/catalogue)
+    set_tests_properties(web.${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "CORVALEN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  endfunction()
+  corvalen_web_test(web_keys_tests * ${CMAKE_SOURCE_DIR}/tests/web/web_keys_test.cpp
+                    ${CMAKE_SOURCE_DIR}/src/platform/web/web_keys.cpp ${CMAKE_SOURCE_DIR}/src/platform/cp437.cpp)
+  # The browser's C library takes any locale name and keeps the decimal point,
+  # so the comma locale that test needs cannot be had there.
+  corvalen_web_test(number_text_tests -CommaLocaleTest.*
+                    ${CMAKE_SOURCE_DIR}/tests/catalogue/number_text_test.cpp)
+  target_link_libraries(number_text_tests PRIVATE catalogue)
+  target_include_directories(number_text_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+endif()

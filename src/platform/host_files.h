@@ -1,0 +1,11 @@
+// The user's files by name, where the backend keeps them somewhere other than
+// the current directory (a browser tab keeps them in its storage, the file
+// picker and downloads). Natively both calls do nothing.
+#pragma once
+#include <string>
+
+// Before the program reads a file the user named: the backend may bring it
+// into the current directory (a missing file stays missing).
+void FetchFileToRead(const std::string& fileName);
+// After the program wrote a file the user named, completely.
+void HandOnWrittenFile(const std::string& fileName);

@@ -1,0 +1,237 @@
+// The page's side lives in web_page.js (loaded before the module); the calls
+// below are the whole of what the program asks of it.
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/screen_render.h"
+#include "platform/web/web_keys.h"
+
+// clang-format off
+EM_JS(double, WebNow, (), { return performance.now(); });
+EM_JS(void, WebShow, (const uint8_t* rgba, int width, int height, int graphics, const char* text), {
+  Module.corvalenPage.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, graphics !== 0,
+                           UTF8ToString(text));
+});
+// The page keeps the count of its queued events in `waiting`, so that a poll
+// learns of them without a call out of the module.
+// The next event the page queued: 0 none, 1 a key (its name or character in
+// `key`, its modifier flags in bits 8-15), 2 the page's "slower", 3 "faster".
+EM_JS(void, WebWatchEvents, (int* waiting), { Module.corvalenPage.watchEvents(waiting); });
+EM_JS(int, WebTakeEvent, (char* key, int capacity), {
+  return Module.corvalenPage.takeEvent(key, capacity);
+});
+EM_ASYNC_JS(void, WebWaitForEvent, (double ms), { await Module.corvalenPage.waitForEvent(ms); });
+EM_ASYNC_JS(void, WebYield, (), { await Module.corvalenPage.yieldToBrowser(); });
+EM_ASYNC_JS(void, WebSleep, (double ms), { await new Promise(resolve => setTimeout(resolve, ms)); });
+EM_JS(void, WebStartTone, (unsigned frequencyHz), { Module.corvalenPage.startTone(frequencyHz); });
+EM_JS(void, WebStopTone, (), { Module.corvalenPage.stopTone(); });
+EM_JS(void, WebSpeed, (int iterationsPerSecond, int graphics, double polls), {
+  Module.corvalenPage.speed(iterationsPerSecond, graphics !== 0, polls);
+});
+EM_ASYNC_JS(void, WebFetchFile, (const char* name), { await Module.corvalenPage.fetchFile(UTF8ToString(name)); });
+EM_JS(void, WebFileWritten, (const char* name), { Module.corvalenPage.fileWritten(UTF8ToString(name)); });
+EM_JS(void, WebShutdown, (const char* text), { Module.corvalenPage.shutdown(UTF8ToString(text)); });
+// clang-format on
+
+namespace {
+
+// As in the window: the cursor is on for a quarter second and off for one;
+// blinking characters change half as often, as on VGA.
+constexpr double CursorBlinkMs = 250;
+constexpr double TextBlinkMs = 500;
+constexpr int TextCellWidth = 9;
+// A program that runs flat out never waits; it still gives the browser a turn
+// this often, so the page paints and keys arrive.
+constexpr double YieldEveryMs = 33;
+// Reading the clock is a call out of the module, which costs more than a poll
+// of the keyboard: a poll that finds no key reads it only this often.
+constexpr int PollsPerClockReading = 32;
+// In graphics mode a wait comes back after a frame at the latest, so that the
+// core presents what the iteration drew while the budget's slot runs on.
+constexpr double GraphicsWaitMs = 16;
+
+bool CursorPhase(double nowMs) { return int64_t(nowMs / CursorBlinkMs) % 2 == 0; }
+bool TextBlinkPhase(double nowMs) { return int64_t(nowMs / TextBlinkMs) % 2 == 0; }
+
+bool PageHasBlinkingCells() {
+  const uint8_t* page = ShownTextPage();
+  for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell)
+    if (page[cell * 2 + 1] & BlinkBit) return true;
+  return false;
+}
+
+class WebBackend final : public Backend {
+ public:
+  // The page shows a picture only when the program gives the browser its
+  // turn, so the picture is drawn then, from the console as it is at that
+  // moment: pictures presented between two turns would never be seen.
+  void Present() override { presentPending = true; }
+  int MaxPresentsPerSecond() const override { return 0; }
+  void WaitForInput(int timeoutMs) override;
+  void StartTone(unsigned frequencyHz) override { WebStartTone(frequencyHz); }
+  void StopTone() override { WebStopTone(); }
+  void HoldSound(unsigned ms) override {
+    ShowIfPresented();
+    WebSleep(double(ms));
+  }
+  void ModeChanged() override { ReportSpeed(); }
+  void SpeedChanged(int) override { ReportSpeed(); }
+  void FetchFile(const std::string& fileName) override {
+    ShowIfPresented();
+    WebFetchFile(fileName.c_str());
+  }
+  void FileWritten(const std::string& fileName) override { WebFileWritten(fileName.c_str()); }
+  void Shutdown() override;
+
+ private:
+  void Show();
+  void ShowIfPresented() {
+    if (presentPending) Show();
+  }
+  bool TakeEvents();
+  bool BlinkShows() const;
+  void RefreshBlink(double nowMs);
+  void ReportSpeed() { WebSpeed(IterationsPerSecond(), InGraphicsMode(), graphicsPolls); }
+
+  bool shownCursorPhase = true, shownTextBlinkPhase = true;
+  bool shownInGraphics = false;
+  bool shutDown = false;
+  bool presentPending = false;
+  bool watching = false;
+  int eventsWaiting = 0;  // kept by the page
+  int pollsSinceClock = 0;
+  double lastYieldMs = 0;
+  // Polls that found no key in graphics mode: one a simulation iteration.
+  double graphicsPolls = 0;
+  std::vector<uint8_t> rgba;
+};
+
+WebBackend theWeb;
+
+void WebBackend::Show() {
+  presentPending = false;
+  const bool graphics = InGraphicsMode();
+  RgbImage image;
+  std::string text;
+  if (graphics) {
+    image = RenderFrameBuffer();
+  } else {
+    const double now = WebNow();
+    shownCursorPhase = CursorPhase(now);
+    shownTextBlinkPhase = TextBlinkPhase(now);
+    image = RenderTextPage(TextCellWidth, shownCursorPhase, shownTextBlinkPhase);
+    text = ShownPageText("\n");
+  }
+  if (graphics != shownInGraphics) {
+    shownInGraphics = graphics;
+    ReportSpeed();
+  }
+  const size_t pixels = size_t(image.width) * size_t(image.height);
+  rgba.resize(pixels * 4);
+  for (size_t i = 0; i < pixels; ++i) {
+    rgba[i * 4] = image.rgb[i * 3];
+    rgba[i * 4 + 1] = image.rgb[i * 3 + 1];
+    rgba[i * 4 + 2] = image.rgb[i * 3 + 2];
+    rgba[i * 4 + 3] = 255;
+  }
+  WebShow(rgba.data(), image.width, image.height, graphics, text.c_str());
+}
+
+// True when something arrived that ends a wait: a key or a new speed.
+bool WebBackend::TakeEvents() {
+  bool answered = false;
+  char key[64];
+  for (;;) {
+    const int event = WebTakeEvent(key, int(sizeof key));
+    if (event == 0) return answered;
+    switch (event & 0xFF) {
+      case 1: {
+        const WebKey mapped = MapBrowserKey(key, uint8_t(event >> 8));
+        if (mapped.kind == WebKeyKind::Key) DeliverKey(mapped.code);
+        else if (mapped.kind == WebKeyKind::ExtendedKey) DeliverExtendedKey(mapped.code);
+        else if (mapped.kind != WebKeyKind::None) ChangeSpeed(mapped.kind == WebKeyKind::Slower);
+        answered |= mapped.kind != WebKeyKind::None;
+        break;
+      }
+      case 2:
+      case 3:
+        ChangeSpeed(event == 2);
+        answered = true;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool WebBackend::BlinkShows() const {
+  if (InGraphicsMode()) return false;
+  return HardwareCursorShown() || PageHasBlinkingCells();
+}
+
+void WebBackend::RefreshBlink(double nowMs) {
+  if (InGraphicsMode() || shownInGraphics) return;
+  if (CursorPhase(nowMs) == shownCursorPhase && TextBlinkPhase(nowMs) == shownTextBlinkPhase) return;
+  if (BlinkShows()) Show();
+}
+
+void WebBackend::WaitForInput(int timeoutMs) {
+  if (shutDown) return;
+  if (!watching) {
+    WebWatchEvents(&eventsWaiting);
+    watching = true;
+  }
+  bool answered = eventsWaiting > 0 && TakeEvents();
+  if (timeoutMs == 0) {
+    if (InGraphicsMode()) ++graphicsPolls;
+    if (++pollsSinceClock < PollsPerClockReading) return;
+    pollsSinceClock = 0;
+    if (WebNow() - lastYieldMs < YieldEveryMs) return;
+    // The page reads the count of polls at its pace, not at every poll.
+    ReportSpeed();
+    ShowIfPresented();
+    WebYield();
+    lastYieldMs = WebNow();
+    if (eventsWaiting > 0) TakeEvents();
+    return;
+  }
+  double now = WebNow();
+  const double deadline = now + timeoutMs;
+  for (;;) {
+    ShowIfPresented();
+    RefreshBlink(now);
+    if (answered) return;
+    if (timeoutMs > 0 && now >= deadline) return;
+    double wakeAt = timeoutMs > 0 ? deadline : now + 60'000;
+    if (BlinkShows()) wakeAt = std::min(wakeAt, (double(int64_t(now / CursorBlinkMs)) + 1) * CursorBlinkMs);
+    const bool graphics = InGraphicsMode();
+    if (graphics) wakeAt = std::min(wakeAt, now + GraphicsWaitMs);
+    WebWaitForEvent(std::max(0.0, wakeAt - now));
+    lastYieldMs = now = WebNow();
+    if (eventsWaiting > 0) answered |= TakeEvents();
+    if (graphics) return;
+  }
+}
+
+void WebBackend::Shutdown() {
+  if (shutDown) return;
+  // What the program showed last (after "Quit", the closing lines) stays on
+  // the page, as the terminal leaves it in the shell.
+  Show();
+  WebStopTone();
+  WebShutdown(InGraphicsMode() ? "" : ShownPageText("\n").c_str());
+  shutDown = true;
+}
+
+}  // namespace
+
+Backend* OpenWebBackend() { return &theWeb; }

@@ -1,0 +1,423 @@
+// The page's side of the web backend, run before the module: the canvas, the
+// keyboard queue, the tone, the speed controls and the user's files. The
+// program calls in through Module.corvalenPage; tests read window.corvalen.
+(function () {
+  'use strict';
+
+  const StoragePrefix = 'corvalen:file:';
+  const events = [];
+  let wakeWaiter = null;
+
+  const screen = document.getElementById('screen');
+  const frame = document.getElementById('frame');
+  const speedLabel = document.getElementById('speed');
+  const closing = document.getElementById('closing');
+  const picker = document.getElementById('picker');
+  // The picture at the adapter's own size, drawn by the same renderer as the
+  // PNG writer; the screen canvas shows it scaled.
+  const picture = document.createElement('canvas');
+  const pictureContext = picture.getContext('2d');
+  const widened = document.createElement('canvas');
+
+  // What the tests read: the picture as presented, the page's text and
+  // counts of what happened.
+  const state = {
+    presents: 0,
+    graphics: false,
+    text: '',
+    polls: 0,
+    speed: 60,
+    firstPresentMs: -1,
+    ended: false,
+    saved: [],
+    pickers: 0,
+    tones: 0,
+    silentTones: 0,
+    pickersRefused: 0,
+    errors: [],
+    picture() {
+      const image = pictureContext.getImageData(0, 0, picture.width, picture.height);
+      let binary = '';
+      const rgb = new Uint8Array(picture.width * picture.height * 3);
+      for (let i = 0, j = 0; i < image.data.length; i += 4) {
+        rgb[j++] = image.data[i];
+        rgb[j++] = image.data[i + 1];
+        rgb[j++] = image.data[i + 2];
+      }
+      for (let i = 0; i < rgb.length; i += 0x8000) binary += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+      return { width: picture.width, height: picture.height, rgb: btoa(binary) };
+    },
+  };
+  window.corvalen = state;
+
+  // The weights with which the source lines (columns or rows) cover each of
+  // `to` screen lines: each screen line takes the share of every source line
+  // that falls in its span.
+  function coverage(from, to) {
+    const scale = from / to, spans = [];
+    for (let i = 0; i < to; ++i) {
+      const a = i * scale, b = (i + 1) * scale, span = [];
+      for (let k = Math.floor(a); k < Math.min(from, Math.ceil(b)); ++k)
+        span.push(k, (Math.min(b, k + 1) - Math.max(a, k)) / scale);
+      spans.push(span);
+    }
+    return spans;
+  }
+
+  // The picture averaged over each screen dot's area: below the picture's own
+  // size every source line still adds its share, so a one-dot stroke is seen
+  // as a fainter line, never dropped.
+  function areaScaled(width, height) {
+    const source = pictureContext.getImageData(0, 0, picture.width, picture.height).data;
+    const w = picture.width, h = picture.height;
+    const across = coverage(w, width), down = coverage(h, height);
+    const rows = new Float32Array(width * h * 3);
+    for (let y = 0; y < h; ++y)
+      for (let x = 0; x < width; ++x) {
+        const span = across[x];
+        let r = 0, g = 0, b = 0;
+        for (let i = 0; i < span.length; i += 2) {
+          const at = (y * w + span[i]) * 4, weight = span[i + 1];
+          r += source[at] * weight;
+          g += source[at + 1] * weight;
+          b += source[at + 2] * weight;
+        }
+        const to = (y * width + x) * 3;
+        rows[to] = r;
+        rows[to + 1] = g;
+        rows[to + 2] = b;
+      }
+    const out = new ImageData(width, height);
+    for (let y = 0; y < height; ++y) {
+      const span = down[y];
+      for (let x = 0; x < width; ++x) {
+        let r = 0, g = 0, b = 0;
+        for (let i = 0; i < span.length; i += 2) {
+          const at = (span[i] * width + x) * 3, weight = span[i + 1];
+          r += rows[at] * weight;
+          g += rows[at + 1] * weight;
+          b += rows[at + 2] * weight;
+        }
+        const to = (y * width + x) * 4;
+        out.data[to] = r;
+        out.data[to + 1] = g;
+        out.data[to + 2] = b;
+        out.data[to + 3] = 255;
+      }
+    }
+    return out;
+  }
+
+  // Scales the picture onto the screen canvas at the device's pixels, in 4:3.
+  // At or above the picture's size: whole-number widening with the nearest
+  // dot, then a smooth scale for the fraction left, so that no column of a
+  // glyph is dropped as a nearest-dot scale by a fraction would drop it.
+  // Below it, an average over each dot's area.
+  function drawScreen() {
+    if (!picture.width) return;
+    const box = frame.getBoundingClientRect();
+    let cssWidth = Math.max(1, box.width), cssHeight = Math.max(1, box.height);
+    if (cssWidth * 3 > cssHeight * 4) cssWidth = cssHeight * 4 / 3;
+    else cssHeight = cssWidth * 3 / 4;
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(cssWidth * ratio)), height = Math.max(1, Math.round(cssHeight * ratio));
+    screen.style.width = width / ratio + 'px';
+    screen.style.height = height / ratio + 'px';
+    if (screen.width !== width) screen.width = width;
+    if (screen.height !== height) screen.height = height;
+    const context = screen.getContext('2d');
+    if (width < picture.width || height < picture.height) {
+      context.putImageData(areaScaled(width, height), 0, 0);
+      return;
+    }
+    const across = Math.floor(width / picture.width), down = Math.floor(height / picture.height);
+    let source = picture;
+    if (across > 1 || down > 1) {
+      widened.width = picture.width * across;
+      widened.height = picture.height * down;
+      const wide = widened.getContext('2d');
+      wide.imageSmoothingEnabled = false;
+      wide.drawImage(picture, 0, 0, widened.width, widened.height);
+      source = widened;
+    }
+    const exact = source.width === width && source.height === height;
+    context.imageSmoothingEnabled = !exact;
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(source, 0, 0, width, height);
+  }
+  let drawPending = false;
+  window.addEventListener('resize', drawScreen);
+
+  // Where the module keeps the count of queued events (see watchEvents).
+  let waitingPointer = 0;
+  function queue(event) {
+    events.push(event);
+    if (waitingPointer) HEAP32[waitingPointer >> 2] = events.length;
+    wake();
+  }
+
+  function wake() {
+    if (wakeWaiter) {
+      const resolve = wakeWaiter;
+      wakeWaiter = null;
+      resolve();
+    }
+  }
+
+  // The tone: a square wave through Web Audio, which a browser lets start only
+  // after the user's first gesture; until then the beeps are silent.
+  let audio = null, oscillator = null, gain = null;
+  function startAudio() {
+    try {
+      if (!audio) {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        audio = new Context();
+      }
+      if (audio.state === 'suspended') audio.resume();
+    } catch (e) {
+      audio = null;
+    }
+  }
+  const RampSeconds = 0.002, Level = 0.15;
+
+  function modifierFlags(event) {
+    return (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.shiftKey ? 4 : 0) | (event.metaKey ? 8 : 0) |
+      (event.getModifierState && event.getModifierState('AltGraph') ? 16 : 0);
+  }
+
+  window.addEventListener('keydown', event => {
+    startAudio();
+    if (state.ended || event.isComposing) return;
+    // The desktop's shortcuts stay the desktop's; every other key is the
+    // program's (Tab, Backspace and F1 must not move focus or go back).
+    if (!event.metaKey) event.preventDefault();
+    queue({ type: 1, key: event.key, modifiers: modifierFlags(event) });
+  }, true);
+  window.addEventListener('pointerdown', startAudio, true);
+
+  function speedControl(id, type) {
+    const button = document.getElementById(id);
+    if (!button) return;
+    // The buttons never take the focus, so Enter and Space stay the program's.
+    button.addEventListener('mousedown', event => event.preventDefault());
+    button.addEventListener('click', () => {
+      startAudio();
+      queue({ type: type });
+    });
+  }
+  speedControl('slower', 2);
+  speedControl('faster', 3);
+
+  function storedFiles() {
+    const files = [];
+    try {
+      for (let i = 0; i < localStorage.length; ++i) {
+        const key = localStorage.key(i);
+        if (key && key.startsWith(StoragePrefix)) files.push(key.slice(StoragePrefix.length));
+      }
+    } catch (e) {
+      // Storage refused (a privacy setting): files then last only the visit.
+    }
+    return files;
+  }
+
+  function bytesToLatin1(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return text;
+  }
+
+  function latin1ToBytes(text) {
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xFF;
+    return bytes;
+  }
+
+  function fileExists(name) {
+    try {
+      return FS.isFile(FS.stat(name).mode);
+    } catch (e) {
+      return false;
+    }
+  }
+
+  Module.corvalenPage = {
+    show(rgba, width, height, graphics, text) {
+      if (picture.width !== width) picture.width = width;
+      if (picture.height !== height) picture.height = height;
+      pictureContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      // The screen follows at the browser's next frame: a program presenting
+      // faster than the display shows is not held up by scaling every picture.
+      if (!drawPending) {
+        drawPending = true;
+        requestAnimationFrame(() => {
+          drawPending = false;
+          drawScreen();
+        });
+      }
+      state.graphics = graphics;
+      if (!graphics) state.text = text;
+      if (state.firstPresentMs < 0) state.firstPresentMs = performance.now();
+      ++state.presents;
+    },
+
+    watchEvents(pointer) {
+      waitingPointer = pointer;
+      HEAP32[pointer >> 2] = events.length;
+    },
+
+    takeEvent(keyPointer, capacity) {
+      const event = events.shift();
+      HEAP32[waitingPointer >> 2] = events.length;
+      if (!event) return 0;
+      if (event.type !== 1) return event.type;
+      stringToUTF8(event.key, keyPointer, capacity);
+      return 1 | (event.modifiers << 8);
+    },
+
+    waitForEvent(ms) {
+      if (events.length) return Promise.resolve();
+      return new Promise(resolve => {
+        const timer = setTimeout(() => {
+          wakeWaiter = null;
+          resolve();
+        }, ms);
+        wakeWaiter = () => {
+          clearTimeout(timer);
+          resolve();
+        };
+      });
+    },
+
+    // A turn for the browser without the clamped delay of a timer.
+    yieldToBrowser() {
+      return new Promise(resolve => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(0);
+      });
+    },
+
+    startTone(frequencyHz) {
+      if (!audio || audio.state !== 'running') {
+        ++state.silentTones;
+        return;
+      }
+      ++state.tones;
+      this.stopTone();
+      const now = audio.currentTime;
+      oscillator = audio.createOscillator();
+      gain = audio.createGain();
+      oscillator.type = 'square';
+      oscillator.frequency.value = Math.min(frequencyHz, audio.sampleRate / 2);
+      gain.gain.setValueAtTime(0, now);
+      gain.gain.linearRampToValueAtTime(Level, now + RampSeconds);
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start(now);
+    },
+
+    stopTone() {
+      if (!oscillator) return;
+      const now = audio.currentTime;
+      gain.gain.cancelScheduledValues(now);
+      gain.gain.setValueAtTime(gain.gain.value, now);
+      gain.gain.linearRampToValueAtTime(0, now + RampSeconds);
+      oscillator.stop(now + RampSeconds);
+      oscillator = null;
+      gain = null;
+    },
+
+    speed(iterationsPerSecond, graphics, polls) {
+      state.speed = iterationsPerSecond;
+      state.polls = polls;
+      if (speedLabel) speedLabel.textContent = iterationsPerSecond > 0 ? iterationsPerSecond + ' steps/s' : 'unlimited';
+    },
+
+    // A file the program is about to read: one kept in the page (shipped,
+    // stored or picked before) is there already; for any other name the user
+    // picks one. A picker that is dismissed leaves the name missing, and the
+    // program reports it as it would a missing file.
+    async fetchFile(name) {
+      if (fileExists(name) || !picker) return;
+      // Without a fresh gesture the browser would not show the picker, and
+      // no answer would ever come.
+      if (navigator.userActivation && !navigator.userActivation.isActive) {
+        ++state.pickersRefused;
+        return;
+      }
+      const file = await new Promise(resolve => {
+        const done = () => {
+          picker.removeEventListener('change', chosen);
+          picker.removeEventListener('cancel', dismissed);
+        };
+        const chosen = () => {
+          done();
+          resolve(picker.files && picker.files[0] ? picker.files[0] : null);
+        };
+        const dismissed = () => {
+          done();
+          resolve(null);
+        };
+        picker.addEventListener('change', chosen);
+        picker.addEventListener('cancel', dismissed);
+        picker.value = '';
+        ++state.pickers;
+        picker.click();
+      });
+      if (!file) return;
+      try {
+        FS.writeFile(name, new Uint8Array(await file.arrayBuffer()));
+      } catch (e) {
+        // Unreadable: the name stays missing.
+      }
+    },
+
+    // A file the program wrote: kept in the browser's storage for the next
+    // visit and offered as a download, byte for byte.
+    fileWritten(name) {
+      let bytes;
+      try {
+        bytes = FS.readFile(name);
+      } catch (e) {
+        return;
+      }
+      try {
+        localStorage.setItem(StoragePrefix + name, bytesToLatin1(bytes));
+      } catch (e) {
+        // Storage full or refused: the download still has it.
+      }
+      const link = document.createElement('a');
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      link.href = url;
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+      state.saved.push(name);
+    },
+
+    shutdown(text) {
+      state.ended = true;
+      if (closing) {
+        closing.textContent = text;
+        closing.hidden = false;
+      }
+    },
+  };
+
+  // The stored files come into the program's directory before it starts, over
+  // the shipped ones of the same name.
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    for (const name of storedFiles()) {
+      try {
+        FS.writeFile(name, latin1ToBytes(localStorage.getItem(StoragePrefix + name) || ''));
+      } catch (e) {
+        // A name the file system refuses is skipped.
+      }
+    }
+  });
+  Module.printErr = text => state.errors.push(text);
+})();

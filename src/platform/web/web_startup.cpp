@@ -1,0 +1,11 @@
+// Picking the backend at start-up, in the browser: there is only the page.
+#include "platform/startup.h"
+
+#include "platform/web/web_backend.h"
+
+bool OpenPlatform() {
+  Backend* backend = OpenWebBackend();
+  if (!backend) return false;
+  SetBackend(backend);
+  return true;
+}

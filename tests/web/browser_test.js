@@ -1,0 +1,298 @@
+// The page in a real browser: Debian's headless Chromium driven through
+// puppeteer-core. Walks the program with keys, holds the canvas to the
+// headless renderer's pictures of the same walk, checks the files (download,
+// storage, picker) and the scaling, and measures what the closing note needs.
+//   node browser_test.js PAGE REFERENCE_DIR WORK_DIR
+// REFERENCE_DIR holds web_reference's pictures of walk.keys and the
+// WEBTEST.CVN the headless program saved on the way. Prints the measurements
+// as JSON on its last line; exits non-zero on the first failure.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [pagePath, referenceDir, workDir] = process.argv.slice(2);
+const Deadline = 20000;  // ms for any one thing the test waits for
+const failures = [];
+
+function fail(what) {
+  failures.push(what);
+  throw new Error(what);
+}
+
+function readWalk() {
+  const walk = [];
+  for (const line of fs.readFileSync(path.join(__dirname, 'walk.keys'), 'utf8').split('\n')) {
+    if (!line || line.startsWith('#') || !line.includes(':')) continue;
+    const colon = line.indexOf(':');
+    walk.push({ name: line.slice(0, colon), keys: line.slice(colon + 1).split(/\s+/).filter(k => k) });
+  }
+  return walk;
+}
+
+function readPpm(file) {
+  const data = fs.readFileSync(file);
+  const header = data.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header) throw new Error(file + ' is no binary PPM');
+  return { width: +header[1], height: +header[2], rgb: data.subarray(header[0].length) };
+}
+
+function writePpm(file, picture) {
+  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${picture.width} ${picture.height}\n255\n`), picture.rgb]));
+}
+
+// The reference pictures of a checkpoint: one a blink phase of a text page.
+function references(name) {
+  return fs.readdirSync(referenceDir)
+    .filter(f => f === name + '.ppm' || (f.startsWith(name + '.c') && f.endsWith('.ppm')))
+    .map(f => readPpm(path.join(referenceDir, f)));
+}
+
+async function pagePicture(page) {
+  const picture = await page.evaluate(() => window.corvalen.picture());
+  return { width: picture.width, height: picture.height, rgb: Buffer.from(picture.rgb, 'base64') };
+}
+
+function samePicture(a, b) {
+  return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
+}
+
+async function waitInPage(page, what, predicate, ...args) {
+  try {
+    await page.waitForFunction(predicate, { timeout: Deadline, polling: 10 }, ...args);
+  } catch (e) {
+    fail(`timed out waiting for ${what}`);
+  }
+}
+
+async function press(page, key) {
+  if (key === 'Slower' || key === 'Faster') {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(key === 'Slower' ? 'F11' : 'F12');
+    await page.keyboard.up('Control');
+  } else if (key.startsWith('=')) {
+    await page.keyboard.type(key.slice(1));
+  } else if (key.length === 1) {
+    await page.keyboard.type(key);
+  } else {
+    await page.keyboard.press(key === 'Space' ? ' ' : key);
+  }
+}
+
+// Waits until the canvas shows one of the reference pictures.
+async function expectPicture(page, name) {
+  const wanted = references(name);
+  if (!wanted.length) fail(`no reference picture for ${name}`);
+  const start = Date.now();
+  let shown;
+  while (Date.now() - start < Deadline) {
+    shown = await pagePicture(page);
+    if (wanted.some(w => samePicture(w, shown))) return;
+    await new Promise(resolve => setTimeout(resolve, 20));
+  }
+  writePpm(path.join(workDir, name + '.page.ppm'), shown);
+  fail(`${name}: the canvas differs from the headless picture (saved as ${name}.page.ppm)`);
+}
+
+// Every column and row of the picture that has a lit dot is still seen on the
+// screen canvas, at whatever size and device pixel ratio it is drawn.
+async function checkStrokes(page, viewport) {
+  await page.setViewport(viewport);
+  const ratio = viewport.deviceScaleFactor;
+  await waitInPage(page, 'the canvas to follow the viewport', r => {
+    const s = document.getElementById('screen');
+    const f = document.getElementById('frame').getBoundingClientRect();
+    return Math.abs(s.width - Math.round(Math.min(f.width, f.height * 4 / 3) * r)) <= 1;
+  }, ratio);
+  const result = await page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const shown = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const source = window.corvalen.picture();
+    const rgb = Uint8Array.from(atob(source.rgb), c => c.charCodeAt(0));
+    const w = source.width, h = source.height, W = screen.width, H = screen.height;
+    const lumaAt = (data, i, step) => data[i * step] + data[i * step + 1] + data[i * step + 2];
+    const lost = [];
+    for (const across of [true, false]) {
+      const n = across ? w : h, N = across ? W : H;
+      const lit = new Float64Array(n), seen = new Float64Array(N);
+      for (let y = 0; y < h; ++y)
+        for (let x = 0; x < w; ++x) {
+          const v = lumaAt(rgb, y * w + x, 3);
+          const k = across ? x : y;
+          if (v > lit[k]) lit[k] = v;
+        }
+      for (let y = 0; y < H; ++y)
+        for (let x = 0; x < W; ++x) {
+          const v = lumaAt(shown, y * W + x, 4);
+          const k = across ? x : y;
+          if (v > seen[k]) seen[k] = v;
+        }
+      // A dot adds at least half its share to the screen dot it covers most,
+      // in each direction: below the picture's size its share is the screen
+      // dot's fraction it fills, above it the whole. A dropped line adds nothing.
+      const share = 0.9 / (2 * Math.max(1, w / W)) / (2 * Math.max(1, h / H));
+      for (let k = 0; k < n; ++k) {
+        if (lit[k] === 0) continue;
+        let best = 0;
+        for (let K = Math.floor(k * N / n); K < Math.ceil((k + 1) * N / n); ++K) best = Math.max(best, seen[K]);
+        if (best < lit[k] * share) lost.push((across ? 'column ' : 'row ') + k + ' (' + best + ' of ' + lit[k] + ' at ' + W + 'x' + H + ')');
+      }
+    }
+    return { lost, width: W, height: H };
+  });
+  if (result.lost.length)
+    fail(`at ${JSON.stringify(viewport)} the screen loses ${result.lost.length} lines: ${result.lost.slice(0, 5)}`);
+  if (Math.abs(result.width * 3 - result.height * 4) > 4)
+    fail(`at ${JSON.stringify(viewport)} the screen is ${result.width}x${result.height}, not 4:3`);
+}
+
+async function waitForDownload(file) {
+  const start = Date.now();
+  while (Date.now() - start < Deadline) {
+    if (fs.existsSync(file) && !fs.existsSync(file + '.crdownload')) return fs.readFileSync(file);
+    await new Promise(resolve => setTimeout(resolve, 20));
+  }
+  fail(`no download ${path.basename(file)}`);
+}
+
+async function main() {
+  const downloads = path.join(workDir, 'downloads');
+  fs.mkdirSync(downloads, { recursive: true });
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CORVALEN_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+    userDataDir: fs.mkdtempSync(path.join(workDir, 'profile-')),
+    protocolTimeout: 60000,
+  });
+  const measured = {};
+  try {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on('console', message => { if (message.type() === 'error') problems.push(message.text()); });
+    page.on('pageerror', error => problems.push(String(error)));
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.setViewport({ width: 1024, height: 800, deviceScaleFactor: 1 });
+
+    const url = 'file://' + path.resolve(pagePath);
+    await page.goto(url);
+    await waitInPage(page, 'the title screen', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+    measured.titleMs = Math.round(await page.evaluate(() => window.corvalen.firstPresentMs));
+    measured.pageBytes = fs.statSync(pagePath).size;
+
+    for (const checkpoint of readWalk()) {
+      for (const key of checkpoint.keys) await press(page, key);
+      await expectPicture(page, checkpoint.name);
+      if (checkpoint.name === 'saved') {
+        const saved = await waitForDownload(path.join(downloads, 'WEBTEST.CVN'));
+        if (!saved.equals(fs.readFileSync(path.join(referenceDir, 'WEBTEST.CVN'))))
+          fail('the download differs from the bytes SaveBodies writes');
+      }
+    }
+
+    // Back in the simulation, flat out: the iterations a second.
+    await press(page, 'Space');
+    await waitInPage(page, 'the simulation again', () => window.corvalen.graphics);
+    for (let i = 0; i < 13; ++i) await page.click('#faster');
+    await waitInPage(page, 'unlimited speed', () => window.corvalen.speed === 0);
+    const before = await page.evaluate(() => [window.corvalen.polls, performance.now()]);
+    await new Promise(resolve => setTimeout(resolve, 3000));
+    const after = await page.evaluate(() => [window.corvalen.polls, performance.now()]);
+    measured.pageIterationsPerSecond = Math.round((after[0] - before[0]) / ((after[1] - before[1]) / 1000));
+    await press(page, 'Escape');
+    await waitInPage(page, 'the main menu', () => !window.corvalen.graphics && window.corvalen.text.includes('Current dt'));
+
+    // A name not stored opens the picker; a broken file is reported.
+    const broken = path.join(workDir, 'BROKEN.CVN');
+    fs.writeFileSync(broken, 'Sun\r\n1 ; enabled\r\nnot a colour ; color\r\n');
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', '=NOSUCH.CVN'])
+      await press(page, key);
+    // The picker is answered through the protocol, enabled before the key
+    // that opens it: the key and the setting take separate roads in the
+    // browser, so enabling it alongside the key would race.
+    await session.send('Page.enable');
+    await session.send('Page.setInterceptFileChooserDialog', { enabled: true });
+    const chosen = new Promise(resolve => session.once('Page.fileChooserOpened', event =>
+      session.send('DOM.setFileInputFiles', { files: [broken], backendNodeId: event.backendNodeId }).then(resolve)));
+    await press(page, 'Enter');
+    await Promise.race([chosen, new Promise(resolve => setTimeout(resolve, Deadline))]);
+    await waitInPage(page, 'the load report', () => window.corvalen.text.includes('BODIES NOT LOADED'));
+    await press(page, 'Escape');
+    await waitInPage(page, 'the report to close', () => !window.corvalen.text.includes('BODIES NOT LOADED'));
+
+    // The picture keeps every stroke at every size.
+    for (const viewport of [{ width: 1024, height: 800, deviceScaleFactor: 1 },
+      { width: 500, height: 420, deviceScaleFactor: 1 }, { width: 333, height: 300, deviceScaleFactor: 1 },
+      { width: 900, height: 700, deviceScaleFactor: 1.5 }, { width: 1280, height: 1000, deviceScaleFactor: 2 },
+      { width: 640, height: 520, deviceScaleFactor: 1.25 }])
+      await checkStrokes(page, viewport);
+
+    // Quit leaves the closing lines.
+    await press(page, 'ArrowDown');
+    await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await waitInPage(page, 'the closing lines', () => {
+      const closing = document.getElementById('closing');
+      return !closing.hidden && closing.textContent.includes('Program terminated.') &&
+        closing.textContent.includes('End of line.');
+    });
+
+    // After a reload the saved name is found in the browser's storage.
+    await page.reload();
+    await waitInPage(page, 'the title screen after a reload', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', '=WEBTEST.CVN'])
+      await press(page, key);
+    await waitInPage(page, 'the name typed', () => window.corvalen.text.includes('WEBTEST.CVN'));
+    await press(page, 'Enter');
+    await waitInPage(page, 'the menu after loading', () => window.corvalen.text.includes('Current dt') &&
+      !window.corvalen.text.includes('Enter file name'));
+    const after_ = await page.evaluate(() => [window.corvalen.pickers, window.corvalen.pickersRefused, window.corvalen.text]);
+    if (after_[0] !== 0) fail('a stored name opened the file picker');
+    if (after_[2].includes('NOT LOADED')) fail('the stored catalogue was not loaded');
+
+    // A refused key beeps through Web Audio, which the first key started.
+    for (const key of ['ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'Enter', 'Enter']) await press(page, key);
+    await waitInPage(page, 'the time step field', () => window.corvalen.text.includes('Enter dt in seconds:'));
+    await press(page, 'q');
+    await waitInPage(page, 'a beep', () => window.corvalen.tones + window.corvalen.silentTones > 0);
+    if (await page.evaluate(() => window.corvalen.silentTones) > 0) fail('a beep found Web Audio not started');
+
+    // From a static web server as from the disk: nothing else is fetched.
+    const served = [];
+    const server = http.createServer((request, response) => {
+      served.push(request.url);
+      if (request.url === '/corvalen.html') {
+        response.writeHead(200, { 'Content-Type': 'text/html' });
+        response.end(fs.readFileSync(pagePath));
+      } else {
+        response.writeHead(404);
+        response.end();
+      }
+    });
+    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+    try {
+      await page.goto(`http://127.0.0.1:${server.address().port}/corvalen.html`);
+      await waitInPage(page, 'the title screen from a server', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+    } finally {
+      server.close();
+    }
+    const others = served.filter(url => url !== '/corvalen.html');
+    if (others.length) fail('the page fetched ' + others.join(', '));
+
+    if (problems.length) fail('console errors: ' + problems.join(' | '));
+  } finally {
+    await browser.close();
+  }
+  console.log(JSON.stringify(measured));
+}
+
+main().catch(error => {
+  if (!failures.length) console.error(error);
+  else console.error('FAILED: ' + failures.join('\n'));
+  process.exit(1);
+});

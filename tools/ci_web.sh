@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The browser build and its tests, for CI: the page built with emscripten, the
+# key table and the number texts run on the WebAssembly build under node, and
+# the page driven in Debian's headless Chromium through puppeteer-core and
+# held to the headless renderer's pictures of the same walk. The native build
+# (./test.sh) comes first: the reference pictures are made by it.
+# Skips, with status 0, only when a package cannot be installed here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=${CORVALEN_WEB_DIR:-build-web}
+native=${CORVALEN_BUILD_DIR:-build}
+
+skip() {
+  echo "ci_web: skipped: $*"
+  exit 0
+}
+
+tools/install_packages.sh emscripten chromium || skip "emscripten or chromium cannot be installed"
+command -v node >/dev/null && command -v npm >/dev/null || tools/install_packages.sh nodejs npm ||
+  skip "node and npm cannot be installed"
+
+CORVALEN_WEB_TESTS=ON tools/build_web.sh
+timeout 600 ctest --test-dir "$out/cmake" --output-on-failure -j 4
+
+# puppeteer-core only (it downloads no browser), once per tree.
+puppeteer_version=23.11.1
+if [ ! -f "$out/npm/node_modules/puppeteer-core/package.json" ] ||
+   ! grep -q "\"version\": \"$puppeteer_version\"" "$out/npm/node_modules/puppeteer-core/package.json"; then
+  mkdir -p "$out/npm"
+  (cd "$out/npm" && timeout 300 npm install --no-audit --no-fund --loglevel=error "puppeteer-core@$puppeteer_version") ||
+    skip "puppeteer-core cannot be installed from npm"
+fi
+
+cmake --build "$native" --target web_reference -j 8 >/dev/null
+work=$(mktemp -d "$root/$out/run-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/reference"
+cp SOLAR.CVN "$work/reference/"
+(cd "$work/reference" && "$root/$native/tests/web/web_reference" pictures "$root/tests/web/walk.keys" .)
+
+echo "native headless: $("$native/tests/web/web_reference" rate 2000000) iterations/s"
+NODE_PATH="$root/$out/npm/node_modules" timeout 300 \
+  node tests/web/browser_test.js "$out/corvalen.html" "$work/reference" "$work" | tee "$out/measured.json"
