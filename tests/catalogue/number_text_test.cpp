@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue_fixtures.h"
+#include "support/source_tree.h"
 
 namespace {
 
@@ -221,10 +222,7 @@ struct GoldenTable {
 constexpr int GoldenWidths[] = {10, 15, 23, 26};
 
 GoldenTable LoadGoldenTable() {
-  const char* root = std::getenv("CORVALEN_SOURCE_DIR");
-  const std::string path = root != nullptr ? std::string(root) + "/tests/catalogue/number_text_golden.txt"
-                                           : std::string("number_text_golden.txt");
-  std::ifstream in(path);
+  std::ifstream in(SourcePath("tests/catalogue/number_text_golden.txt"));
   GoldenTable table;
   std::string line;
   while (std::getline(in, line)) {
