@@ -116,6 +116,9 @@ class WindowBackend final : public Backend {
   // Until when (in performance-counter ticks) a wait of no time skips the
   // events: the last such look found nothing.
   uint64_t quietUntil = 0;
+  // The keypad's decimal key was just typed as '.': the text the keyboard
+  // layout makes of it (',' in many) is not typed again.
+  bool keypadDecimalTyped = false;
 };
 
 WindowBackend theWindow;
@@ -407,6 +410,10 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
       return HandleKey(event.key);
     case SDL_TEXTINPUT: {
+      if (keypadDecimalTyped) {
+        keypadDecimalTyped = false;
+        if (std::strlen(event.text.text) == 1) return false;
+      }
       const std::vector<uint8_t> codes = MapTextInput(event.text.text);
       for (uint8_t code : codes) DeliverKey(code);
       return !codes.empty();
@@ -434,6 +441,16 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
 }
 
 bool WindowBackend::HandleKey(const SDL_KeyboardEvent& event) {
+  keypadDecimalTyped = false;
+  // The number fields take '.' alone as the decimal point: the keypad's
+  // decimal key types it with Num Lock on whatever the keyboard layout says.
+  const uint16_t modifiers = event.keysym.mod;
+  if (event.keysym.scancode == SDL_SCANCODE_KP_PERIOD && (modifiers & KMOD_NUM) &&
+      !(modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+    DeliverKey('.');
+    keypadDecimalTyped = true;
+    return true;
+  }
   const WindowKey key = MapKeyDown(event.keysym.sym, event.keysym.mod, event.repeat != 0);
   switch (key.kind) {
     case WindowKeyKind::Key:
