@@ -5,15 +5,13 @@
 set -u
 work=$1
 shift
-command -v Xvfb >/dev/null 2>&1 || { echo "SKIP: Xvfb is not installed"; exit 77; }
+for tool in Xvfb xauth mcookie; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
 rm -rf "$work"
 mkdir -p "$work"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null' EXIT
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-DISPLAY=":$(head -n 1 "$work/display")" "$@"
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null' EXIT
+. "$(dirname "$0")/../../support/private_xvfb.sh"
+start_private_xvfb "$work" -screen 0 1280x1024x24 || { echo "FAIL: Xvfb did not start"; exit 1; }
+"$@"
