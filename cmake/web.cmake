@@ -12,6 +12,10 @@ endif()
 
 include_directories(${CMAKE_SOURCE_DIR}/src)
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web_compat/bit_cast.h")
+# Copies and fills as the machine's own instructions: without them every block
+# of 512 bytes or more is copied by a call out to the script.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
 set(platform_dir ${CMAKE_SOURCE_DIR}/src/platform)
 
 function(web_platform_target name)
