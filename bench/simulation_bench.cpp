@@ -58,32 +58,39 @@ bool StartShippedRun(SimulationView& view, DisplayMode mode) {
   return true;
 }
 
-void BM_StepAndPlot(benchmark::State& state) {
+// Times one iteration (a step, a plot, a whole loop pass) of the shipped run
+// in the display mode the benchmark's argument names.
+template <typename Iteration>
+void TimeShippedRun(benchmark::State& state, Iteration iteration) {
   SimulationView view;
   if (!StartShippedRun(view, DisplayMode(state.range(0)))) {
     state.SkipWithError("SOLAR.CVN not found");
     return;
   }
-  for (auto _ : state) {
-    GravityStep(view.lastIndex, view.bodies);
-    PlotBodies(view);
-  }
+  for (auto _ : state) iteration(view);
   state.SetLabel(DisplayModeName(view.mode));
   EndSimulationScreen(view);
 }
 
+void BM_StepAndPlot(benchmark::State& state) {
+  TimeShippedRun(state, [](SimulationView& view) {
+    GravityStep(view.lastIndex, view.bodies);
+    PlotBodies(view);
+  });
+}
+
+// The plotting alone: the bodies stand still, so every call wipes and redraws
+// the same marks, as a moving plot does without the step.
+void BM_PlotOnly(benchmark::State& state) {
+  TimeShippedRun(state, [](SimulationView& view) { PlotBodies(view); });
+}
+
 void BM_WholeIteration(benchmark::State& state) {
-  SimulationView view;
-  if (!StartShippedRun(view, DisplayMode(state.range(0)))) {
-    state.SkipWithError("SOLAR.CVN not found");
-    return;
-  }
-  for (auto _ : state) RunSimulationIteration(view);
-  state.SetLabel(DisplayModeName(view.mode));
-  EndSimulationScreen(view);
+  TimeShippedRun(state, [](SimulationView& view) { RunSimulationIteration(view); });
 }
 
 }  // namespace
 
 BENCHMARK(BM_StepAndPlot)->DenseRange(0, 3);
+BENCHMARK(BM_PlotOnly)->DenseRange(0, 3);
 BENCHMARK(BM_WholeIteration)->DenseRange(0, 3);

@@ -13,10 +13,12 @@ Sources
   their own date; each is turned back to J2000 by the general precession in
   longitude (IAU 1976), which is all that matters over the few hours or days
   between the places a velocity is taken from.
-- Velocities: from five places a short time apart (a four-point central
+- Velocities: from four places around J2000 (a four-point central
   difference, a four-hundredth of the body's period between places), which
   keeps both the error of the difference and the rounding of PyEphem's
-  single-precision heliocentric places below a part in 100000.
+  single-precision heliocentric places to a few parts in a million. The
+  places of the giant planets and Pluto are those of their systems'
+  centres of mass, which suits their masses (the systems' too).
 - Halley: JPL small-body solution JPL#74 (perihelion 1986 Feb 8.198 TDB),
   propagated as a two-body orbit to J2000.
 - Masses: the IAU 2009 system of astronomical constants (heliocentric

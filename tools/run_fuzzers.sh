@@ -4,6 +4,7 @@
 # test fixtures. Any finding fails the script (and so the CI run).
 #   CORVALEN_FUZZ_SECONDS   time per fuzzer (default 30)
 #   CORVALEN_FUZZ_BUILD_DIR build directory (default build-fuzz)
+#   CORVALEN_CMAKE_ARGS     further CMake options (CI: -DCORVALEN_WERROR=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +15,7 @@ build_dir=${CORVALEN_FUZZ_BUILD_DIR:-build-fuzz}
 tools/install_packages.sh clang libclang-rt-14-dev python3
 
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCORVALEN_FUZZ=ON -DCORVALEN_SANITIZE=ON -DCORVALEN_TESTS=OFF -DCORVALEN_BENCH=OFF
+  -DCORVALEN_FUZZ=ON -DCORVALEN_SANITIZE=ON -DCORVALEN_TESTS=OFF -DCORVALEN_BENCH=OFF ${CORVALEN_CMAKE_ARGS:-}
 cmake --build "$build_dir" -j "$(nproc)" --target fuzzers
 
 # Seeds: the shipped catalogue and the body files of the catalogue tests (the

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/keyboard.h"
+
 struct CharSet {
   std::array<uint8_t, 32> bits{};
 
@@ -47,20 +49,20 @@ inline constexpr CharSet PrintableChars = MakeRange(32, 126);
 inline constexpr CharSet AsciiChars = MakeRange(0, 126);
 inline constexpr CharSet ControlChars = MakeRange(0, 31);
 inline constexpr CharSet YesNoChars = MakeSet({'N', 'Y'});
-inline constexpr CharSet EscChar = MakeSet({27});
-inline constexpr CharSet EnterChar = MakeSet({13});
+inline constexpr CharSet EscChar = MakeSet({KeyEsc});
+inline constexpr CharSet EnterChar = MakeSet({KeyEnter});
 // Second codes of extended keys.
-inline constexpr CharSet InsScan = MakeSet({82});
-inline constexpr CharSet DelScan = MakeSet({83});
-inline constexpr CharSet HomeScan = MakeSet({71});
-inline constexpr CharSet EndScan = MakeSet({79});
-inline constexpr CharSet LeftScan = MakeSet({75});
-inline constexpr CharSet RightScan = MakeSet({77});
+inline constexpr CharSet InsScan = MakeSet({ScanIns});
+inline constexpr CharSet DelScan = MakeSet({ScanDel});
+inline constexpr CharSet HomeScan = MakeSet({ScanHome});
+inline constexpr CharSet EndScan = MakeSet({ScanEnd});
+inline constexpr CharSet LeftScan = MakeSet({ScanLeft});
+inline constexpr CharSet RightScan = MakeSet({ScanRight});
 inline constexpr CharSet LeftRightScans = LeftScan + RightScan;
-inline constexpr CharSet UpScan = MakeSet({72});
-inline constexpr CharSet DownScan = MakeSet({80});
+inline constexpr CharSet UpScan = MakeSet({ScanUp});
+inline constexpr CharSet DownScan = MakeSet({ScanDown});
 inline constexpr CharSet UpDownScans = UpScan + DownScan;
 inline constexpr CharSet ArrowScans = UpDownScans + LeftRightScans;
-inline constexpr CharSet HomeEndDelScans = MakeSet({71, 79, 83});
+inline constexpr CharSet HomeEndDelScans = HomeScan + EndScan + DelScan;
 // What a real number may be typed with (upper-case E only: a typed e is folded).
 inline constexpr CharSet RealNumberChars = MakeSet({' ', '+', '-', '.', 'E'}) + DigitChars;

@@ -4,6 +4,7 @@
 
 #include "fieldedit/field_entry.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 
 void ShowField(const FieldEntry& entry) {
   GotoXY(entry.column, entry.row);
@@ -57,5 +58,5 @@ void InputField(uint8_t column, uint8_t row, std::string_view tmpl, const CharSe
   uint8_t endKey = 0;
   EditMaskedField(column, row, 1, tmpl, '~', 1, false, allowed, NoChars,
                   HomeEndDelScans + InsScan + extraKeys, ' ', ' ', true, value, endKey);
-  direction = endKey == 72 ? -1 : endKey == 80 ? 1 : 0;
+  direction = endKey == ScanUp ? -1 : endKey == ScanDown ? 1 : 0;
 }

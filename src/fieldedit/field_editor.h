@@ -10,7 +10,7 @@
 // Number of occurrences of c in s.
 int CountChar(std::string_view s, char c);
 
-// The general editor; value is in template form, in and out. endKey is 13 or
+// The general editor; value is in template form, in and out. endKey is KeyEnter or
 // the scan code of the extended key that ended the entry.
 void EditMaskedField(uint8_t column, uint8_t row, uint8_t cursor, std::string_view tmpl,
                      char placeholder, uint8_t startMode, bool beepWhenFull,

@@ -20,6 +20,7 @@ constexpr int SpeedLadder[] = {1, 2, 4, 8, 15, 30, 60, 120, 240, 480, 960, 1920,
 constexpr int SpeedSteps = int(sizeof SpeedLadder / sizeof SpeedLadder[0]);
 constexpr int DefaultSpeedStep = 6;  // 60 a second: every plotted step is seen
 int speedStep = DefaultSpeedStep;
+bool runPaused = false;
 
 uint64_t settingsGeneration = 0;
 
@@ -28,7 +29,7 @@ void (*terminationHandler)() = nullptr;
 
 }  // namespace
 
-void Backend::Sleep(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Backend::HoldSound(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void SetBackend(Backend* backend) {
   currentBackend = backend;
@@ -46,6 +47,14 @@ void ChangeSpeed(bool slower) {
 }
 
 int IterationsPerSecond() { return SpeedLadder[speedStep]; }
+
+void SetRunPaused(bool paused) {
+  if (paused == runPaused) return;
+  runPaused = paused;
+  if (currentBackend) currentBackend->PauseChanged();
+}
+
+bool RunPaused() { return runPaused; }
 
 uint64_t BackendSettingsGeneration() { return settingsGeneration; }
 
@@ -71,6 +80,7 @@ void ClosePlatform() {
 
 void ResetBackendState() {
   speedStep = DefaultSpeedStep;
+  runPaused = false;
   ++settingsGeneration;
   terminationRequested = false;
   terminationHandler = nullptr;

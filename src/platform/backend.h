@@ -17,16 +17,26 @@ class Backend {
   virtual void WaitForInput(int timeoutMs) = 0;
   virtual void StartTone(unsigned frequencyHz) { (void)frequencyHz; }
   virtual void StopTone() {}
-  // Real backends sleep; the headless backend never waits.
-  virtual void Sleep(unsigned ms);
+  // Lets the speaker's state (a tone, or silence between tones) last ms: real
+  // backends sleep; the headless backend only records the time.
+  virtual void HoldSound(unsigned ms);
   // Graphics mode was entered, set to another mode, or left.
   virtual void ModeChanged() {}
   // The iteration budget changed (Ctrl+F11 / Ctrl+F12); 0 means unlimited.
   virtual void SpeedChanged(int iterationsPerSecond) { (void)iterationsPerSecond; }
-  // Whether the core paces graphics-mode iterations for this backend, and at
-  // most how many presents a second it wants (0: every present, unclocked).
-  virtual bool Paced() const { return true; }
+  // The program paused or resumed its animation (see SetRunPaused).
+  virtual void PauseChanged() {}
+  // Whether the program runs in real time on this backend: graphics-mode
+  // iterations paced to the budget, idle polls waiting a moment, the page
+  // compared for writes no generation saw. The headless backend runs as fast
+  // as it can. And at most how many presents a second the backend wants (0:
+  // every present, unclocked).
+  virtual bool RunsInRealTime() const { return true; }
   virtual int MaxPresentsPerSecond() const { return 60; }
+  // Whether the backend shows graphics-mode texts as characters and so wants
+  // the core to keep the list of texts drawn (DrawnTexts). Keeping it costs
+  // every OutTextXY and every Bar, so a backend that shows only pixels says no.
+  virtual bool WantsDrawnTexts() const { return false; }
   // Files the user names live in the current directory, where the program
   // finds and leaves them; a backend without one of the user's (a browser
   // tab) fetches a file before it is read and hands one on once written.
@@ -45,6 +55,11 @@ Backend* CurrentBackend();
 // change the pacing budget and never reach the program.
 void ChangeSpeed(bool slower);
 int IterationsPerSecond();  // 0 = unlimited
+
+// The program tells the platform that its animation stands still (or moves
+// again), so that the title beside the speed says so. Off at start-up.
+void SetRunPaused(bool paused);
+bool RunPaused();
 
 // A backend that learned the program must end (window closed, SIGTERM, SIGHUP)
 // calls this; the core ends the program at its next wait or poll, tidily, with

@@ -43,7 +43,7 @@ Window ClampedWindow() {
 
 void Changed() { ++generation; }
 
-uint8_t* Cell(int column, int row) { return page + (row * ScreenColumns + column) * 2; }
+uint8_t* Cell(int column, int row) { return page + CellOffset(column, row); }
 
 void BlankRow(int row, int left, int right) {
   for (int c = left; c <= right; ++c) {
@@ -81,11 +81,16 @@ void PutChar(uint8_t ch, const Window& w) {
 
 }  // namespace
 
-void ResetConsole(bool monochrome) {
+void BlankTextPage(uint8_t blankAttribute) {
   for (int i = 0; i < TextPageBytes; i += 2) {
     page[i] = ' ';
-    page[i + 1] = DefaultAttribute;
+    page[i + 1] = blankAttribute;
   }
+  Changed();
+}
+
+void ResetConsole(bool monochrome) {
+  BlankTextPage(DefaultAttribute);
   windowTopLeft = 0;
   windowBottomRight = uint16_t(((ScreenRows - 1) << 8) | (ScreenColumns - 1));
   cursorColumn = cursorRow = 0;
@@ -194,7 +199,7 @@ uint64_t ConsoleGeneration() { return generation; }
 
 std::string ShownPageText(std::string_view lineEnd) {
   const uint8_t* shown = ShownTextPage();
-  auto code = [&](int row, int column) { return shown[2 * (row * ScreenColumns + column)]; };
+  auto code = [&](int row, int column) { return shown[CellOffset(column, row)]; };
   auto blank = [](uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; };
   std::string text, rows;
   for (int row = 0; row < ScreenRows; ++row) {

@@ -23,6 +23,9 @@ constexpr uint8_t BlinkBit = 0x80;
 // Each call counts as a change; writes through a pointer kept from an earlier
 // call are found when the screen is next presented.
 uint8_t* TextPage();
+// Where a cell (zero-based column and row) starts in the page: its character
+// byte, the attribute byte after it.
+constexpr int CellOffset(int column, int row) { return (row * ScreenColumns + column) * 2; }
 // The page for reading only (backends, tests); unlike TextPage it does not count
 // as a change.
 const uint8_t* ShownTextPage();

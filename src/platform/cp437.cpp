@@ -76,3 +76,30 @@ void AppendUtf8(char32_t ch, std::string& out) {
     out += char(0x80 | (ch & 0x3f));
   }
 }
+
+Utf8Char DecodeUtf8Char(std::string_view bytes) {
+  const auto byte = [&](size_t i) { return uint8_t(bytes[i]); };
+  const uint8_t lead = byte(0);
+  if (lead < 0x80) return {Utf8Char::Valid, lead, 1};
+  const size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                      : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+  if (length == 0) return {Utf8Char::Broken, 0, 1};
+  // The second byte's range rules out overlong forms, surrogates and values above U+10FFFF.
+  const uint8_t low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
+  const uint8_t high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
+  char32_t ch = lead & (0x7f >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return {Utf8Char::CutShort, 0, 0};
+    const uint8_t b = byte(i);
+    // A byte that breaks the sequence may begin the next character: it is kept.
+    if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xbf)) return {Utf8Char::Broken, 0, i};
+    ch = (ch << 6) | (b & 0x3f);
+  }
+  return {Utf8Char::Valid, ch, length};
+}
+
+int TypedCode(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7f) return int(ch);
+  const int code = UnicodeToCp437(ch);
+  return code >= 128 ? code : -1;
+}

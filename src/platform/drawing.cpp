@@ -1,6 +1,7 @@
-// The drawing calls. Coordinates are relative to the viewport and may be any
-// int: all arithmetic is done in 64 bits and every pixel is checked against the
-// clip rectangle, which lies on the framebuffer, before it is written.
+// The drawing calls of graphics.h. Coordinates are relative to the viewport
+// and may be any int: all arithmetic is done in 64 bits and every pixel is
+// checked against the clip rectangle, which lies on the framebuffer, before it
+// is written.
 #include <algorithm>
 #include <cstdlib>
 

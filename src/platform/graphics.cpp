@@ -40,8 +40,9 @@ void ModeChanged() {
   if (Backend* backend = CurrentBackend()) backend->ModeChanged();
 }
 
-// Nudges the console's generation so a backend sees the switch of screens.
-void TouchConsole() { TextPage(); }
+// The screen shown switched between the text page and the framebuffer: the
+// console's generation moves on, so the backend presents the other screen.
+void NoteScreenSwitch() { TextPage(); }
 
 }  // namespace
 
@@ -114,7 +115,7 @@ void SetGraphMode(int16_t mode) {
   graphics.inGraphics = true;
   ClearDrawnTexts();
   GraphicsChanged();
-  TouchConsole();
+  NoteScreenSwitch();
   // Entering graphics or changing the resolution: the backend re-lays its picture.
   ModeChanged();
 }
@@ -123,11 +124,7 @@ void RestoreCrtMode() {
   const bool left = graphics.inGraphics;
   graphics.inGraphics = false;
   // Back on a blank page; the window and the attribute stay as they were.
-  uint8_t* page = TextPage();
-  for (int i = 0; i < TextPageBytes; i += 2) {
-    page[i] = ' ';
-    page[i + 1] = 0x07;
-  }
+  BlankTextPage(LightGrey);
   GotoXY(1, 1);
   GraphicsChanged();
   if (left) ModeChanged();
@@ -142,7 +139,7 @@ void CloseGraph() {
   graphics.pixels.shrink_to_fit();
   ClearDrawnTexts();
   GraphicsChanged();
-  TouchConsole();
+  NoteScreenSwitch();
   if (left) ModeChanged();
 }
 

@@ -25,8 +25,9 @@ class HeadlessBackend : public Backend {
   void WaitForInput(int timeoutMs) override;
   void StartTone(unsigned frequencyHz) override;
   void StopTone() override { toneSounding = false; }
-  void Sleep(unsigned ms) override;
-  bool Paced() const override { return false; }
+  void HoldSound(unsigned ms) override;
+  bool RunsInRealTime() const override { return false; }
+  bool WantsDrawnTexts() const override { return options.drawnTexts; }
 
   HeadlessOptions options;
   std::deque<ScriptedKey> script;
@@ -72,7 +73,7 @@ void HeadlessBackend::StartTone(unsigned frequencyHz) {
   toneSounding = true;
 }
 
-void HeadlessBackend::Sleep(unsigned ms) {
+void HeadlessBackend::HoldSound(unsigned ms) {
   if (toneSounding) tones.back().durationMs += ms;
 }
 
@@ -110,9 +111,9 @@ size_t HeadlessScriptLeft() { return headless.script.size(); }
 
 std::string HeadlessRow(int row) {
   if (row < 1 || row > ScreenRows) return {};
-  const uint8_t* cells = ShownTextPage() + (row - 1) * ScreenColumns * 2;
+  const uint8_t* page = ShownTextPage();
   std::string text(ScreenColumns, ' ');
-  for (int c = 0; c < ScreenColumns; ++c) text[c] = char(cells[c * 2]);
+  for (int c = 0; c < ScreenColumns; ++c) text[c] = char(page[CellOffset(c, row - 1)]);
   return text;
 }
 
@@ -125,7 +126,7 @@ std::vector<std::string> HeadlessScreen() {
 namespace {
 const uint8_t* CellAt(int column, int row) {
   if (column < 1 || column > ScreenColumns || row < 1 || row > ScreenRows) return nullptr;
-  return ShownTextPage() + ((row - 1) * ScreenColumns + (column - 1)) * 2;
+  return ShownTextPage() + CellOffset(column - 1, row - 1);
 }
 }  // namespace
 

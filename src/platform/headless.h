@@ -12,6 +12,9 @@
 struct HeadlessOptions {
   bool monochrome = false;  // the equipment word reports a monochrome adapter
   bool cga = false;         // InitGraph detects a CGA adapter instead of VGA
+  // The list of drawn texts kept, as for the terminal, so that a test can read
+  // the words on a graphics screen (DrawnTexts).
+  bool drawnTexts = true;
   // Consecutive empty KeyPressed polls, with nothing left in the script, after
   // which the program is taken to be waiting for a key that will never come.
   uint64_t idlePollLimit = 2'000'000;

@@ -48,7 +48,7 @@ bool DeliverExtendedKey(uint8_t scanCode) { return Deliver(scanCode, true); }
 bool PushKey(uint8_t code) { return Push(code, false); }
 bool PushExtendedKey(uint8_t scanCode) { return Push(scanCode, true); }
 
-bool KeyWaiting() { return pendingScanCode >= 0 || count > 0; }
+bool KeyBuffered() { return pendingScanCode >= 0 || count > 0; }
 bool ScanCodeToCome() { return pendingScanCode >= 0; }
 
 uint8_t TakeKeyCode() {

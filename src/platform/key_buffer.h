@@ -21,12 +21,13 @@ constexpr int KeyQueueBehindBuffer = 256;
 bool DeliverKey(uint8_t code);
 bool DeliverExtendedKey(uint8_t scanCode);
 
-// Whether a key (or the scan code of a half-read extended key) is waiting.
-bool KeyWaiting();
+// Whether a key (or the scan code of a half-read extended key) is in the
+// buffer. Unlike KeyPressed it only looks: no poll, no pacing, no presenting.
+bool KeyBuffered();
 // Whether the last code taken was the 0 of an extended key, whose scan code
 // comes next.
 bool ScanCodeToCome();
-// The next code. Pre: KeyWaiting().
+// The next code. Pre: KeyBuffered().
 uint8_t TakeKeyCode();
 
 // Empties the buffer and the keys behind it, and forgets a half-read extended key.

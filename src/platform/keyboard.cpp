@@ -3,16 +3,29 @@
 #include "platform/keyboard.h"
 
 #include "backend_registry.h"
+#include "platform/backend.h"
 #include "platform/pacing.h"
 
 bool KeyPressed() {
   ActOnTermination();
   // A waiting key answers at once: the program's key flush polls repeatedly.
-  if (KeyWaiting()) {
+  if (KeyBuffered()) {
     KeyArrived();
     return true;
   }
   return PollForKey();
+}
+
+void DropTypedKeys() {
+  ActOnTermination();
+  Backend* backend = CurrentBackend();
+  // Collect, without waiting, until the backend has nothing more to give: all
+  // of that was typed before this call.
+  do {
+    ResetKeyboard();
+    if (backend) backend->WaitForInput(0);
+    ActOnTermination();
+  } while (KeyBuffered());
 }
 
 uint8_t ReadKey() {
@@ -20,7 +33,7 @@ uint8_t ReadKey() {
   // without a wait or a look at the backend.
   if (!ScanCodeToCome()) {
     ActOnTermination();
-    if (!KeyWaiting()) WaitForKey();
+    if (!KeyBuffered()) WaitForKey();
   }
   return TakeKeyCode();
 }

@@ -65,7 +65,7 @@ bool ScreenChanged(const Backend* backend) {
   }
   // Comparing the page costs little at a paced backend's poll rate; the
   // headless backend shows nothing and polls millions of times.
-  return backend->Paced() && !InGraphicsMode() && std::memcmp(presentedPage, ShownTextPage(), TextPageBytes) != 0;
+  return backend->RunsInRealTime() && !InGraphicsMode() && std::memcmp(presentedPage, ShownTextPage(), TextPageBytes) != 0;
 }
 
 void Present(Backend* backend, Clock::time_point now) {
@@ -86,7 +86,7 @@ void IdlePoll() {
   Backend* backend = CurrentBackend();
   if (!backend) return;
   PresentIfDue();
-  if (!backend->Paced()) return;
+  if (!backend->RunsInRealTime()) return;
   if (idlePollsInARow < BriefIdlePolls) {
     ++idlePollsInARow;
     backend->WaitForInput(BriefIdleWaitMs);
@@ -100,7 +100,7 @@ void EndIteration() {
   if (!backend) return;
   PresentIfDue();
   const int budget = IterationsPerSecond();
-  if (!backend->Paced() || budget == 0) return;
+  if (!backend->RunsInRealTime() || budget == 0) return;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / budget;
   auto now = Now();
   if (!scheduleStarted || now - nextIteration > MaxCatchUp) {
@@ -115,7 +115,7 @@ void EndIteration() {
     backend->WaitForInput(int(left > 0 ? left : 1));
     ActOnTermination();
     // A key, or a new budget from Ctrl+F11 / Ctrl+F12, ends the wait.
-    if (KeyWaiting() || SettingsChanged()) break;
+    if (KeyBuffered() || SettingsChanged()) break;
     PresentIfDue();
   }
 }
@@ -151,14 +151,14 @@ bool PollForKey() {
   Backend* backend = CurrentBackend();
   if (!backend) return false;
   backend->WaitForInput(0);
-  if (!KeyWaiting()) {
+  if (!KeyBuffered()) {
     FollowSettings();
     if (InGraphicsMode()) EndIteration();
     else IdlePoll();
     ActOnTermination();
   }
-  if (KeyWaiting()) KeyArrived();
-  return KeyWaiting();
+  if (KeyBuffered()) KeyArrived();
+  return KeyBuffered();
 }
 
 void WaitForKey() {
@@ -166,7 +166,7 @@ void WaitForKey() {
   // With nothing to show the screen or deliver keys, no key can ever come.
   if (!backend) EndProgram();
   PresentNow();
-  while (!KeyWaiting()) {
+  while (!KeyBuffered()) {
     backend->WaitForInput(250);
     ActOnTermination();
     PresentIfDue();

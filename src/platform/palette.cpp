@@ -13,6 +13,11 @@ const Rgb CgaPalette0[4] = {{0x00, 0x00, 0x00}, {0x00, 0xAA, 0x00}, {0xAA, 0x00,
 
 const Rgb MonoPalette[2] = {{0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}};
 
+int ColourDistance(Rgb a, Rgb b) {
+  const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
 const Rgb* FrameBufferPalette(const FrameBuffer& frameBuffer) {
   if (frameBuffer.colours == 2) return MonoPalette;
   if (frameBuffer.colours == 4) return CgaPalette0;

@@ -10,6 +10,10 @@ extern const Rgb CgaPalette0[4];
 
 // Black and white, for CGA's two-colour mode.
 extern const Rgb MonoPalette[2];
+// How far apart two colours look, as the squared distance of their RGB values:
+// what a backend with fewer or other colours picks the nearest by.
+int ColourDistance(Rgb a, Rgb b);
+
 struct FrameBuffer;
 // The palette a framebuffer's colour indices refer to (as many entries as the
 // mode has colours).

@@ -38,8 +38,8 @@ RgbImage RenderTextPage(int cellWidth, bool cursorOn, bool blinkOn) {
   const int cursorColumn = CursorScreenColumn() - 1, cursorRow = CursorScreenRow() - 1;
   for (int row = 0; row < ScreenRows; ++row) {
     for (int column = 0; column < ScreenColumns; ++column) {
-      const uint8_t code = page[(row * ScreenColumns + column) * 2];
-      const uint8_t attribute = page[(row * ScreenColumns + column) * 2 + 1];
+      const uint8_t code = page[CellOffset(column, row)];
+      const uint8_t attribute = page[CellOffset(column, row) + 1];
       const Rgb& fore = PcPalette[attribute & 0x0F];
       const Rgb& back = PcPalette[(attribute >> 4) & 0x07];
       const bool hidden = (attribute & BlinkBit) && !blinkOn;

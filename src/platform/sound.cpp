@@ -16,6 +16,6 @@ void StopTone() {
 }
 
 void WaitMilliseconds(unsigned ms) {
-  if (Backend* backend = CurrentBackend()) backend->Sleep(ms);
+  if (Backend* backend = CurrentBackend()) backend->HoldSound(ms);
   else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

@@ -4,22 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <initializer_list>
-
 #include "platform/backend.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/window/window_backend.h"
 
 namespace {
-
-bool HasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
 
 // A controlling terminal, whatever standard input and output are redirected to.
 bool HasTerminal() {
@@ -32,10 +21,8 @@ bool HasTerminal() {
 }  // namespace
 
 bool OpenPlatform() {
-  Backend* backend = nullptr;
-  // The window library starts even without a display (it has an offscreen
-  // driver), so the display's presence is checked first.
-  if (HasDisplay()) backend = OpenWindowBackend();
+  // The window gives none without a graphical display.
+  Backend* backend = OpenWindowBackend();
   if (!backend && HasTerminal()) backend = OpenTerminalBackend();
   if (!backend) return false;
   SetBackend(backend);

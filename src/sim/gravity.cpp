@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "sim/plotting.h"
+
 namespace {
 
 // G * dt * dt, formed left to right; positive for any dt other than zero.
@@ -22,9 +24,7 @@ void ToStepUnits(int8_t lastIndex, double dt, Body* bodies) {
     b.vz = (b.vz * dt) / 1000;
     b.mass = b.mass * massFactor;
     // Nothing of this run has been drawn yet, so the first plot wipes nothing.
-    b.screenX = -1;
-    b.screenY = -1;
-    b.screenRadius = 0;
+    ForgetMark(b);
   }
 }
 

@@ -74,12 +74,6 @@ void WipeCircleMark(const Body& b) {
   DrawMark(b.screenX, b.screenY, b.screenRadius, 0);
 }
 
-void ForgetMark(Body& b) {
-  b.screenX = -1;
-  b.screenY = -1;
-  b.screenRadius = 0;
-}
-
 // The one-letter label of Name mode: the first character of the name. A body
 // without a name has no label.
 std::string_view Label(const Body& b) { return std::string_view(b.name).substr(0, 1); }
@@ -88,23 +82,40 @@ void DrawLabel(int16_t x, int16_t y, const Body& b) {
   if (!b.name.empty()) OutTextXY(x + 5, y, Label(b));
 }
 
-}  // namespace
-
-void PlotDot(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
-             double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY) {
-  const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
+// The loop all four modes share: each body's old mark is wiped, then the body
+// is projected; one outside the view is forgotten, so that the next call wipes
+// nothing for it, and one inside is drawn and remembered where it was drawn.
+// A template, so that each mode's steps are inlined into its own loop.
+template <typename Wipe, typename Draw>
+void PlotEach(int8_t lastIndex, Body* bodies, const View& v, Wipe wipe, Draw draw) {
   for (int i = 0; i <= lastIndex; ++i) {
     Body& b = bodies[i];
-    PutPixel(b.screenX, b.screenY, 0);
+    wipe(b);
     int16_t px, py;
     if (!Project(b, v, px, py)) {
       ForgetMark(b);
       continue;
     }
-    PutPixel(px, py, b.colour);
+    draw(b, px, py);
     b.screenX = px;
     b.screenY = py;
   }
+}
+
+}  // namespace
+
+void ForgetMark(Body& b) {
+  b.screenX = -1;
+  b.screenY = -1;
+  b.screenRadius = 0;
+}
+
+void PlotDot(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
+             double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY) {
+  const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
+  PlotEach(
+      lastIndex, bodies, v, [](const Body& b) { PutPixel(b.screenX, b.screenY, 0); },
+      [](const Body& b, int16_t px, int16_t py) { PutPixel(px, py, b.colour); });
 }
 
 void PlotTrail(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
@@ -113,60 +124,42 @@ void PlotTrail(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerP
   const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
   // A body in the trail's own colour would vanish into its trail.
   const uint8_t standOut = CurrentPlot.graphDriver == CgaDriver ? 1 : 3;
-  for (int i = 0; i <= lastIndex; ++i) {
-    Body& b = bodies[i];
-    PutPixel(b.screenX, b.screenY, trailColour);
-    int16_t px, py;
-    if (!Project(b, v, px, py)) {
-      ForgetMark(b);
-      continue;
-    }
-    PutPixel(px, py, b.colour == trailColour ? standOut : b.colour);
-    b.screenX = px;
-    b.screenY = py;
-  }
+  PlotEach(
+      lastIndex, bodies, v, [trailColour](const Body& b) { PutPixel(b.screenX, b.screenY, trailColour); },
+      [trailColour, standOut](const Body& b, int16_t px, int16_t py) {
+        PutPixel(px, py, b.colour == trailColour ? standOut : b.colour);
+      });
 }
 
 void PlotCircle(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
                 double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY) {
   const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
-  for (int i = 0; i <= lastIndex; ++i) {
-    Body& b = bodies[i];
-    WipeCircleMark(b);
-    int16_t px, py;
-    if (!Project(b, v, px, py)) {
-      ForgetMark(b);
-      continue;
-    }
-    const int16_t pr = PixelRadius(b, v);
-    if (PassesCircleTest(pr)) SetColor(b.colour);
-    DrawMark(px, py, pr, b.colour);
-    b.screenX = px;
-    b.screenY = py;
-    b.screenRadius = pr;
-  }
+  PlotEach(
+      lastIndex, bodies, v, [](const Body& b) { WipeCircleMark(b); },
+      [&v](Body& b, int16_t px, int16_t py) {
+        const int16_t pr = PixelRadius(b, v);
+        if (PassesCircleTest(pr)) SetColor(b.colour);
+        DrawMark(px, py, pr, b.colour);
+        b.screenRadius = pr;
+      });
 }
 
 void PlotName(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
               double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY) {
   const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
-  for (int i = 0; i <= lastIndex; ++i) {
-    Body& b = bodies[i];
-    // Colour 0 stays set for the old label as well.
-    SetColor(0);
-    WipeCircleMark(b);
-    if (b.screenX != -1 && b.screenY != -1) DrawLabel(b.screenX, b.screenY, b);
-    int16_t px, py;
-    if (!Project(b, v, px, py)) {
-      ForgetMark(b);
-      continue;
-    }
-    const int16_t pr = PixelRadius(b, v);
-    SetColor(b.colour);
-    DrawMark(px, py, pr, b.colour);
-    DrawLabel(px, py, b);
-    b.screenX = px;
-    b.screenY = py;
-    b.screenRadius = pr;
-  }
+  PlotEach(
+      lastIndex, bodies, v,
+      [](const Body& b) {
+        // Colour 0 stays set for the old label as well.
+        SetColor(0);
+        WipeCircleMark(b);
+        if (b.screenX != -1 && b.screenY != -1) DrawLabel(b.screenX, b.screenY, b);
+      },
+      [&v](Body& b, int16_t px, int16_t py) {
+        const int16_t pr = PixelRadius(b, v);
+        SetColor(b.colour);
+        DrawMark(px, py, pr, b.colour);
+        DrawLabel(px, py, b);
+        b.screenRadius = pr;
+      });
 }

@@ -13,6 +13,9 @@ struct PlotGeometry {
 };
 extern PlotGeometry CurrentPlot;
 
+// Marks the body as not drawn, so that the next plot wipes nothing for it.
+void ForgetMark(Body& b);
+
 void PlotDot(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
              double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY);
 void PlotTrail(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "sim/gravity.h"
@@ -75,11 +76,7 @@ bool ZoomKeepsTheViewFinite(const SimulationView& view, double factor) {
 }
 
 void ResetMarks(SimulationView& view) {
-  for (int i = 0; i <= view.lastIndex; ++i) {
-    view.bodies[i].screenX = -1;
-    view.bodies[i].screenY = -1;
-    view.bodies[i].screenRadius = 0;
-  }
+  for (int i = 0; i <= view.lastIndex; ++i) ForgetMark(view.bodies[i]);
 }
 
 int LetterIndex(uint8_t key, char first) { return key - uint8_t(first); }
@@ -104,6 +101,10 @@ void HandleSimulationKey(SimulationView& view) {
   bool rescale = false, redraw = false;
 
   if (key == KeyEsc) view.quit = true;
+  if (key == ' ') {
+    view.paused = !view.paused;
+    SetRunPaused(view.paused);
+  }
   if (key == KeyEnter) {
     redraw = true;
     ClearViewPort();
@@ -145,9 +146,13 @@ void HandleSimulationKey(SimulationView& view) {
     redraw = true;
   }
   if (redraw) DrawStatusPanel(view);
+  view.replot = true;
 
-  // One key per iteration: what was typed while this one was handled is dropped.
-  while (KeyPressed()) ReadKey();
+  // One key per iteration: what was typed while this one was handled is
+  // dropped. Dropping it must not wait out the iteration's time as a poll
+  // would: a key typed in that time belongs to the next iteration, and Esc
+  // must end the run at once at one step a second too.
+  DropTypedKeys();
 }
 
 void StartSimulationScreen(SimulationView& view) {
@@ -160,6 +165,9 @@ void StartSimulationScreen(SimulationView& view) {
   SetViewPort(0, 0, view.width, view.height, true);
   SetLineStyle(SolidLn, 0, NormWidth);
   view.mode = DisplayMode::Dot;
+  view.paused = false;
+  view.replot = false;
+  SetRunPaused(false);
   view.rescaleTarget = view.lastIndex;
   ScaleFromHalfWidths(view);
   CurrentPlot = {view.width, view.centreColumn, view.centreRow, view.graphDriver};
@@ -167,14 +175,16 @@ void StartSimulationScreen(SimulationView& view) {
 }
 
 void RunSimulationIteration(SimulationView& view) {
-  GravityStep(view.lastIndex, view.bodies);
-  PlotBodies(view);
+  if (!view.paused) GravityStep(view.lastIndex, view.bodies);
+  if (!view.paused || view.replot) PlotBodies(view);
+  view.replot = false;
   // No timer and no delay: the platform paces the loop where it polls the keys.
   if (KeyPressed()) HandleSimulationKey(view);
 }
 
 void EndSimulationScreen(SimulationView& view) {
   FromStepUnits(view.lastIndex, view.dt, view.bodies);
+  SetRunPaused(false);
   RestoreCrtMode();
   PopScreen();
 }

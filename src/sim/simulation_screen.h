@@ -19,6 +19,10 @@ struct SimulationView {
   int8_t rescaleTarget = 0;  // the body the lower-case letters chose last
   DisplayMode mode = DisplayMode::Dot;
   bool quit = false;
+  // Space stops the animation and starts it again; paused, the bodies are
+  // plotted only after a key, which may have cleared the plot or moved the view.
+  bool paused = false;
+  bool replot = false;
   double dt = 0;  // seconds
   Body* bodies = nullptr;  // slots 0..lastIndex, in step units
 };
@@ -40,7 +44,7 @@ void DrawStatusPanel(const SimulationView& view);
 // One plot of every body in the current mode.
 void PlotBodies(const SimulationView& view);
 // Reads one key (both codes of an extended key), acts on it, and drops
-// whatever else was typed meanwhile.
+// whatever else was typed meanwhile, without waiting for more.
 void HandleSimulationKey(SimulationView& view);
 // The key list in text mode until a key is pressed, then graphics mode again
 // (a cleared screen).

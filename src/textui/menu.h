@@ -16,7 +16,7 @@ struct MenuItem {
 // Items are numbered from 1: item i is items[i - 1].
 using Menu = std::array<MenuItem, MaxMenuItems>;
 
-// key comes back 13 (Enter) or 27 (Esc, when allowed); choice is 1-based, in and out.
+// key comes back KeyEnter or KeyEsc (when allowed); choice is 1-based, in and out.
 void RunMenu(Menu& items, int count, bool escAllowed, bool redrawChoice, uint8_t& key, int& choice);
 // The highlight attribute: foreground and background swapped, bright bit cleared.
 void SwapHighlight();

@@ -188,6 +188,7 @@ TEST_F(BodyFileTest, FollowsTheReadingRules) {
     if (!c.bodies.empty()) {
       ASSERT_NE(list, nullptr);
       EXPECT_EQ(list->next, nullptr);
+      ASSERT_NE(list->body, nullptr);
       EXPECT_EQ(list->label, list->body->name);
     } else {
       EXPECT_EQ(list, nullptr);

@@ -60,6 +60,7 @@ TEST(BodyList, RemoveLastNodeMovesTheHandleToThePredecessor) {
   RewindList(list);
   RemoveLastNode(list);
   EXPECT_EQ(ChainLabels(list), std::vector<std::string>{"Sun"});
+  ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->next, nullptr);
   delete list->body;
   RemoveLastNode(list);

@@ -168,6 +168,7 @@ TEST(AddEditBody, AddingToAnEmptyCatalogueMakesTheCentre) {
   EXPECT_EQ(c.Names(), (Names{"Moon"}));
   EXPECT_TRUE(c.IsSound());
   ASSERT_EQ(c.centreNode, c.Node(0));
+  ASSERT_NE(c.centreNode, nullptr);
   EXPECT_EQ(c.list, c.Node(0));
   // A new body starts enabled, in colour 1, with every real 0.
   const Body& moon = *c.centreNode->body;

@@ -3,12 +3,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/headless.h"
 #include "support/keys.h"
+#include "support/screen.h"
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
 
@@ -48,14 +48,6 @@ inline std::string Side(std::string_view inner, size_t width) {
 inline void StartConsole(bool monochrome = false) {
   HeadlessStart({.monochrome = monochrome});
   InitTextWindows();
-}
-
-// Pictures of the dialogs, for a person to look at: written only when
-// CORVALEN_PICTURE_DIR names a folder, so a plain test run leaves no files.
-inline void WritePicture(const std::string& name) {
-  const char* folder = std::getenv("CORVALEN_PICTURE_DIR");
-  if (folder == nullptr) return;
-  EXPECT_TRUE(HeadlessWritePng(std::string(folder) + "/" + name + ".png")) << name;
 }
 
 // The same key `times` times, for walking menus and clearing fields.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fieldedit/char_set.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -32,20 +33,20 @@ TEST(CharSetTest, PredefinedSetsHoldExactlyTheirMembers) {
       {"BlankChar", BlankChar, {{' ', ' '}}},
       {"ControlChars", ControlChars, {{0, 31}}},
       {"YesNoChars", YesNoChars, {{'N', 'N'}, {'Y', 'Y'}}},
-      {"InsScan", InsScan, {{82, 82}}},
-      {"DelScan", DelScan, {{83, 83}}},
-      {"HomeScan", HomeScan, {{71, 71}}},
-      {"EndScan", EndScan, {{79, 79}}},
-      {"LeftScan", LeftScan, {{75, 75}}},
-      {"RightScan", RightScan, {{77, 77}}},
-      {"LeftRightScans", LeftRightScans, {{75, 75}, {77, 77}}},
-      {"UpScan", UpScan, {{72, 72}}},
-      {"DownScan", DownScan, {{80, 80}}},
-      {"UpDownScans", UpDownScans, {{72, 72}, {80, 80}}},
-      {"ArrowScans", ArrowScans, {{72, 72}, {75, 75}, {77, 77}, {80, 80}}},
-      {"EscChar", EscChar, {{27, 27}}},
-      {"EnterChar", EnterChar, {{13, 13}}},
-      {"HomeEndDelScans", HomeEndDelScans, {{71, 71}, {79, 79}, {83, 83}}},
+      {"InsScan", InsScan, {{ScanIns, ScanIns}}},
+      {"DelScan", DelScan, {{ScanDel, ScanDel}}},
+      {"HomeScan", HomeScan, {{ScanHome, ScanHome}}},
+      {"EndScan", EndScan, {{ScanEnd, ScanEnd}}},
+      {"LeftScan", LeftScan, {{ScanLeft, ScanLeft}}},
+      {"RightScan", RightScan, {{ScanRight, ScanRight}}},
+      {"LeftRightScans", LeftRightScans, {{ScanLeft, ScanLeft}, {ScanRight, ScanRight}}},
+      {"UpScan", UpScan, {{ScanUp, ScanUp}}},
+      {"DownScan", DownScan, {{ScanDown, ScanDown}}},
+      {"UpDownScans", UpDownScans, {{ScanUp, ScanUp}, {ScanDown, ScanDown}}},
+      {"ArrowScans", ArrowScans, {{ScanUp, ScanUp}, {ScanLeft, ScanLeft}, {ScanRight, ScanRight}, {ScanDown, ScanDown}}},
+      {"EscChar", EscChar, {{KeyEsc, KeyEsc}}},
+      {"EnterChar", EnterChar, {{KeyEnter, KeyEnter}}},
+      {"HomeEndDelScans", HomeEndDelScans, {{ScanHome, ScanHome}, {ScanEnd, ScanEnd}, {ScanDel, ScanDel}}},
       {"RealNumberChars", RealNumberChars,
        {{' ', ' '}, {'+', '+'}, {'-', '-'}, {'.', '.'}, {'0', '9'}, {'E', 'E'}}},
   };

@@ -11,23 +11,14 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "support/keys.h"
 #include "support/screen.h"
 
 namespace {
 
-struct Key {
-  uint8_t code;
-  bool extended = false;
-};
-constexpr Key Ext(uint8_t scan) { return {scan, true}; }
 constexpr Key Enter{KeyEnter};
 
-void Script(const std::vector<Key>& keys) {
-  for (Key k : keys) {
-    if (k.extended) HeadlessExtendedKey(k.code);
-    else HeadlessKey(k.code);
-  }
-}
+using ::Script;
 void Script(std::string_view typed) { HeadlessType(typed); }
 
 // The dialogs' usual field, on row 5 from column 10, in overwrite mode.

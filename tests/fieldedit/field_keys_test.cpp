@@ -8,14 +8,9 @@
 #include "fieldedit/field_entry.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "support/keys.h"
 
 namespace {
-
-struct Key {
-  uint8_t code;
-  bool extended = false;
-};
-constexpr Key Ext(uint8_t scan) { return {scan, true}; }
 
 struct Options {
   int placeholders = 5;
@@ -59,8 +54,7 @@ void RunCases(const KeyCase* cases, size_t count) {
     SCOPED_TRACE(c.name);
     HeadlessStart();
     FieldEntry entry = MakeEntry(c.options, c.before, c.cursor);
-    if (c.key.extended) HeadlessExtendedKey(c.key.code);
-    else HeadlessKey(c.key.code);
+    Press(c.key);
     HandleKey(entry);
     EXPECT_EQ(entry.working, c.after);
     EXPECT_EQ(entry.cursor, c.cursorAfter);
@@ -125,22 +119,22 @@ TEST(FieldKeysTest, OrdinaryControlKeys) {
 TEST(FieldKeysTest, ControlCodeEntry) {
   const KeyCase cases[] = {
       {"insert puts the code text at the cursor", {.placeholders = 10, .overwrite = false, .allowed = WithControls},
-       "AB", 2, {9}, "A<9>B", 5, false, 0},
+       "AB", 2, {KeyTab}, "A<9>B", 5, false, 0},
       {"overwrite takes as many characters as the text", {.placeholders = 10, .allowed = WithControls},
-       "ABCDEF", 2, {27}, "A<27>F", 6, false, 0},
+       "ABCDEF", 2, {KeyEsc}, "A<27>F", 6, false, 0},
       {"overwrite at the end appends", {.placeholders = 10, .allowed = WithControls},
        "AB", 3, {1}, "AB<1>", 6, false, 0},
       {"overwrite of a full field where the text fits over it", {.placeholders = 5, .allowed = WithControls},
        "ABCDE", 1, {12}, "<12>E", 5, false, 0},
       {"overwrite where the value ends before the text", {.placeholders = 6, .allowed = WithControls},
-       "ABCD", 3, {9}, "AB<9>", 6, false, 0},
+       "ABCD", 3, {KeyTab}, "AB<9>", 6, false, 0},
       {"insert that does not fit beeps", {.placeholders = 5, .overwrite = false, .allowed = WithControls},
-       "ABC", 1, {9}, "ABC", 1, false, 1},
+       "ABC", 1, {KeyTab}, "ABC", 1, false, 1},
       {"overwrite that does not fit beeps", {.placeholders = 5, .allowed = WithControls},
-       "ABCDE", 4, {9}, "ABCDE", 4, false, 1},
+       "ABCDE", 4, {KeyTab}, "ABCDE", 4, false, 1},
       {"a code that does not fit ends when in fullExit",
        {.placeholders = 5, .allowed = WithControls, .fullExit = ControlChars},
-       "ABCDE", 4, {9}, "ABCDE", 4, true, 0, KeyEnter},
+       "ABCDE", 4, {KeyTab}, "ABCDE", 4, true, 0, KeyEnter},
   };
   RunCases(cases, std::size(cases));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 
@@ -96,3 +97,40 @@ TEST_F(DrawnTextsTest, TheListIsBoundedAndDropsTheOldestFirst) {
 }
 
 }  // namespace
+
+// Only a backend that shows the words wants the list (the terminal does, the
+// window does not): for any other the texts are drawn as pixels and no more,
+// and what an earlier backend had listed is gone.
+class PixelsOnlyBackend : public Backend {
+ public:
+  void Present() override {}
+  void WaitForInput(int) override {}
+};
+
+int LitPixels(int left, int top, int right, int bottom) {
+  int lit = 0;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) lit += HeadlessPixel(x, y) > 0;
+  return lit;
+}
+
+TEST(DrawnTextsWantedTest, TextsAreListedOnlyForABackendThatAsksForThem) {
+  HeadlessStart({.drawnTexts = false});
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");
+  SetColor(14);
+  OutTextXY(0, 0, "Sun");
+  EXPECT_TRUE(DrawnTexts().empty());
+  EXPECT_GT(LitPixels(0, 0, 23, 7), 0) << "the text is drawn all the same";
+
+  HeadlessStart();
+  InitGraph(driver, mode, "");
+  SetColor(14);
+  OutTextXY(0, 0, "Sun");
+  ASSERT_EQ(Listed(), "Sun@0,0/14 ");
+  PixelsOnlyBackend pixelsOnly;
+  SetBackend(&pixelsOnly);
+  Bar(300, 300, 310, 310);  // nowhere near the text
+  EXPECT_TRUE(DrawnTexts().empty());
+  SetBackend(nullptr);
+}

@@ -74,7 +74,7 @@ TEST(HeadlessScriptTest, TypeAheadFillsTheBoundedBufferAtOnce) {
   HeadlessTypeAhead(std::string(KeyBufferSize + 4, 'k'));
   HeadlessKey('z');
   int read = 0;
-  while (KeyWaiting()) {
+  while (KeyBuffered()) {
     EXPECT_EQ(ReadKey(), 'k');
     ++read;
   }
@@ -112,7 +112,7 @@ TEST(HeadlessStartTest, StartingAgainResetsTheWholePlatform) {
   SetTextAttribute(0x1F);
   HeadlessStart();
   EXPECT_EQ(HeadlessScriptLeft(), 0u);
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
   EXPECT_EQ(HeadlessBeepCount(), 0u);
   EXPECT_FALSE(InGraphicsMode());
   EXPECT_TRUE(DrawnTexts().empty());

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 
 namespace {
@@ -22,7 +26,7 @@ TEST_F(KeyboardTest, AnExtendedKeyReadsAsZeroThenItsScanCode) {
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKey(), ScanPgUp);
   EXPECT_EQ(ReadKey(), KeyEnter);
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
 }
 
 TEST_F(KeyboardTest, TheBufferHoldsSixteenKeysAndDropsTheRest) {
@@ -41,7 +45,7 @@ TEST_F(KeyboardTest, TheBufferHoldsSixteenKeysAndDropsTheRest) {
       ASSERT_EQ(ReadKey(), 'a' + i) << "key " << i;
     }
   }
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
   // Room again once read; the ring wraps.
   for (int i = 0; i < KeyBufferSize; ++i) ASSERT_TRUE(PushKey(uint8_t('A' + i)));
   EXPECT_EQ(ReadKey(), 'A');
@@ -61,7 +65,7 @@ TEST_F(KeyboardTest, TypedKeysBeyondTheBufferWaitBehindItInOrder) {
   EXPECT_EQ(ReadKey(), 0);
   EXPECT_EQ(ReadKey(), ScanEnd);
   EXPECT_EQ(ReadKey(), KeyEnter);
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
 }
 
 TEST_F(KeyboardTest, TheQueueBehindTheBufferIsBoundedAndResetEmptiesIt) {
@@ -69,12 +73,12 @@ TEST_F(KeyboardTest, TheQueueBehindTheBufferIsBoundedAndResetEmptiesIt) {
   for (int i = 0; i < 10 * (KeyBufferSize + KeyQueueBehindBuffer); ++i) delivered += DeliverKey('k');
   EXPECT_EQ(delivered, KeyBufferSize + KeyQueueBehindBuffer) << "a flood of keys cannot grow memory";
   int read = 0;
-  while (KeyWaiting()) read += ReadKey() == 'k';
+  while (KeyBuffered()) read += ReadKey() == 'k';
   EXPECT_EQ(read, KeyBufferSize + KeyQueueBehindBuffer);
 
   for (int i = 0; i < 100; ++i) DeliverKey('x');
   ResetKeyboard();
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
   EXPECT_TRUE(DeliverKey('y'));
   EXPECT_EQ(ReadKey(), 'y');
 }
@@ -84,8 +88,39 @@ TEST_F(KeyboardTest, ResetForgetsKeysAndAHalfReadExtendedKey) {
   PushKey('x');
   EXPECT_EQ(ReadKey(), 0);
   ResetKeyboard();
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
   EXPECT_THROW(ReadKey(), NoKeyQueued);
+}
+
+// A backend that still holds keys the user typed, one for each look, and
+// notes how long each look was allowed to wait.
+class HoldingBackend : public Backend {
+ public:
+  void Present() override { ++presents; }
+  void WaitForInput(int timeoutMs) override {
+    waits.push_back(timeoutMs);
+    if (held > 0) DeliverKey(uint8_t('0' + held--));
+  }
+  int held = 2;
+  int presents = 0;
+  std::vector<int> waits;
+};
+
+TEST_F(KeyboardTest, DroppingTypedKeysEmptiesEverythingWithoutWaitingOrPresenting) {
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");  // where a poll would pace the animation
+  HoldingBackend backend;
+  SetBackend(&backend);
+  PushExtendedKey(ScanPgUp);
+  EXPECT_EQ(ReadKey(), 0);  // its scan code still to come
+  for (char ch : std::string(KeyBufferSize + 3, 'k')) DeliverKey(uint8_t(ch));  // three behind the buffer
+  DropTypedKeys();
+  EXPECT_FALSE(KeyBuffered());
+  EXPECT_EQ(backend.held, 0) << "what the backend held was typed before, too";
+  EXPECT_EQ(backend.waits, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(backend.presents, 0);
+  SetBackend(nullptr);
+  CloseGraph();
 }
 
 TEST_F(KeyboardTest, TerminationIsActedOnAtThePollThroughTheHandler) {

@@ -25,7 +25,6 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "platform/startup.h"
 
 namespace {
 
@@ -210,12 +209,22 @@ TEST_F(TerminalOnPty, SmallTerminalShowsANoticeUntilItIsEnlarged) {
   EXPECT_EQ(WaitForExit(), 0);
 }
 
-TEST_F(TerminalOnPty, TerminationSignalEndsTheProgramAtItsNextWait) {
+// The signals that ask the program to end: kill and shutdown (SIGTERM), the
+// terminal going away (SIGHUP), an interrupt sent from outside (SIGINT; typed,
+// Ctrl-C is a key).
+class TerminationSignal : public TerminalOnPty, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminationSignal, EndsTheProgramAtItsNextWait) {
   ASSERT_TRUE(AwaitOutput("\x1b[?1049h"));
-  kill(child, SIGTERM);
+  kill(child, GetParam());
   // Without a termination handler the core gives the terminal back and exits 0.
   EXPECT_EQ(WaitForExit(), 0);
   EXPECT_NE(output.find("\x1b[?1049l"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGHUP ? "SIGHUP" : "SIGINT");
+                         });
 
 }  // namespace

@@ -45,7 +45,7 @@ const DecodeCase CompleteCases[] = {
     {"\b", {K(KeyBackspace)}},
     {"\t", {K(KeyTab)}},
     {"\x03", {K(3)}},  // Ctrl-C is a key, the program has its own Quit
-    {std::string("\0", 1), {X(3)}},
+    {std::string("\0", 1), {X(ScanCtrlAt)}},
     // Cursor keys: CSI (normal mode), SS3 (application mode).
     {"\x1b[A\x1b[B\x1b[C\x1b[D", {X(ScanUp), X(ScanDown), X(ScanRight), X(ScanLeft)}},
     {"\x1bOA\x1bOB\x1bOC\x1bOD", {X(ScanUp), X(ScanDown), X(ScanRight), X(ScanLeft)}},
@@ -62,18 +62,18 @@ const DecodeCase CompleteCases[] = {
     {"\x1b[23~\x1b[24~", {X(ScanF11), X(ScanF12)}},
     // Modifiers as xterm encodes them (1 + Shift 1, Alt 2, Ctrl 4), giving the
     // PC's codes for those combinations; Shift with an arrow is the arrow.
-    {"\x1b[1;2A\x1b[1;5D\x1b[1;3C", {X(ScanUp), X(115), X(157)}},
-    {"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~", {X(119), X(117), X(132), X(118)}},
-    {"\x1b[1;2P\x1b[1;5P\x1b[1;3P", {X(84), X(94), X(104)}},
+    {"\x1b[1;2A\x1b[1;5D\x1b[1;3C", {X(ScanUp), X(ScanCtrlLeft), X(ScanAltRight)}},
+    {"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~", {X(ScanCtrlHome), X(ScanCtrlEnd), X(ScanCtrlPgUp), X(ScanCtrlPgDn)}},
+    {"\x1b[1;2P\x1b[1;5P\x1b[1;3P", {X(ScanShiftF1), X(ScanCtrlF1), X(ScanAltF1)}},
     {"\x1b[23;5~\x1b[24;5~", {X(ScanCtrlF11), X(ScanCtrlF12)}},
-    {"\x1b[23;2~\x1b[24;3~", {X(135), X(140)}},
+    {"\x1b[23;2~\x1b[24;3~", {X(ScanShiftF11), X(ScanAltF12)}},
     // rxvt: ^ for Ctrl, $ for Shift, lower-case finals for modified arrows.
-    {"\x1b[23^\x1b[24^\x1b[24$", {X(ScanCtrlF11), X(ScanCtrlF12), X(136)}},
-    {"\x1bOd\x1bOc\x1b[a", {X(115), X(116), X(ScanUp)}},
-    {"\x1b\x1b[A", {X(152)}},  // rxvt's Alt+Up
+    {"\x1b[23^\x1b[24^\x1b[24$", {X(ScanCtrlF11), X(ScanCtrlF12), X(ScanShiftF12)}},
+    {"\x1bOd\x1bOc\x1b[a", {X(ScanCtrlLeft), X(ScanCtrlRight), X(ScanUp)}},
+    {"\x1b\x1b[A", {X(ScanAltUp)}},  // rxvt's Alt+Up
     {"\x1b[Z", {X(ScanShiftTab)}},
     // Alt with a letter or a digit; Esc before anything else is Esc.
-    {"\x1bx\x1bQ\x1b" "1", {X(45), X(16), X(120)}},
+    {"\x1bx\x1bQ\x1b" "1", {X(ScanAltX), X(ScanAltQ), X(ScanAlt1)}},
     {"\x1b\r", {K(KeyEsc), K(KeyEnter)}},
     {"\x1b*", {K(KeyEsc), K('*')}},
     // Keypad in application mode.
@@ -95,6 +95,8 @@ const DecodeCase CompleteCases[] = {
     {"\xc3x", {K('x')}},
     {"\xff\xc0\x80y", {K('y')}},
     {"\xed\xa0\x80z", {K('z')}},        // a UTF-16 surrogate
+    {"\xe0\x83\xa9z", {K('z')}},        // e acute spelt overlong in three bytes
+    {"\xf0\x80\x83\xa9z", {K('z')}},    // and in four
     {"\x1b[99~q", {K('q')}},
     {"\x1b[?1;2c\x1b[<0;10;5M\x1b[I" "w", {K('w')}},
     {"\x1b[1;5X" "e", {K('e')}},

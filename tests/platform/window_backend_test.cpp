@@ -223,13 +223,17 @@ TEST_F(WindowBackendTest, WideWindowLetterboxesThePicture) {
   EXPECT_EQ(PixelAt(picture, 161, 10), Packed(PcPalette[LightRed]));
 }
 
-TEST_F(WindowBackendTest, TitleNamesTheProgramAndTheSpeedInGraphicsMode) {
+TEST_F(WindowBackendTest, TitleNamesTheProgramAndTheSpeedAndAPauseInGraphicsMode) {
   EXPECT_EQ(WindowTitle(), "Corvalen");
   int16_t driver = DetectDriver, mode = 0;
   InitGraph(driver, mode, "");
   SetGraphMode(VgaHiMode);
   EXPECT_EQ(WindowTitle(), "Corvalen - 60 steps/s");
   ChangeSpeed(true);
+  EXPECT_EQ(WindowTitle(), "Corvalen - 30 steps/s");
+  SetRunPaused(true);
+  EXPECT_EQ(WindowTitle(), "Corvalen - 30 steps/s - paused");
+  SetRunPaused(false);
   EXPECT_EQ(WindowTitle(), "Corvalen - 30 steps/s");
   RestoreCrtMode();
   EXPECT_EQ(WindowTitle(), "Corvalen");
@@ -244,10 +248,10 @@ TEST_F(WindowBackendTest, KeyAndTextEventsFillTheKeyboardBuffer) {
   window->WaitForInput(0);
   const uint8_t expected[] = {0, ScanUp, 'a', 130, KeyEnter};
   for (uint8_t code : expected) {
-    ASSERT_TRUE(KeyWaiting());
+    ASSERT_TRUE(KeyBuffered());
     EXPECT_EQ(ReadKey(), code);
   }
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
 }
 
 TEST_F(WindowBackendTest, SpeedKeysChangeTheBudgetAndNeverReachTheProgram) {
@@ -258,7 +262,7 @@ TEST_F(WindowBackendTest, SpeedKeysChangeTheBudgetAndNeverReachTheProgram) {
   PushKeyEvent(SDLK_F12, KMOD_RCTRL);
   window->WaitForInput(0);
   EXPECT_EQ(IterationsPerSecond(), 30);
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
 }
 
 TEST_F(WindowBackendTest, WaitEndsAsSoonAsAKeyComes) {
@@ -266,7 +270,7 @@ TEST_F(WindowBackendTest, WaitEndsAsSoonAsAKeyComes) {
   const uint64_t start = SDL_GetTicks64();
   window->WaitForInput(5000);
   EXPECT_LT(SDL_GetTicks64() - start, 2000u);
-  EXPECT_TRUE(KeyWaiting());
+  EXPECT_TRUE(KeyBuffered());
 }
 
 TEST_F(WindowBackendTest, ClosingTheWindowEndsTheProgramTidily) {
@@ -313,7 +317,7 @@ TEST_F(WindowBackendTest, CtrlF5SavesTheScreenAsNumberedPngs) {
   PushKeyEvent(SDLK_F5, KMOD_LCTRL);
   window->WaitForInput(0);
   EXPECT_EQ(PngSize(directory.path / "corvalen-002.png"), std::make_pair(640, 480));
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyBuffered());
   CloseGraph();
 }
 

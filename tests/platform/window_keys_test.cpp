@@ -101,6 +101,7 @@ TEST(WindowKeys, TextInputBecomesCodePage437Codes) {
       {"broken sequence, then a letter", "\xC3q", {'q'}},
       {"cut-off sequence at the end", "a\xE2\x95", {'a'}},
       {"stray continuation byte", "\x80" "b", {'b'}},
+      {"e acute spelt overlong in three bytes: dropped", "\xE0\x83\xA9" "c", {'c'}},
       {"empty", "", {}},
   };
   for (const TextRow& row : rows) EXPECT_EQ(MapTextInput(row.utf8), row.codes) << row.what;

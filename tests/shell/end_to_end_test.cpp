@@ -2,7 +2,6 @@
 // menu, on the headless console. After each command the title screen must be
 // back exactly as it was, apart from the time step it shows and the item the
 // highlight stands on.
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "shell/main_menu.h"
 #include "support/keys.h"
+#include "support/scratch_folder.h"
 #include "support/screen.h"
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
@@ -46,20 +46,14 @@ std::vector<std::string> FileLines(const fs::path& path) {
 }
 
 // The program runs in a folder of its own, with a default catalogue of two bodies.
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public InScratchFolder {
  protected:
   void SetUp() override {
-    home_ = fs::current_path();
-    folder_ = fs::temp_directory_path() / ("corvalen-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
+    InScratchFolder::SetUp();
+    if (HasFatalFailure()) return;
     std::ofstream(folder_ / "SOLAR.CVN", std::ios::binary)
         << Record("Sun", 14, {1.989e30, 6.96e8, 0, 0, 0, 0, 0, 0})
         << Record("Earth", 9, {5.9736e24, 6.378e6, 1.496e11, 0, 0, 0, 29780, 0});
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(folder_);
   }
 
   // Everything on the console but the row that shows the time step.
@@ -114,7 +108,6 @@ class EndToEnd : public ::testing::Test {
     return TitleNow();
   }
 
-  fs::path home_, folder_;
 };
 
 TEST_F(EndToEnd, EveryCommandReturnsToTheTitleScreen) {

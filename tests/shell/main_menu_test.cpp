@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "support/scratch_folder.h"
 #include "support/screen.h"
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
@@ -19,20 +19,7 @@ namespace fs = std::filesystem;
 
 // Each test runs in an empty folder of its own: with no SOLAR.CVN the
 // catalogue starts empty and the title screen appears with nothing reported.
-class MainMenu : public ::testing::Test {
- protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    folder_ = fs::temp_directory_path() / ("corvalen-menu-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(folder_);
-  }
-  fs::path home_, folder_;
-};
+class MainMenu : public InScratchFolder {};
 
 void Start(const HeadlessOptions& options = {}) {
   HeadlessStart(options);

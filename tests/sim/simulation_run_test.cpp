@@ -4,9 +4,7 @@
 
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "sim/sim_screen_fixture.h"
 #include "sim/view_width.h"
 #include "support/catalogue_builder.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -231,19 +230,23 @@ TEST(ShippedCatalogue, RunsTenThousandDaysInEveryMode) {
     HeadlessKey(KeyEsc, 10000);
     RunSimulation(VgaPlotSide, VgaPlotSide, VgaPlotCentre, VgaPlotCentre, shipped.halfWidthX, shipped.halfWidthY, 8,
                   8, 7, VgaHiMode, VgaDriver, 86400, shipped.list, shipped.centreNode);
-    EXPECT_EQ(PanelTexts(VgaPlotSide).back(), modeNames[mode]);
+    const std::vector<std::string> panel = PanelTexts(VgaPlotSide);
+    ASSERT_FALSE(panel.empty());
+    EXPECT_EQ(panel.back(), modeNames[mode]);
     for (BodyList node = shipped.list; node != nullptr; node = node->next) {
       const Body& b = *node->body;
       for (double v : {b.x, b.y, b.z, b.vx, b.vy, b.vz}) ASSERT_TRUE(std::isfinite(v)) << b.name;
     }
     // Some 27 years on, the Earth is still about an astronomical unit out.
-    const double au = Distance(*shipped.Named("Earth"), *shipped.Named("Sun")) / 1.496e11;
+    const Body *earth = shipped.Named("Earth"), *sun = shipped.Named("Sun");
+    ASSERT_TRUE(earth != nullptr && sun != nullptr);
+    const double au = Distance(*earth, *sun) / 1.496e11;
     EXPECT_GT(au, 0.95);
     EXPECT_LT(au, 1.05);
   }
 }
 
-// A year of Trail mode, saved as a picture to look at: once in the view of
+// A year of Trail mode, kept as a picture to look at: once in the view of
 // start-up, once rescaled to the Earth (key d, its slot letter).
 TEST(ShippedCatalogue, AYearOfTrailsMakesAPicture) {
   for (const std::string viewKey : {"", "d"}) {
@@ -271,11 +274,7 @@ TEST(ShippedCatalogue, AYearOfTrailsMakesAPicture) {
     for (int i = 0; i < iterations; ++i) RunSimulationIteration(view);
     ASSERT_EQ(view.mode, DisplayMode::Trail);
 
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              (viewKey.empty() ? "corvalen-trail-year.png" : "corvalen-trail-year-earth.png"))
-                                 .string();
-    EXPECT_TRUE(HeadlessWritePng(path));
-    std::printf("Trail mode after a year: %s\n", path.c_str());
+    WritePicture(viewKey.empty() ? "trail-year" : "trail-year-earth");
     int trail = 0;
     for (int y = 0; y <= VgaPlotSide; ++y)
       for (int x = 0; x <= VgaPlotSide; ++x) trail += HeadlessPixel(x, y) == 8;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -75,8 +76,8 @@ TEST_F(SimulationKeys, EachKeyChangesWhatItShould) {
   using enum DisplayMode;
   // Start: half-widths 50, 40; one km a pixel; centre 0; target 5; Dot.
   const KeyRow rows[] = {
-      {"Esc", "\x1b", 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, true},
-      {"Enter", "\r", 0, 50, 40, 1, 1, 0, 5, Trail, true, false, true, false},
+      {"Esc", std::string(1, char(KeyEsc)), 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, true},
+      {"Enter", std::string(1, char(KeyEnter)), 0, 50, 40, 1, 1, 0, 5, Trail, true, false, true, false},
       {"minus", "-", 0, 50, 40, 1, 1, 0, 5, Dot, true, false, false, false},
       // Mercury is 1 km off in x: e^trunc(1 + ln 1) = e.
       {"b rescales to Mercury", "b", 0, E, E, 2 * E / 100, 2 * E / 80, 0, 1, Dot, true, true, true, false},
@@ -350,7 +351,9 @@ TEST_F(SimulationRun, AnUpperCaseLetterCentresThenRescalesToTheLastBody) {
   // From the Sun to the Station, 20 km: e^trunc(1 + ln 20) = e^3.
   EXPECT_EQ(halfWidthX, std::exp(3.0));
   EXPECT_EQ(halfWidthY, std::exp(3.0));
-  EXPECT_EQ(PanelTexts()[5], "Sun");
+  const std::vector<std::string> panel = PanelTexts();
+  ASSERT_GT(panel.size(), 5u);
+  EXPECT_EQ(panel[5], "Sun");
 }
 
 TEST_F(SimulationRun, TheHelpScreenTakesTheTrailsAway) {
@@ -362,7 +365,9 @@ TEST_F(SimulationRun, TheHelpScreenTakesTheTrailsAway) {
   for (int x = 61; x <= 64; ++x) EXPECT_EQ(HeadlessPixel(x, 40), 0) << "trail before the help at " << x;
   EXPECT_EQ(HeadlessPixel(65, 40), 8) << "the one wipe since, in the trail colour";
   EXPECT_EQ(HeadlessPixel(66, 40), 14);
-  EXPECT_EQ(PanelTexts().back(), "Trail");
+  const std::vector<std::string> panel = PanelTexts();
+  ASSERT_FALSE(panel.empty());
+  EXPECT_EQ(panel.back(), "Trail");
   EXPECT_EQ(bodies[1].x, 16000);
 }
 
@@ -374,6 +379,106 @@ TEST_F(SimulationRun, TrailModeLeavesOneDotPerStep) {
   for (int x = 62; x <= 65; ++x) EXPECT_EQ(HeadlessPixel(x, 40), 8) << x;
   EXPECT_EQ(HeadlessPixel(66, 40), 14);
   EXPECT_EQ(HeadlessPixel(67, 40), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SimulationKeys, SpacePausesAndResumesAndTheTitleIsTold) {
+  for (bool paused : {true, false}) {
+    HeadlessKey(' ');
+    HandleSimulationKey(view);
+    EXPECT_EQ(view.paused, paused);
+    EXPECT_EQ(RunPaused(), paused);
+    EXPECT_FALSE(PlotCleared()) << "the pause itself changes nothing on the screen";
+    EXPECT_FALSE(PanelRedrawn());
+  }
+}
+
+struct ScriptedKey {
+  uint8_t code;
+  bool extended;
+  uint32_t pollsBefore;
+};
+
+struct Pixel {
+  int x, y, colour;
+};
+
+struct PauseRow {
+  const char* what;
+  std::vector<ScriptedKey> keys;
+  double probeXm;  // where the probe ends: 10 km, and 1 km for each step taken
+  std::vector<Pixel> pixels;
+  double halfWidthX;
+};
+
+// The Space key reaches the third poll: the probe stands at 13 km, pixel 63.
+TEST_F(SimulationRun, PausedNothingMovesButEveryKeyActs) {
+  const ScriptedKey space{' ', false, 2};
+  const PauseRow rows[] = {
+      {"Space stops the bodies", {space, {KeyEsc, false, 5}}, 13000, {{63, 40, 14}, {64, 40, 0}}, 50},
+      // Four paused iterations, then two steps before Esc.
+      {"Space again lets them go on", {space, {' ', false, 5}, {KeyEsc, false, 2}}, 15000, {{65, 40, 14}}, 50},
+      {"a zoom key clears the plot and the bodies are drawn at the new scale",
+       {space, {ScanPgUp, true, 3}, {KeyEsc, false, 3}},
+       13000,
+       {{63, 40, 0}, {76, 40, 14}, {50, 40, 15}},
+       25},
+      {"minus clears the plot and the bodies are drawn again",
+       {space, {'-', false, 3}, {KeyEsc, false, 3}},
+       13000,
+       {{63, 40, 14}, {50, 40, 15}, {50, 20, 12}},
+       50},
+      {"Enter changes the mode and the bodies are drawn in it",
+       {space, {KeyEnter, false, 3}, {KeyEsc, false, 3}},
+       13000,
+       {{63, 40, 14}, {50, 40, 15}},
+       50},
+      {"after the help the bodies are drawn again",
+       {space, {'*', false, 3}, {'x', false, 0}, {KeyEsc, false, 3}},
+       13000,
+       {{63, 40, 14}, {50, 40, 15}, {50, 20, 12}},
+       50},
+  };
+  for (const PauseRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    halfWidthX = 50, halfWidthY = 40;
+    for (const ScriptedKey& key : row.keys) {
+      if (key.extended) HeadlessExtendedKey(key.code, key.pollsBefore);
+      else HeadlessKey(key.code, key.pollsBefore);
+    }
+    // The run in its parts, to see the picture before the text screen comes back.
+    SimulationView view;
+    view.width = PlotWidth, view.height = PlotHeight;
+    view.centreColumn = PlotWidth / 2, view.centreRow = PlotHeight / 2;
+    view.viewHalfWidthX = halfWidthX, view.viewHalfWidthY = halfWidthY;
+    view.trailColour = 8, view.panelTextColour = 8, view.panelBackColour = 7;
+    view.graphMode = VgaHiMode, view.graphDriver = VgaDriver;
+    view.lastIndex = int8_t(bodies.size() - 1);
+    view.dt = 1;
+    view.bodies = bodies.data();
+    StartSimulationScreen(view);
+    while (!view.quit) RunSimulationIteration(view);
+    for (const Pixel& p : row.pixels) EXPECT_EQ(HeadlessPixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
+    EXPECT_EQ(view.viewHalfWidthX, row.halfWidthX);
+    EndSimulationScreen(view);
+    EXPECT_EQ(bodies[1].x, row.probeXm);
+    EXPECT_FALSE(RunPaused()) << "the title says nothing of a pause once the run is over";
+    EXPECT_EQ(HeadlessScriptLeft(), 0u);
+  }
+}
+
+TEST_F(SimulationRun, ARunLeftWhilePausedIsFollowedByOneThatMoves) {
+  HeadlessKey(' ', 2);
+  HeadlessKey(KeyEsc, 3);
+  Run();
+  EXPECT_EQ(bodies[1].x, 13000);
+  HeadlessKey(KeyEsc, 0);
+  Run();
+  EXPECT_EQ(bodies[1].x, 14000) << "the second run took its first step";
 }
 
 }  // namespace

@@ -2,9 +2,26 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+
+// One key of a table of scripted keys: a plain code, or (extended) 0 followed
+// by a scan code.
+struct Key {
+  uint8_t code;
+  bool extended = false;
+};
+constexpr Key Ext(uint8_t scan) { return {scan, true}; }
+
+inline void Press(Key k) {
+  if (k.extended) HeadlessExtendedKey(k.code);
+  else HeadlessKey(k.code);
+}
+inline void Script(const std::vector<Key>& keys) {
+  for (Key k : keys) Press(k);
+}
 
 // Scripts keys written as text: plain characters as they stand, and the named
 // keys <Enter>, <Esc>, <Up>, <Down>, <Left>, <Right>, <Home>, <End>, <PgUp>,
@@ -26,8 +43,7 @@ inline void Keys(std::string_view script) {
     bool matched = false;
     for (const Named& key : named) {
       if (script.substr(0, key.name.size()) != key.name) continue;
-      if (key.extended) HeadlessExtendedKey(key.code);
-      else HeadlessKey(key.code);
+      Press({key.code, key.extended});
       script.remove_prefix(key.name.size());
       matched = true;
       break;

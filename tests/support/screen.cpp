@@ -1,6 +1,7 @@
 #include "support/screen.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 std::string TrimmedRow(int row) {
   std::string text = HeadlessRow(row);
@@ -34,4 +35,10 @@ std::string TrimmedRow(int row) {
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+void WritePicture(const std::string& name) {
+  const char* folder = std::getenv("CORVALEN_PICTURE_DIR");
+  if (folder == nullptr) return;
+  EXPECT_TRUE(HeadlessWritePng(std::string(folder) + "/" + name + ".png")) << name;
 }

@@ -15,5 +15,10 @@ std::string TrimmedRow(int row);
 // blanks ignored) and reports every row that differs.
 ::testing::AssertionResult RowsAre(int first, const std::vector<std::string>& expected);
 
+// The screen as a picture for a person to look at, as CORVALEN_PICTURE_DIR/name.png;
+// written only when that variable names a folder, so a plain test run leaves no
+// files behind and two runs never share one.
+void WritePicture(const std::string& name);
+
 // The attribute of every cell of columns first..last of a row is `attribute`.
 ::testing::AssertionResult AttributesAre(int row, int firstColumn, int lastColumn, uint8_t attribute);

@@ -10,16 +10,12 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_builder.h"
+#include "support/keys.h"
 #include "support/screen.h"
 #include "textui/text_windows.h"
 
 namespace {
 
-struct Key {
-  uint8_t code;
-  bool extended = false;
-};
-constexpr Key Ext(uint8_t scan) { return {scan, true}; }
 constexpr Key Enter{KeyEnter};
 constexpr Key Esc{KeyEsc};
 
@@ -40,10 +36,7 @@ class ListPickerTest : public ::testing::Test {
     for (const std::string& name : names) nodes.push_back(AppendBody(list, Body{.name = name}));
   }
   void Pick(const std::vector<Key>& keys, uint8_t height = Height) {
-    for (Key k : keys) {
-      if (k.extended) HeadlessExtendedKey(k.code);
-      else HeadlessKey(k.code);
-    }
+    Script(keys);
     chosen = nullptr;
     PickFromList(Left, Top, Width, height, 9, 1, 7, "EXIT", list, chosen, cancelled);
     EXPECT_EQ(HeadlessScriptLeft(), 0u);

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "support/keys.h"
 #include "support/screen.h"
 #include "textui/text_windows.h"
 
@@ -16,20 +17,6 @@ Menu ThreeItems() {
   menu[1] = {"Second", 5, 3};
   menu[2] = {"Third", 30, 7};
   return menu;
-}
-
-// One scripted key: a plain code, or (extended) 0 followed by a scan code.
-struct Key {
-  uint8_t code;
-  bool extended = false;
-};
-Key Ext(uint8_t scan) { return {scan, true}; }
-
-void Script(const std::vector<Key>& keys) {
-  for (const Key& k : keys) {
-    if (k.extended) HeadlessExtendedKey(k.code);
-    else HeadlessKey(k.code);
-  }
 }
 
 TEST(RunMenu, KeysMoveTheHighlightWithoutWrapping) {

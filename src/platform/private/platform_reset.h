@@ -4,7 +4,11 @@
 #ifndef CORVALEN_PLATFORM_INSIDE
 #error "platform_reset.h belongs to the platform; use platform/headless.h"
 #endif
+#include <cstdint>
 
+// The whole page blank (32) in the attribute, as a mode switch leaves it; the
+// window, the cursor and the current attribute stay.
+void BlankTextPage(uint8_t blankAttribute);
 // Text page blank (32 in 07h), window full screen, cursor at (1, 1) and shown,
 // attribute 07h; the equipment word reports a monochrome or a colour adapter.
 void ResetConsole(bool monochrome);

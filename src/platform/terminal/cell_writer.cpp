@@ -1,5 +1,6 @@
-// Output to the terminal: the styles of cells as SGR sequences and the changes
-// between two grids as the shortest reasonable stream of bytes.
+// Part of terminal_cells.h, output to the terminal: the styles of cells as SGR
+// sequences and the changes between two grids as the shortest reasonable
+// stream of bytes.
 #include <algorithm>
 #include <string_view>
 
@@ -20,11 +21,6 @@ Rgb PcRgb(uint8_t colour, const Rgb* palette) {
 
 int Luminance(Rgb c) { return 299 * c.r + 587 * c.g + 114 * c.b; }
 
-int Distance(Rgb a, Rgb b) {
-  int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
-  return dr * dr + dg * dg + db * db;
-}
-
 // The nearest of the fixed colours 16-255 of the xterm palette; 0-15 are
 // left out because every user's theme changes them.
 int Xterm256Index(Rgb c) {
@@ -39,7 +35,7 @@ int Xterm256Index(Rgb c) {
       uint8_t grey = uint8_t(8 + 10 * (i - 232));
       candidate = {grey, grey, grey};
     }
-    int d = Distance(c, candidate);
+    int d = ColourDistance(c, candidate);
     if (d < bestDistance) best = i, bestDistance = d;
   }
   return best;

@@ -1,5 +1,6 @@
-// The framebuffer drawn with characters: braille dots (or half blocks) in the
-// colours of the pixels, and the words the program wrote as real characters.
+// Part of terminal_cells.h, the framebuffer drawn with characters: braille
+// dots (or half blocks) in the colours of the pixels, and the words the program
+// wrote as real characters.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -226,9 +227,7 @@ void NearestPcColours(const Rgb* modePalette, int colours, const Rgb* pcPalette,
     if (i >= colours || !modePalette || !pcPalette) continue;
     int best = 0, bestDistance = 1 << 30;
     for (int c = 0; c < 16; ++c) {
-      int dr = modePalette[i].r - pcPalette[c].r, dg = modePalette[i].g - pcPalette[c].g;
-      int db = modePalette[i].b - pcPalette[c].b;
-      int d = dr * dr + dg * dg + db * db;
+      int d = ColourDistance(modePalette[i], pcPalette[c]);
       if (d < bestDistance) best = c, bestDistance = d;
     }
     colourMap[i] = uint8_t(best);

@@ -21,15 +21,28 @@ struct ScanSet {
   uint8_t plain, shift, ctrl, alt;
 };
 constexpr std::array<ScanSet, 22> PcScans = {{
-    {ScanUp, ScanUp, 141, 152},       {ScanDown, ScanDown, 145, 160},
-    {ScanRight, ScanRight, 116, 157}, {ScanLeft, ScanLeft, 115, 155},
-    {ScanHome, ScanHome, 119, 151},   {ScanEnd, ScanEnd, 117, 159},
-    {ScanPgUp, ScanPgUp, 132, 153},   {ScanPgDn, ScanPgDn, 118, 161},
-    {ScanIns, ScanIns, 146, 162},     {ScanDel, ScanDel, 147, 163},
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},  {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110}, {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113},
-    {ScanF11, 135, ScanCtrlF11, 139}, {ScanF12, 136, ScanCtrlF12, 140},
+    {ScanUp, ScanUp, ScanCtrlUp, ScanAltUp},
+    {ScanDown, ScanDown, ScanCtrlDown, ScanAltDown},
+    {ScanRight, ScanRight, ScanCtrlRight, ScanAltRight},
+    {ScanLeft, ScanLeft, ScanCtrlLeft, ScanAltLeft},
+    {ScanHome, ScanHome, ScanCtrlHome, ScanAltHome},
+    {ScanEnd, ScanEnd, ScanCtrlEnd, ScanAltEnd},
+    {ScanPgUp, ScanPgUp, ScanCtrlPgUp, ScanAltPgUp},
+    {ScanPgDn, ScanPgDn, ScanCtrlPgDn, ScanAltPgDn},
+    {ScanIns, ScanIns, ScanCtrlIns, ScanAltIns},
+    {ScanDel, ScanDel, ScanCtrlDel, ScanAltDel},
+    {ScanF1, ScanShiftF1, ScanCtrlF1, ScanAltF1},
+    {ScanF2, ScanShiftF2, ScanCtrlF2, ScanAltF2},
+    {ScanF3, ScanShiftF3, ScanCtrlF3, ScanAltF3},
+    {ScanF4, ScanShiftF4, ScanCtrlF4, ScanAltF4},
+    {ScanF5, ScanShiftF5, ScanCtrlF5, ScanAltF5},
+    {ScanF6, ScanShiftF6, ScanCtrlF6, ScanAltF6},
+    {ScanF7, ScanShiftF7, ScanCtrlF7, ScanAltF7},
+    {ScanF8, ScanShiftF8, ScanCtrlF8, ScanAltF8},
+    {ScanF9, ScanShiftF9, ScanCtrlF9, ScanAltF9},
+    {ScanF10, ScanShiftF10, ScanCtrlF10, ScanAltF10},
+    {ScanF11, ScanShiftF11, ScanCtrlF11, ScanAltF11},
+    {ScanF12, ScanShiftF12, ScanCtrlF12, ScanAltF12},
 }};
 
 // The BIOS reports Alt before Ctrl before Shift.
@@ -44,12 +57,15 @@ PcKey ExtendedKey(TermKey key, int mods) {
 
 // Alt with a letter or digit: the PC gives 0 and the key's own scan code.
 std::optional<uint8_t> AltScan(char c) {
-  static constexpr uint8_t LetterScans[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                              49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  // By the letters' places on the keyboard, not the alphabet.
+  static constexpr uint8_t LetterScans[26] = {
+      ScanAltA, ScanAltB, ScanAltC, ScanAltD, ScanAltE, ScanAltF, ScanAltG, ScanAltH, ScanAltI,
+      ScanAltJ, ScanAltK, ScanAltL, ScanAltM, ScanAltN, ScanAltO, ScanAltP, ScanAltQ, ScanAltR,
+      ScanAltS, ScanAltT, ScanAltU, ScanAltV, ScanAltW, ScanAltX, ScanAltY, ScanAltZ};
   if (c >= 'a' && c <= 'z') return LetterScans[c - 'a'];
   if (c >= 'A' && c <= 'Z') return LetterScans[c - 'A'];
-  if (c >= '1' && c <= '9') return uint8_t(120 + (c - '1'));
-  if (c == '0') return uint8_t(129);
+  if (c >= '1' && c <= '9') return uint8_t(ScanAlt1 + (c - '1'));
+  if (c == '0') return ScanAlt0;
   return std::nullopt;
 }
 
@@ -201,38 +217,23 @@ Step DecodeEscape(std::string_view bytes, std::vector<PcKey>& keys) {
 }
 
 // Pre: bytes start with a byte of 80h or more.
-Step DecodeUtf8(std::string_view bytes, std::vector<PcKey>& keys) {
-  auto byte = [&](size_t i) { return uint8_t(bytes[i]); };
-  uint8_t lead = byte(0);
-  size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
-                : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
-  if (length == 0) return {1};
-  // The second byte's range rules out overlong forms, surrogates and values above U+10FFFF.
-  uint8_t low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
-  uint8_t high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
-  char32_t ch = lead & (0x7f >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return NeedMore;
-    uint8_t b = byte(i);
-    if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xbf)) return {i};
-    ch = (ch << 6) | (b & 0x3f);
+Step DecodeTypedChar(std::string_view bytes, std::vector<PcKey>& keys) {
+  const Utf8Char typed = DecodeUtf8Char(bytes);
+  if (typed.status == Utf8Char::CutShort) return NeedMore;
+  if (typed.status == Utf8Char::Valid) {
+    if (const int code = TypedCode(typed.ch); code >= 0) keys.push_back({false, uint8_t(code)});
   }
-  // Code page 437 also draws symbols for the control codes 1-31 and 127; a
-  // typed symbol must not arrive as Enter, Esc or Backspace, so only the
-  // upper half of the table counts (as in the window backend).
-  int code = UnicodeToCp437(ch);
-  if (code >= 128) keys.push_back({false, uint8_t(code)});
-  return {length};
+  return {typed.length};
 }
 
 Step DecodeOne(std::string_view bytes, std::vector<PcKey>& keys) {
   uint8_t b = uint8_t(bytes[0]);
   if (b == uint8_t(Esc)) return DecodeEscape(bytes, keys);
-  if (b >= 0x80) return DecodeUtf8(bytes, keys);
+  if (b >= 0x80) return DecodeTypedChar(bytes, keys);
   switch (b) {
     case '\r': case '\n': keys.push_back({false, KeyEnter}); break;
     case 0x7f: case 0x08: keys.push_back({false, KeyBackspace}); break;
-    case 0x00: keys.push_back({true, 3}); break;  // Ctrl+@ is 0, 3 on the PC
+    case 0x00: keys.push_back({true, ScanCtrlAt}); break;  // Ctrl+@ is 0, 3 on the PC
     default: keys.push_back({false, b}); break;
   }
   return {1};

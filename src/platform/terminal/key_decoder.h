@@ -13,10 +13,6 @@ struct PcKey {
   bool operator==(const PcKey&) const = default;
 };
 
-// PC scan codes of the modified keys that the decoder gives besides keyboard.h's.
-constexpr uint8_t ScanShiftTab = 15;
-constexpr uint8_t ScanCtrlF11 = 137, ScanCtrlF12 = 138;
-
 // Decodes the keys at the front of `bytes` and appends them to `keys`. Returns
 // how many bytes were used. Bytes left over are the beginning of a key whose
 // other bytes have not arrived yet (an escape sequence or a UTF-8 character);

@@ -18,10 +18,13 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/title.h"
+#include "platform/terminal/held_stderr.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_cells.h"
 #include "platform/terminal/terminal_device.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace {
 
@@ -42,7 +45,11 @@ class TerminalBackend final : public Backend {
   void WaitForInput(int timeoutMs) override;
   void StartTone(unsigned frequencyHz) override;
   void ModeChanged() override { UpdateTitle(); }
+  // The words of a graphics screen are shown as characters, legible where
+  // the cell-sized dots would not be.
+  bool WantsDrawnTexts() const override { return true; }
   void SpeedChanged(int) override { UpdateTitle(); }
+  void PauseChanged() override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override {
     return InGraphicsMode() ? GraphicsPresentsPerSecond : TextPresentsPerSecond;
   }
@@ -253,12 +260,7 @@ void TerminalBackend::StartTone(unsigned) {
 
 void TerminalBackend::UpdateTitle() {
   if (!open || !titles) return;
-  std::string title = "Corvalen";
-  if (InGraphicsMode()) {
-    const int speed = IterationsPerSecond();
-    title += speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed");
-  }
-  WriteToTerminal("\x1b]2;" + title + "\a");
+  WriteToTerminal("\x1b]2;" + TitleText() + "\a");
 }
 
 void TerminalBackend::Shutdown() {
@@ -270,6 +272,7 @@ void TerminalBackend::Shutdown() {
   DrainTerminalInput();
   // Written after leaving the alternate screen, so that they stay in the shell's.
   GiveTerminalBack(closing);
+  RemoveTerminalSignals();
   CloseTerminalDevice();
   ReleaseStandardError();
 }

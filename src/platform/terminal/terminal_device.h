@@ -1,7 +1,9 @@
 // The controlling terminal itself (/dev/tty, so that standard input and output
 // may be redirected): raw mode and the alternate screen while the program
-// runs, the signals that concern it, and standard error held back meanwhile.
+// runs (terminal_signals.h has the signals that concern it, held_stderr.h
+// standard error held back meanwhile).
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 // Opens /dev/tty and remembers its modes. False when the process has none.
@@ -25,29 +27,11 @@ void WriteToTerminal(std::string_view bytes);
 // False when the size cannot be had.
 bool TerminalSize(int& columns, int& rows);
 
-// The signal handlers only record; these are what the program's next wait
-// learns. The wake descriptor becomes readable when a signal arrives, so a
-// poll on it and the terminal cannot miss one.
-struct TerminalSignals {
-  bool terminate = false;  // SIGINT, SIGTERM, SIGHUP
-  bool suspend = false;    // SIGTSTP (Ctrl-Z)
-  bool resized = false;    // SIGWINCH
-  bool continued = false;  // SIGCONT
-};
-void InstallTerminalSignals();
-int SignalWakeFd();
-// Empties the wake descriptor; to be called before TakeTerminalSignals, so
-// that a signal coming in between wakes the next poll.
-void DrainSignalWakeups();
-TerminalSignals TakeTerminalSignals();
-// Gives the terminal back, stops the process, and takes the terminal again
-// when the shell continues it.
-void SuspendProcess();
-
-// While the screen is taken, standard error (when it is a terminal) goes to
-// a hidden file; released, it is a terminal again and gets what was held.
-void HoldStandardError();
-void ReleaseStandardError();
+// For the crash handler (async-signal-safe): the modes and the shell's screen
+// back, if the terminal is taken.
+void GiveTerminalBackAfterCrash();
+// Writes all of it to the descriptor, async-signal-safe; gives up on an error.
+void WriteFully(int fd, const char* bytes, size_t length);
 
 // Gives the terminal back and closes it, for good.
 void CloseTerminalDevice();

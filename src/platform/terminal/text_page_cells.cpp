@@ -1,4 +1,4 @@
-// The text page as terminal cells.
+// Part of terminal_cells.h: the text page as terminal cells.
 #include <algorithm>
 
 #include "platform/console.h"
@@ -19,9 +19,9 @@ void TextPageCells(const uint8_t* page, TerminalScreen& screen) {
   std::fill(screen.cells.begin(), screen.cells.end(), TerminalCell{});
   int rows = std::min(screen.rows, ScreenRows), columns = std::min(screen.columns, ScreenColumns);
   for (int row = 0; row < rows; ++row) {
-    const uint8_t* cell = page + row * ScreenColumns * 2;
     for (int column = 0; column < columns; ++column) {
-      screen.At(column, row) = TextCell(cell[2 * column], cell[2 * column + 1]);
+      const uint8_t* cell = page + CellOffset(column, row);
+      screen.At(column, row) = TextCell(cell[0], cell[1]);
     }
   }
 }

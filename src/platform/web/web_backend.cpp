@@ -79,7 +79,7 @@ class WebBackend final : public Backend {
   void WaitForInput(int timeoutMs) override;
   void StartTone(unsigned frequencyHz) override { WebStartTone(frequencyHz); }
   void StopTone() override { WebStopTone(); }
-  void Sleep(unsigned ms) override {
+  void HoldSound(unsigned ms) override {
     ShowIfPresented();
     WebSleep(double(ms));
   }

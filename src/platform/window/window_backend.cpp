@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/title.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_layout.h"
 #include "platform/window/window_screenshot.h"
@@ -33,8 +34,9 @@ bool TextBlinkPhase(uint64_t nowMs) { return (nowMs / TextBlinkMs) % 2 == 0; }
 
 bool PageHasBlinkingCells() {
   const uint8_t* page = ShownTextPage();
-  for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell)
-    if (page[cell * 2 + 1] & BlinkBit) return true;
+  for (int row = 0; row < ScreenRows; ++row)
+    for (int column = 0; column < ScreenColumns; ++column)
+      if (page[CellOffset(column, row) + 1] & BlinkBit) return true;
   return false;
 }
 
@@ -47,6 +49,7 @@ class WindowBackend final : public Backend {
   void StopTone() override { StopDeviceTone(); }
   void ModeChanged() override { UpdateTitle(); }
   void SpeedChanged(int) override { UpdateTitle(); }
+  void PauseChanged() override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override { return refreshRate; }
   void Shutdown() override;
 
@@ -86,6 +89,8 @@ bool RealVideoDriver() {
   return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
+// SDL starts even without a display (it has an offscreen driver), so the
+// display's presence is checked first.
 bool DisplayNamed() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
@@ -367,18 +372,8 @@ void WindowBackend::ShowNotice(const std::string& text) {
   UpdateTitle();
 }
 
-// The title names the program, and in graphics mode the speed that Ctrl+F11
-// and Ctrl+F12 change, so the user sees what the keys did.
 void WindowBackend::UpdateTitle() {
-  if (!window) return;
-  std::string title = "Corvalen";
-  if (!notice.empty()) {
-    title += " - " + notice;
-  } else if (InGraphicsMode()) {
-    const int speed = IterationsPerSecond();
-    title += speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed");
-  }
-  SDL_SetWindowTitle(window, title.c_str());
+  if (window) SDL_SetWindowTitle(window, TitleText(notice).c_str());
 }
 
 }  // namespace

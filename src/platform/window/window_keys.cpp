@@ -43,29 +43,6 @@ WindowKey MapNavigationKey(SDL_Keycode key, bool numLock) {
   }
 }
 
-// Decodes one UTF-8 sequence at `at`; an invalid one gives U+FFFD and skips a byte.
-char32_t NextCodePoint(std::string_view text, size_t& at) {
-  const auto lead = uint8_t(text[at++]);
-  if (lead < 0x80) return lead;
-  int length = 0;
-  char32_t value = 0;
-  if ((lead & 0xE0) == 0xC0) { length = 1; value = lead & 0x1F; }
-  else if ((lead & 0xF0) == 0xE0) { length = 2; value = lead & 0x0F; }
-  else if ((lead & 0xF8) == 0xF0) { length = 3; value = lead & 0x07; }
-  else return 0xFFFD;
-  if (at + length > text.size()) {
-    at = text.size();
-    return 0xFFFD;
-  }
-  for (int i = 0; i < length; ++i) {
-    const auto next = uint8_t(text[at]);
-    if ((next & 0xC0) != 0x80) return 0xFFFD;
-    value = (value << 6) | (next & 0x3F);
-    ++at;
-  }
-  return value;
-}
-
 }  // namespace
 
 WindowKey MapKeyDown(SDL_Keycode key, uint16_t modifiers, bool repeat) {
@@ -94,16 +71,11 @@ std::vector<uint8_t> MapTextInput(std::string_view utf8) {
   std::vector<uint8_t> codes;
   size_t at = 0;
   while (at < utf8.size()) {
-    const char32_t ch = NextCodePoint(utf8, at);
-    if (ch >= 0x20 && ch < 0x7F) {
-      codes.push_back(uint8_t(ch));
-      continue;
-    }
-    // Code page 437 also draws symbols for the control codes 1-31 and 127; a
-    // typed symbol must not arrive as Enter or Backspace, so only the upper
-    // half of the table counts.
-    const int code = UnicodeToCp437(ch);
-    if (code >= 128) codes.push_back(uint8_t(code));
+    const Utf8Char typed = DecodeUtf8Char(utf8.substr(at));
+    if (typed.status == Utf8Char::CutShort) break;
+    at += typed.length;
+    if (typed.status != Utf8Char::Valid) continue;
+    if (const int code = TypedCode(typed.ch); code >= 0) codes.push_back(uint8_t(code));
   }
   return codes;
 }

@@ -116,11 +116,38 @@ await_gone() {
   done
   fail "the screen still shows '$1'"
 }
+# Every key is followed by a wait for what it should show, so that keys reach
+# the program apart, as typed: an Esc followed at once by a cursor key would be
+# one sequence to the terminal too.
 key() {
   tm send-keys -t e2e "$@"
-  # Keys apart, as typed: an Esc followed at once by a cursor key would be
-  # one sequence to the terminal too.
-  sleep 0.15
+}
+# Waits up to $4 tenths of a second for the text $2 on row $1 to stand in the
+# colours $3 (as style_at gives them).
+await_style() {
+  for _ in $(seq "${4:-30}"); do
+    [ "$(style_at "$1" "$2")" = "$3" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# In the simulation a key is pressed again while the screen still shows what
+# it showed before: the simulation drops what is typed while it handles a key,
+# and the screen can show that key's effect before the dropping ends. The
+# effect is awaited for 2 s each time, far longer than a key takes to arrive,
+# so a key is pressed again only when it was dropped.
+#   press_until KEY BEFORE AFTER: KEY until the screen shows AFTER.
+press_until() {
+  for _ in 1 2 3 4 5; do
+    key "$1"
+    for _ in $(seq 20); do
+      screen | grep -qF -- "$3" && return 0
+      sleep 0.1
+    done
+    screen | grep -qF -- "$2" || break
+  done
+  fail "$1 did not take the screen from '$2' to '$3'"
 }
 
 expect_row() {
@@ -160,23 +187,23 @@ check_menu_movement() {
   plain=$(style_at 12 "Enter dt")
   [ "$lit" != "$plain" ] || fail "the first item is not highlighted"
   key Down
-  for _ in $(seq 30); do
-    [ "$(style_at 12 "Enter dt")" = "$lit" ] && break
-    sleep 0.1
-  done
-  [ "$(style_at 12 "Enter dt")" = "$lit" ] || fail "Down did not move the highlight to 'Enter dt'"
+  await_style 12 "Enter dt" "$lit" || fail "Down did not move the highlight to 'Enter dt'"
   [ "$(style_at 11 "Simulate")" = "$plain" ] || fail "Down left 'Simulate' highlighted"
   key Up
-  for _ in $(seq 30); do
-    [ "$(style_at 11 "Simulate")" = "$lit" ] && break
-    sleep 0.1
-  done
-  [ "$(style_at 11 "Simulate")" = "$lit" ] || fail "Up did not move the highlight back"
+  await_style 11 "Simulate" "$lit" || fail "Up did not move the highlight back"
 }
 
-# From "Simulate", down to "Quit" and Enter; the program must end by itself.
+# From "Simulate", down to "Quit", each Down seen to move the highlight on,
+# and Enter; the program must end by itself.
 quit_and_check_exit() {
-  for _ in 1 2 3 4 5 6 7; do key Down; done
+  local lit item r=11
+  lit=$(style_at 11 "Simulate")
+  [ "$lit" != "$(style_at 12 "Enter dt")" ] || fail "the first item is not highlighted"
+  for item in "Enter dt" "Add/Edit Body" "Delete Body" "Display Data" "Load Bodies" "Save Bodies" "Quit"; do
+    r=$((r + 1))
+    key Down
+    await_style $r "$item" "$lit" || fail "Down did not move the highlight to '$item'"
+  done
   key Enter
   await "[exit" 100
   screen | grep -qF "[exit 0] [modes same]" || fail "the program did not end with status 0 and the terminal's modes restored"
@@ -198,11 +225,12 @@ case "$scenario" in
     await "Display"
     await "Mode:"
     await "Dot"
+    shown=Dot
     for mode in Trail Circle Name; do
-      key Enter
-      await "$mode" 50
+      press_until Enter "$shown" "$mode"
+      shown=$mode
     done
-    key Escape
+    press_until Escape "Mode:" "Current dt:"
     await_title_screen
     await_gone "Width:"
     check_title_screen

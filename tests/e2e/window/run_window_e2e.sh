@@ -3,8 +3,9 @@
 # would with the keyboard.
 #   run_window_e2e.sh CORVALEN CHECKER WORK_DIR walk|sigterm
 # walk:    Enter on "Simulate", a screenshot of the running simulation (checked
-#          not blank and showing the status panel), Esc, down to "Quit", Enter;
-#          the program must end by itself with status 0.
+#          not blank and showing the status panel) and the screen seen to move,
+#          Esc, down to "Quit" (the highlight checked there), Enter; the
+#          program must end by itself with status 0.
 # sigterm: SIGTERM at the main menu must end the program with status 0.
 # Run from the repository root (the program reads SOLAR.CVN there). Exit 77
 # (skipped) when Xvfb or xdotool is not installed.
@@ -74,6 +75,17 @@ await_screen() {
   return 1
 }
 
+# Waits up to 10 s for the screen to change from what it shows now: the
+# simulation is running.
+await_motion() {
+  cp "$work/Xvfb_screen0" "$work/before-motion.xwd"
+  for _ in $(seq 50); do
+    sleep 0.2
+    cmp -s "$work/Xvfb_screen0" "$work/before-motion.xwd" || return 0
+  done
+  return 1
+}
+
 # Waits up to $1 tenths of a second for the program to end; its status in $status.
 await_end() {
   for _ in $(seq "$1"); do
@@ -92,14 +104,15 @@ await_end() {
 status=""
 case "$scenario" in
   walk)
-    await_screen title text || fail "the title screen was not shown"
+    await_screen title "highlight 11" || fail "the title screen was not shown with 'Simulate' highlighted"
     xdotool key Return          # "Simulate" is the first item
     await_screen simulation simulation || fail "the simulation was not on the screen"
-    sleep 1                     # let it run a while
+    await_motion || fail "the simulation did not move"
     xdotool key Escape
     await_screen menu text || fail "the main menu did not come back"
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended on leaving the simulation"
-    for _ in 1 2 3 4 5 6 7; do xdotool key Down; sleep 0.1; done   # down to "Quit"
+    xdotool key Down Down Down Down Down Down Down   # down to "Quit"
+    await_screen quit "highlight 18" || fail "the highlight did not reach 'Quit'"
     xdotool key Return
     await_end 100 || fail "the program did not end after Quit"
     ;;

@@ -1,11 +1,15 @@
 // Checks a screenshot of the X display (the XWD file that Xvfb keeps of its
 // screen with -fbdir) and saves it as a PNG to look at:
-//   window_screenshot_check SHOT.xwd OUT.png [simulation | text]
+//   window_screenshot_check SHOT.xwd OUT.png [simulation | text | highlight ROW]
 // Exit status 0 when the screen is not blank and, with "simulation", shows the
 // simulation's light grey status panel, or with "text", does not (the title
-// screen); 1 when it fails that, 2 when the file is bad.
+// screen), or with "highlight ROW", is the title screen with the menu's
+// highlight on text row ROW; 1 when it fails that, 2 when the file is bad.
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -72,11 +76,50 @@ bool ReadXwd(const std::string& path, RgbImage& image, std::string& error) {
   return true;
 }
 
+uint32_t Packed(const Rgb& c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
+
+uint32_t PixelAt(const RgbImage& image, size_t i) {
+  const uint8_t* p = &image.rgb[i * 3];
+  return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+// The text row (1-25) that the title screen's menu highlight stands on, or 0
+// when none is found. The highlight is the one green background of the title
+// screen: a pixel row through it holds a green run far longer than any green
+// letter's stroke (at most 8 of a cell's 9 dots), so the bar is the band of
+// pixel rows with such runs, one text row high. Its row is counted from the
+// title "Corvalen" on row 4, the screen's only light red, whose letters start
+// less than half a row below the top of their cell.
+int HighlightRow(const RgbImage& image) {
+  // Two cells at least where 80 cells span 640 pixels; well above a stroke's
+  // 8 dots where they span 1280.
+  constexpr int LongRun = 24;
+  const uint32_t green = Packed(PcPalette[Green]), lightRed = Packed(PcPalette[LightRed]);
+  int barTop = -1, barBottom = -1, titleTop = -1;
+  for (int y = 0; y < image.height; ++y) {
+    int run = 0, longest = 0;
+    for (int x = 0; x < image.width; ++x) {
+      const uint32_t colour = PixelAt(image, size_t(y) * size_t(image.width) + size_t(x));
+      run = colour == green ? run + 1 : 0;
+      longest = std::max(longest, run);
+      if (colour == lightRed && titleTop < 0) titleTop = y;
+    }
+    if (longest >= LongRun) {
+      if (barTop < 0) barTop = y;
+      barBottom = y;
+    }
+  }
+  std::printf("highlight bar at pixel rows %d-%d, title from pixel row %d\n", barTop, barBottom, titleTop);
+  if (barTop < 0 || titleTop < 0 || barTop < titleTop) return 0;
+  const double rowHeight = barBottom - barTop + 1;
+  return 4 + int(std::lround((barTop - titleTop) / rowHeight));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s SHOT.xwd OUT.png [simulation | text]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s SHOT.xwd OUT.png [simulation | text | highlight ROW]\n", argv[0]);
     return 2;
   }
   RgbImage image;
@@ -87,14 +130,12 @@ int main(int argc, char** argv) {
   }
   if (!WritePng(image, argv[2], 1.0, error)) std::fprintf(stderr, "%s\n", error.c_str());
 
-  const Rgb& grey = PcPalette[LightGrey];
-  const uint32_t panelColour = (uint32_t(grey.r) << 16) | (uint32_t(grey.g) << 8) | grey.b;
+  const uint32_t panelColour = Packed(PcPalette[LightGrey]);
   std::set<uint32_t> colours;
   size_t lit = 0, lightGrey = 0;
   const size_t pixels = size_t(image.width) * size_t(image.height);
   for (size_t i = 0; i < pixels; ++i) {
-    const uint8_t* p = &image.rgb[i * 3];
-    const uint32_t colour = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    const uint32_t colour = PixelAt(image, i);
     colours.insert(colour);
     lit += colour != 0;
     lightGrey += colour == panelColour;
@@ -110,9 +151,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no status panel: the simulation is not on the screen\n");
     return 1;
   }
-  if (std::strcmp(expect, "text") == 0 && lightGrey >= pixels / 100) {
+  const bool highlight = std::strcmp(expect, "highlight") == 0;
+  if ((highlight || std::strcmp(expect, "text") == 0) && lightGrey >= pixels / 100) {
     std::fprintf(stderr, "the status panel is still there: the simulation did not end\n");
     return 1;
+  }
+  if (highlight) {
+    const int wanted = argc > 4 ? std::atoi(argv[4]) : 0;
+    const int row = HighlightRow(image);
+    if (row != wanted) {
+      std::fprintf(stderr, "the highlight is on row %d, not on row %d\n", row, wanted);
+      return 1;
+    }
   }
   return 0;
 }

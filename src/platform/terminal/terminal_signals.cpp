@@ -1,0 +1,116 @@
+// The signals that concern the terminal's program: their handlers only record
+// and wake the program's poll; a crash gives the terminal back first.
+#include "platform/terminal/terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/terminal/held_stderr.h"
+#include "platform/terminal/terminal_device.h"
+
+namespace {
+
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t gotTerminate = 0, gotSuspend = 0, gotResize = 0, gotContinue = 0;
+
+constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT};
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previousActions[NSIG];
+bool signalsInstalled = false;
+
+void OnSignal(int signal) {
+  int savedErrno = errno;
+  switch (signal) {
+    case SIGINT: case SIGTERM: case SIGHUP: gotTerminate = 1; break;
+    case SIGTSTP: gotSuspend = 1; break;
+    case SIGWINCH: gotResize = 1; break;
+    case SIGCONT: gotContinue = 1; break;
+    default: break;
+  }
+  if (wakePipe[1] >= 0) {
+    char byte = 1;
+    ssize_t ignored = write(wakePipe[1], &byte, 1);  // a full pipe wakes the poll all the same
+    (void)ignored;
+  }
+  errno = savedErrno;
+}
+
+// A crash: the terminal back as far as that is safe here, what standard error
+// held out to it, then the signal again under the handler that was there
+// before (the default action, or a sanitizer's report).
+void OnCrash(int signal, siginfo_t* info, void*) {
+  GiveTerminalBackAfterCrash();
+  ReleaseStandardErrorAfterCrash();
+  sigaction(signal, &previousActions[signal], nullptr);
+  // A fault raised by the kernel comes back by itself when the faulting
+  // instruction runs again; a signal that was sent must be sent again.
+  if (info == nullptr || info->si_code <= 0 || signal == SIGABRT) raise(signal);
+}
+
+}  // namespace
+
+void InstallTerminalSignals() {
+  if (signalsInstalled) return;
+  if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
+  struct sigaction action{};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnSignal;
+  action.sa_flags = SA_RESTART;
+  for (int signal : HandledSignals) sigaction(signal, &action, &previousActions[signal]);
+  struct sigaction crash{};
+  sigemptyset(&crash.sa_mask);
+  crash.sa_sigaction = OnCrash;
+  crash.sa_flags = SA_SIGINFO;
+  for (int signal : CrashSignals) sigaction(signal, &crash, &previousActions[signal]);
+  signalsInstalled = true;
+}
+
+int SignalWakeFd() { return wakePipe[0]; }
+
+void DrainSignalWakeups() {
+  if (wakePipe[0] < 0) return;
+  char buffer[64];
+  while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+TerminalSignals TakeTerminalSignals() {
+  // Each flag is cleared right after it is read; a second signal of the same
+  // kind in between would mean the same anyway.
+  auto take = [](volatile sig_atomic_t& flag) {
+    if (!flag) return false;
+    flag = 0;
+    return true;
+  };
+  TerminalSignals signals;
+  signals.terminate = take(gotTerminate);
+  signals.suspend = take(gotSuspend);
+  signals.resized = take(gotResize);
+  signals.continued = take(gotContinue);
+  return signals;
+}
+
+void SuspendProcess() {
+  GiveTerminalBack();
+  // Stopped with the default action; our handler again once continued.
+  struct sigaction ours{}, stop{};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &stop, &ours);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  TakeTerminal();
+}
+
+void RemoveTerminalSignals() {
+  if (!signalsInstalled) return;
+  for (int signal : HandledSignals) sigaction(signal, &previousActions[signal], nullptr);
+  for (int signal : CrashSignals) sigaction(signal, &previousActions[signal], nullptr);
+  signalsInstalled = false;
+  close(wakePipe[0]);
+  close(wakePipe[1]);
+  wakePipe[0] = wakePipe[1] = -1;
+}
