@@ -44,8 +44,13 @@ class StoringBackend : public Backend {
   void WaitForInput(int timeoutMs) override { headless_->WaitForInput(timeoutMs); }
   void StartTone(unsigned frequencyHz) override { headless_->StartTone(frequencyHz); }
   void StopTone() override { headless_->StopTone(); }
-  void Sleep(unsigned ms) override { headless_->Sleep(ms); }
-  bool Paced() const override { return headless_->Paced(); }
+  void HoldSound(unsigned ms) override { headless_->HoldSound(ms); }
+  void ModeChanged() override { headless_->ModeChanged(); }
+  void SpeedChanged(int iterationsPerSecond) override { headless_->SpeedChanged(iterationsPerSecond); }
+  void PauseChanged() override { headless_->PauseChanged(); }
+  bool RunsInRealTime() const override { return headless_->RunsInRealTime(); }
+  int MaxPresentsPerSecond() const override { return headless_->MaxPresentsPerSecond(); }
+  bool WantsDrawnTexts() const override { return headless_->WantsDrawnTexts(); }
   void FetchFile(const std::string& fileName) override {
     fetched.push_back(fileName);
     if (auto kept = store.find(fileName); kept != store.end()) std::ofstream(fileName, std::ios::binary) << kept->second;

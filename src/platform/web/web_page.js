@@ -328,9 +328,10 @@
       gain = null;
     },
 
-    speed(iterationsPerSecond, graphics, polls) {
+    speed(iterationsPerSecond, polls, title) {
       state.speed = iterationsPerSecond;
       state.polls = polls;
+      if (document.title !== title) document.title = title;
       if (speedLabel) speedLabel.textContent = iterationsPerSecond > 0 ? iterationsPerSecond + ' steps/s' : 'unlimited';
     },
 
