@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The browser build and its tests, for CI: the page built with emscripten, the
-# key table, the number texts and the WebAssembly build under node, and
-# the gravity step to the bit, and the page driven in Debian's headless Chromium through puppeteer-core and
-# held to the headless renderer's pictures of the same walk. The native build
-# (./test.sh) comes first: the reference pictures are made by it.
+# The browser build and its tests, for CI: the page built with emscripten; the
+# key table, the number texts and the gravity step to the bit, run on the
+# WebAssembly build under node; and the page driven in Debian's headless
+# Chromium through puppeteer-core and held to the headless renderer's
+# pictures of the same walk. The native build (./test.sh) comes first: the
+# reference pictures are made by it.
 # Skips, with status 0, only when a package cannot be installed here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
