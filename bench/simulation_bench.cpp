@@ -31,8 +31,10 @@ std::string ShippedCatalogue() {
 }
 
 // The screen as the program sets it up on VGA, in the view of start-up.
-bool StartShippedRun(SimulationView& view, DisplayMode mode) {
-  HeadlessStart({.idlePollLimit = std::numeric_limits<uint64_t>::max()});
+// The headless backend keeps the list of drawn texts as the terminal needs it,
+// unless drawnTexts is false (as for the window).
+bool StartShippedRun(SimulationView& view, DisplayMode mode, bool drawnTexts) {
+  HeadlessStart({.drawnTexts = drawnTexts, .idlePollLimit = std::numeric_limits<uint64_t>::max()});
   InitTextWindows();
   int16_t driver = DetectDriver, graphMode = 0;
   InitGraph(driver, graphMode, "");
@@ -61,14 +63,14 @@ bool StartShippedRun(SimulationView& view, DisplayMode mode) {
 // Times one iteration (a step, a plot, a whole loop pass) of the shipped run
 // in the display mode the benchmark's argument names.
 template <typename Iteration>
-void TimeShippedRun(benchmark::State& state, Iteration iteration) {
+void TimeShippedRun(benchmark::State& state, Iteration iteration, bool drawnTexts = true) {
   SimulationView view;
-  if (!StartShippedRun(view, DisplayMode(state.range(0)))) {
+  if (!StartShippedRun(view, DisplayMode(state.range(0)), drawnTexts)) {
     state.SkipWithError("SOLAR.CVN not found");
     return;
   }
   for (auto _ : state) iteration(view);
-  state.SetLabel(DisplayModeName(view.mode));
+  state.SetLabel(std::string(DisplayModeName(view.mode)) + (drawnTexts ? "" : ", no drawn texts"));
   EndSimulationScreen(view);
 }
 
@@ -89,8 +91,15 @@ void BM_WholeIteration(benchmark::State& state) {
   TimeShippedRun(state, [](SimulationView& view) { RunSimulationIteration(view); });
 }
 
+// The same for a backend that shows only pixels and so keeps no list of the
+// texts drawn: what the list costs, above all in Name mode.
+void BM_WholeIterationNoDrawnTexts(benchmark::State& state) {
+  TimeShippedRun(state, [](SimulationView& view) { RunSimulationIteration(view); }, false);
+}
+
 }  // namespace
 
 BENCHMARK(BM_StepAndPlot)->DenseRange(0, 3);
 BENCHMARK(BM_PlotOnly)->DenseRange(0, 3);
 BENCHMARK(BM_WholeIteration)->DenseRange(0, 3);
+BENCHMARK(BM_WholeIterationNoDrawnTexts)->DenseRange(0, 3);

@@ -1,6 +1,8 @@
 // Makes the README's pictures of Corvalen from the headless backend, so they
-// always show the program as it is:
+// always show the program as it is, and the program's icon from the same run
+// of the simulation as the Trail picture:
 //   make_pictures OUTPUT_DIRECTORY
+//   make_pictures --icon SIZE OUTPUT_FILE
 // Run it from the directory that holds the shipped SOLAR.CVN. Each picture is
 // one run of the whole program in a child process, driven by scripted keys up
 // to the screen wanted; when the program then waits for a key that was not
@@ -9,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +81,14 @@ void TrailMode(const Catalogue&) {
   StepModes(1);
 }
 
+// The icon: the inner planets' orbits in Trail mode, closer in than the
+// README's picture, so that the rings fill a small square.
+void IconRun(const Catalogue&) {
+  HeadlessKey(KeyEnter);
+  for (int i = 0; i < 5; ++i) HeadlessExtendedKey(ScanPgUp, ItersBeforeKey);
+  StepModes(1);
+}
+
 // Rescaled to an inner planet, so that the names of the inner bodies stand apart.
 void NameMode(const Catalogue& catalogue) {
   HeadlessKey(KeyEnter);
@@ -107,8 +119,34 @@ Catalogue ReadCatalogue() {
   return catalogue;
 }
 
+// The square plot area at the top left of the simulation screen, brought down
+// to size x size pixels, each output pixel the brightest of the source area it
+// covers, so that one-pixel orbits stay whole lines at any size.
+RgbImage IconFrom(const RgbImage& screen, int size) {
+  const int side = std::min(screen.width, screen.height);
+  RgbImage icon{size, size, std::vector<uint8_t>(size_t(size) * size * 3)};
+  for (int y = 0; y < size; ++y) {
+    const int top = y * side / size, bottom = std::max(top + 1, (y + 1) * side / size);
+    for (int x = 0; x < size; ++x) {
+      const int left = x * side / size, right = std::max(left + 1, (x + 1) * side / size);
+      size_t brightest = (size_t(top) * screen.width + left) * 3;
+      unsigned most = 0;
+      for (int sy = top; sy < bottom; ++sy)
+        for (int sx = left; sx < right; ++sx) {
+          const size_t at = (size_t(sy) * screen.width + sx) * 3;
+          const unsigned light = 0u + screen.rgb[at] + screen.rgb[at + 1] + screen.rgb[at + 2];
+          if (light > most) most = light, brightest = at;
+        }
+      for (int c = 0; c < 3; ++c) icon.rgb[(size_t(y) * size + x) * 3 + c] = screen.rgb[brightest + c];
+    }
+  }
+  return icon;
+}
+
 // One picture, in this process; the exit status of the child that made it.
-int MakePicture(const Picture& picture, const Catalogue& catalogue, const std::string& directory) {
+// With iconSize, `path` is the icon's file, else the folder of the pictures.
+int MakePicture(const Picture& picture, const Catalogue& catalogue, const std::string& directory,
+                int iconSize = 0) {
   HeadlessOptions options;
   options.idlePollLimit = SimulationIterations;
   HeadlessStart(options);
@@ -124,9 +162,11 @@ int MakePicture(const Picture& picture, const Catalogue& catalogue, const std::s
     std::fprintf(stderr, "%s: the program stopped reading keys early\n", picture.file);
     return 1;
   }
-  const std::string path = directory + "/" + picture.file;
+  const std::string path = iconSize ? directory : directory + "/" + picture.file;
   std::string error;
-  if (!WritePng(RenderScreen(9), path, ScreenPixelAspect(9), error)) {
+  const bool written = iconSize ? WritePng(IconFrom(RenderScreen(), iconSize), path, 1, error)
+                                : WritePng(RenderScreen(9), path, ScreenPixelAspect(9), error);
+  if (!written) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -135,27 +175,37 @@ int MakePicture(const Picture& picture, const Catalogue& catalogue, const std::s
   return 0;
 }
 
+// A child for each picture: the run it leaves behind, unwound in the middle of
+// a dialog or the simulation, cannot disturb the next one.
+bool MadeInChild(const Picture& picture, const Catalogue& catalogue, const std::string& path, int iconSize) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) _exit(MakePicture(picture, catalogue, path, iconSize));
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s: not made\n", iconSize ? path.c_str() : picture.file);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY (run where SOLAR.CVN is)\n", argv[0]);
+  const bool icon = argc == 4 && std::string_view(argv[1]) == "--icon";
+  const int iconSize = icon ? std::atoi(argv[2]) : 0;
+  if ((argc != 2 && !icon) || (icon && (iconSize < 16 || iconSize > 480))) {
+    std::fprintf(stderr,
+                 "usage: %s OUTPUT_DIRECTORY\n"
+                 "       %s --icon SIZE OUTPUT_FILE   (SIZE 16 to 480)\n"
+                 "Run where SOLAR.CVN is.\n",
+                 argv[0], argv[0]);
     return 2;
   }
-  const std::string directory = argv[1];
   const Catalogue catalogue = ReadCatalogue();
+  if (icon) return MadeInChild({"icon", IconRun}, catalogue, argv[3], iconSize) ? 0 : 1;
   int failures = 0;
-  for (const Picture& picture : Pictures) {
-    // A child for each picture: the run it leaves behind, unwound in the middle
-    // of a dialog or the simulation, cannot disturb the next one.
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) _exit(MakePicture(picture, catalogue, directory));
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::fprintf(stderr, "%s: not made\n", picture.file);
-      ++failures;
-    }
-  }
+  for (const Picture& picture : Pictures)
+    if (!MadeInChild(picture, catalogue, argv[1], 0)) ++failures;
   return failures == 0 ? 0 : 1;
 }

@@ -25,6 +25,9 @@ Sources
   gravitational constant and the Sun-to-planet mass ratios, the Moon-to-Earth
   ratio). Radii: IAU nominal equatorial values (Sun 695700 km).
 
+The shipped file was written with Debian 12's python3-ephem 4.1.4; another
+version of PyEphem may give other last digits.
+
 PyEphem counts its dates in Universal Time; J2000.0 is on Terrestrial Time,
 so each instant is shifted by PyEphem's own Delta T (63.8 s at J2000).
 

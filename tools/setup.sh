@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev
           libncurses-dev libpng-dev zlib1g-dev unifont console-setup-linux
+          tmux man-db desktop-file-utils
           ${CORVALEN_EXTRA_PACKAGES:-})
 
 "$(dirname "$0")/install_packages.sh" "${packages[@]}"
 
 build_dir=${CORVALEN_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${CORVALEN_BUILD_TYPE:-Release} ${CORVALEN_CMAKE_ARGS:-}
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "${CORVALEN_JOBS:-$(nproc)}"

@@ -180,27 +180,57 @@ LoadResult LoadBodies(std::string_view fileName, BodyList& list) {
   return FinishLoad(load, list);
 }
 
-SaveResult SaveBodies(std::string_view fileName, BodyList& list) {
-  SaveResult result;
-  result.fileName = fileName;
+bool BeginSave(std::string_view fileName, BodyList& list, BodyFileSave& save) {
+  save = BodyFileSave{};
+  save.result.fileName = fileName;
   RewindList(list);
-  FileReplacement replacement;
-  if (!BeginReplacement(fileName, replacement, result.reason)) {
-    result.status = replacement.folderNotWritable ? SaveStatus::FolderNotWritable : SaveStatus::CannotCreate;
-    return result;
+  save.next = list;
+  for (const BodyNode* node = list; node != nullptr; node = node->next) ++save.total;
+  if (!BeginReplacement(fileName, save.replacement, save.result.reason)) {
+    save.result.status =
+        save.replacement.folderNotWritable ? SaveStatus::FolderNotWritable : SaveStatus::CannotCreate;
+    save.finished = true;
+    return false;
   }
-  TextFile file;
-  AttachForWriting(file, replacement.fd);
-  for (const BodyNode* node = list; node != nullptr; node = node->next)
-    if (node->body != nullptr) WriteRecord(file, *node->body);
-  FlushTextFile(file);
-  file.fd = -1;  // the replacement closes it
-  if (IoResult(file) != 0) {
-    AbandonReplacement(replacement);
-    result.status = SaveStatus::WriteFailed;
-    result.reason = std::strerror(file.faultErrno);
-    return result;
+  AttachForWriting(save.file, save.replacement.fd);
+  return true;
+}
+
+bool ContinueSave(BodyFileSave& save, size_t records) {
+  if (save.finished) return false;
+  for (size_t done = 0; done < records && save.next != nullptr; ++done, ++save.written) {
+    if (save.next->body != nullptr) WriteRecord(save.file, *save.next->body);
+    save.next = save.next->next;
   }
-  if (!CommitReplacement(replacement, result.reason)) result.status = SaveStatus::WriteFailed;
-  return result;
+  // A write fault blocks every further write: nothing is gained by going on.
+  if (save.next != nullptr && save.file.ioStatus == 0) return true;
+  save.finished = true;
+  return false;
+}
+
+int SavePercent(const BodyFileSave& save) {
+  if (save.finished) return 100;
+  if (save.total == 0) return 0;
+  return int(save.written * 100 / save.total);
+}
+
+SaveResult FinishSave(BodyFileSave& save) {
+  if (save.result.status != SaveStatus::Saved) return std::move(save.result);
+  FlushTextFile(save.file);
+  save.file.fd = -1;  // the replacement closes it
+  if (IoResult(save.file) != 0) {
+    AbandonReplacement(save.replacement);
+    save.result.status = SaveStatus::WriteFailed;
+    save.result.reason = std::strerror(save.file.faultErrno);
+  } else if (!CommitReplacement(save.replacement, save.result.reason)) {
+    save.result.status = SaveStatus::WriteFailed;
+  }
+  return std::move(save.result);
+}
+
+SaveResult SaveBodies(std::string_view fileName, BodyList& list) {
+  BodyFileSave save;
+  if (BeginSave(fileName, list, save))
+    while (ContinueSave(save, SIZE_MAX)) {}
+  return FinishSave(save);
 }

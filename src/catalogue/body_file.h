@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "catalogue/body_list.h"
+#include "catalogue/file_replacement.h"
 #include "catalogue/text_file.h"
 
 enum class LoadStatus { Loaded, CannotOpen, Broken };
@@ -52,3 +53,24 @@ struct SaveResult {
 // Writes every body, first to last; the handle is left on the first node. The
 // existing file is replaced only once the new one is safely written.
 SaveResult SaveBodies(std::string_view fileName, BodyList& list);
+
+// The same save in steps, as the load above: BeginSave, then ContinueSave
+// until it gives false, then FinishSave, which alone replaces the file. The
+// list must stay as it is until FinishSave.
+struct BodyFileSave {
+  FileReplacement replacement;
+  TextFile file;
+  const BodyNode* next = nullptr;  // the next body to write
+  size_t written = 0, total = 0;   // bodies
+  SaveResult result;
+  bool finished = false;
+};
+// Rewinds the list and creates the temporary file; false when there is nothing
+// to write into (FinishSave still says why).
+bool BeginSave(std::string_view fileName, BodyList& list, BodyFileSave& save);
+// Writes up to `records` more bodies; false once all are written or writing failed.
+bool ContinueSave(BodyFileSave& save, size_t records);
+// How much of the catalogue has been written, 0 to 100.
+int SavePercent(const BodyFileSave& save);
+// Pre: ContinueSave has given false (or BeginSave did).
+SaveResult FinishSave(BodyFileSave& save);

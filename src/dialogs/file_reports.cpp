@@ -3,12 +3,15 @@
 // waits for a key before the menu comes back.
 #include "dialogs/file_reports.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "dialogs/prompts.h"
+#include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/pacing.h"
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
 
@@ -49,7 +52,49 @@ void ShowReport(const Report& report) {
   CloseFramedWindow();
 }
 
+// A load or save shorter than this passes without a word; a longer one says in
+// the title how far it has come, so a big file is not taken for a hang.
+constexpr auto ProgressDelay = std::chrono::milliseconds(500);
+// Between two looks at the clock: a few milliseconds of work.
+constexpr size_t RecordsPerStep = 1000;
+
+struct Progress {
+  const char* verb;  // "loading", "saving"
+  PacingClock::time_point start;
+  int shownPercent = -1;  // none yet
+};
+
+Progress StartProgress(const char* verb) { return Progress{verb, PacingNow()}; }
+
+void ShowProgress(Progress& progress, int percent) {
+  if (percent == progress.shownPercent || PacingNow() - progress.start < ProgressDelay) return;
+  progress.shownPercent = percent;
+  SetTitleActivity(std::string(progress.verb) + " " + std::to_string(percent) + " %");
+}
+
+void EndProgress(const Progress& progress) {
+  if (progress.shownPercent >= 0) SetTitleActivity("");
+}
+
 }  // namespace
+
+LoadResult LoadBodiesShowingProgress(std::string_view fileName, BodyList& list) {
+  Progress progress = StartProgress("loading");
+  BodyFileLoad load;
+  if (BeginLoad(fileName, load))
+    while (ContinueLoad(load, RecordsPerStep)) ShowProgress(progress, LoadPercent(load));
+  EndProgress(progress);
+  return FinishLoad(load, list);
+}
+
+SaveResult SaveBodiesShowingProgress(std::string_view fileName, BodyList& list) {
+  Progress progress = StartProgress("saving");
+  BodyFileSave save;
+  if (BeginSave(fileName, list, save))
+    while (ContinueSave(save, RecordsPerStep)) ShowProgress(progress, SavePercent(save));
+  EndProgress(progress);
+  return FinishSave(save);
+}
 
 void ReportLoad(const LoadResult& result, bool reportMissing) {
   if (result.status == LoadStatus::Loaded) return;

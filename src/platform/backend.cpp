@@ -27,6 +27,8 @@ uint64_t settingsGeneration = 0;
 bool terminationRequested = false;
 void (*terminationHandler)() = nullptr;
 
+std::string titleActivity;
+
 }  // namespace
 
 void Backend::HoldSound(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -58,6 +60,14 @@ bool RunPaused() { return runPaused; }
 
 uint64_t BackendSettingsGeneration() { return settingsGeneration; }
 
+void SetTitleActivity(std::string_view activity) {
+  if (activity == titleActivity) return;
+  titleActivity = activity;
+  if (currentBackend) currentBackend->TitleChanged();
+}
+
+const std::string& TitleActivity() { return titleActivity; }
+
 void RequestTermination() { terminationRequested = true; }
 void SetTerminationHandler(void (*handler)()) { terminationHandler = handler; }
 
@@ -84,4 +94,5 @@ void ResetBackendState() {
   ++settingsGeneration;
   terminationRequested = false;
   terminationHandler = nullptr;
+  titleActivity.clear();
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class Backend {
  public:
@@ -13,7 +14,7 @@ class Backend {
   // calls it when the console changed and a frame is due.
   virtual void Present() = 0;
   // Wait until input arrives or timeoutMs passes (0: just collect what is there),
-  // and push what arrived into the keyboard buffer.
+  // and deliver what arrived to the keyboard buffer.
   virtual void WaitForInput(int timeoutMs) = 0;
   virtual void StartTone(unsigned frequencyHz) { (void)frequencyHz; }
   virtual void StopTone() {}
@@ -24,14 +25,17 @@ class Backend {
   virtual void ModeChanged() {}
   // The iteration budget changed (Ctrl+F11 / Ctrl+F12); 0 means unlimited.
   virtual void SpeedChanged(int iterationsPerSecond) { (void)iterationsPerSecond; }
+  // TitleText changed (SetTitleActivity); a backend with a title shows it now.
+  virtual void TitleChanged() {}
   // The program paused or resumed its animation (see SetRunPaused).
   virtual void PauseChanged() {}
   // Whether the program runs in real time on this backend: graphics-mode
   // iterations paced to the budget, idle polls waiting a moment, the page
   // compared for writes no generation saw. The headless backend runs as fast
-  // as it can. And at most how many presents a second the backend wants (0:
-  // every present, unclocked).
+  // as it can.
   virtual bool RunsInRealTime() const { return true; }
+  // At most how many presents a second the backend wants (0: every present,
+  // unclocked).
   virtual int MaxPresentsPerSecond() const { return 60; }
   // Whether the backend shows graphics-mode texts as characters and so wants
   // the core to keep the list of texts drawn (DrawnTexts). Keeping it costs
@@ -61,9 +65,9 @@ int IterationsPerSecond();  // 0 = unlimited
 void SetRunPaused(bool paused);
 bool RunPaused();
 
-// A backend that learned the program must end (window closed, SIGTERM, SIGHUP)
-// calls this; the core ends the program at its next wait or poll, tidily, with
-// exit status 0.
+// A backend that learned the program must end (window closed, SIGTERM, SIGHUP,
+// SIGINT) calls this; the core ends the program at its next wait or poll,
+// tidily, with exit status 0.
 void RequestTermination();
 // What the core runs then: the program's own tidy ending (it must not return;
 // it ends with ClosePlatform and exit status 0). Without one the core gives the
@@ -75,3 +79,8 @@ void SetTerminationHandler(void (*handler)());
 // and leaves the core with no backend. The core does it itself, so a program
 // that only ever runs headless links no real backend.
 void ClosePlatform();
+
+// What the program is busy with for a while ("loading 45 %"), shown in the
+// window's or terminal's title (TitleText); empty when nothing.
+void SetTitleActivity(std::string_view activity);
+const std::string& TitleActivity();

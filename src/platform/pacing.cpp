@@ -2,6 +2,7 @@
 // presenting the screen no more often than the backend wants it.
 #include "platform/pacing.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "backend_registry.h"
@@ -65,7 +66,8 @@ bool ScreenChanged(const Backend* backend) {
   }
   // Comparing the page costs little at a paced backend's poll rate; the
   // headless backend shows nothing and polls millions of times.
-  return backend->RunsInRealTime() && !InGraphicsMode() && std::memcmp(presentedPage, ShownTextPage(), TextPageBytes) != 0;
+  return backend->RunsInRealTime() && !InGraphicsMode() &&
+         std::memcmp(presentedPage, ShownTextPage(), TextPageBytes) != 0;
 }
 
 void Present(Backend* backend, Clock::time_point now) {
@@ -77,9 +79,12 @@ void Present(Backend* backend, Clock::time_point now) {
   const int rate = backend->MaxPresentsPerSecond();
   const auto framePeriod = rate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate
                                     : Clock::duration::zero();
-  // Keep to the frame rate over time, but never bank frames during a pause.
+  // Keep to the frame rate over time, but never bank frames during a pause,
+  // and never run up a debt either: presents made at once (a ReadKey on an
+  // empty buffer presents without waiting for the frame) must not hold back
+  // the paced ones that follow.
   nextPresent += framePeriod;
-  if (nextPresent < now) nextPresent = now + framePeriod;
+  if (nextPresent < now || nextPresent > now + framePeriod) nextPresent = now + framePeriod;
 }
 
 void IdlePoll() {
@@ -107,7 +112,10 @@ void EndIteration() {
     nextIteration = now;
     scheduleStarted = true;
   }
-  nextIteration += period;
+  // A wait that a key cut short leaves its slot ahead of the clock; the next
+  // slot follows it, but never more than one period from now, or a stream of
+  // keys would pile up a wait that freezes the picture after it.
+  nextIteration = std::min(nextIteration + period, now + period);
   // Wait for the iteration's slot while listening for keys, so a key is
   // answered at once even at one iteration a second.
   while ((now = Now()) < nextIteration) {
@@ -174,3 +182,5 @@ void WaitForKey() {
 }
 
 void SetPacingClock(Clock::time_point (*now)()) { readClock = now; }
+
+Clock::time_point PacingNow() { return Now(); }

@@ -27,3 +27,5 @@ void PresentIfDue();
 // clock back.
 using PacingClock = std::chrono::steady_clock;
 void SetPacingClock(PacingClock::time_point (*now)());
+// The time by that clock, for whoever measures how long the program is busy.
+PacingClock::time_point PacingNow();

@@ -1,12 +1,17 @@
 // Picking the backend at start-up.
 #include "platform/startup.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
+
 #include "platform/backend.h"
+#include "platform/program_environment.h"
 #include "platform/terminal/terminal_backend.h"
-#include "platform/window/window_backend.h"
+#include "platform/window/window_module.h"
 
 namespace {
 
@@ -18,11 +23,38 @@ bool HasTerminal() {
   return true;
 }
 
+// The window module: beside the program in the build tree, then where the
+// installation puts it relative to the program, then where it was configured
+// to be installed. A module that cannot be loaded (its libraries are not
+// installed) leaves the terminal.
+Backend* OpenWindowModule() {
+  const std::string programFolder = ProgramFolder();
+  std::string candidates[3];
+  if (!programFolder.empty()) {
+    candidates[0] = programFolder + "/" CORVALEN_WINDOW_MODULE;
+    candidates[1] = (std::filesystem::path(programFolder) / CORVALEN_MODULE_FROM_PROGRAM / CORVALEN_WINDOW_MODULE)
+                        .lexically_normal()
+                        .string();
+  }
+  candidates[2] = CORVALEN_MODULE_DIR "/" CORVALEN_WINDOW_MODULE;
+  for (const std::string& path : candidates) {
+    if (path.empty() || access(path.c_str(), R_OK) != 0) continue;
+    // Never closed: the backend and the window library live until the end.
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) continue;
+    auto open = reinterpret_cast<Backend* (*)()>(dlsym(module, CORVALEN_WINDOW_MODULE_ENTRY));
+    return open ? open() : nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool OpenPlatform() {
-  // The window gives none without a graphical display.
-  Backend* backend = OpenWindowBackend();
+  Backend* backend = nullptr;
+  // Without a display the window module is not even loaded: a terminal start
+  // loads no window library.
+  if (GraphicalDisplayNamed()) backend = OpenWindowModule();
   if (!backend && HasTerminal()) backend = OpenTerminalBackend();
   if (!backend) return false;
   SetBackend(backend);

@@ -8,6 +8,8 @@ std::string TitleText(std::string_view notice) {
   if (!notice.empty()) {
     title += " - ";
     title += notice;
+  } else if (!TitleActivity().empty()) {
+    title += " - " + TitleActivity();
   } else if (InGraphicsMode()) {
     const int speed = IterationsPerSecond();
     title += speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed");

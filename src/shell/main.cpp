@@ -1,37 +1,129 @@
 // Corvalen: an interactive gravitational N-body simulator.
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/startup.h"
+#include "shell/installed_files.h"
 #include "shell/main_menu.h"
 #include "textui/text_windows.h"
 
 namespace {
 
 const char HelpText[] =
-    "Usage: corvalen [--help | --version]\n"
+    "Usage: corvalen [OPTION]... [FILE]\n"
+    "Animate up to 12 bodies of a catalogue under Newtonian gravity.\n"
     "\n"
-    "Corvalen animates up to 12 bodies of a catalogue under Newtonian gravity.\n"
-    "It reads SOLAR.CVN from the current directory at start-up, runs in a window\n"
-    "when a graphical display is available and in the terminal otherwise.\n"
-    "Inside the simulation, press * for help.\n";
+    "FILE is a body file, loaded at start-up in place of SOLAR.CVN. Without it,\n"
+    "SOLAR.CVN is read from the current directory, or, when there is none there,\n"
+    "the one installed with Corvalen. \"Save Bodies\" writes where you say, relative\n"
+    "to the current directory.\n"
+    "\n"
+    "Corvalen runs in a window when a graphical display is there (DISPLAY or\n"
+    "WAYLAND_DISPLAY is set), and in the terminal otherwise (80x25 cells at least).\n"
+    "\n"
+    "Options:\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Keys:\n"
+    "  arrow keys, Enter   choose in the menus and dialogs; Esc goes back\n"
+    "  Ins                 in a field: insert or overwrite (fields open in overwrite)\n"
+    "  Del, Backspace      in a field: delete at, before the cursor; a number is\n"
+    "                      cleared with Del before a new value is typed\n"
+    "  *                   in the simulation: its help screen, with all its keys\n"
+    "  Space               in the simulation: pause and go on\n"
+    "  Ctrl+F11, Ctrl+F12  halve, double the simulation's speed\n"
+    "  Alt+Enter           in a window: full screen on and off\n"
+    "  Ctrl+F5             in a window: save a screenshot in the current directory\n"
+    "\n"
+    "Exit status:\n"
+    " 0  if OK,\n"
+    " 1  if there is neither a terminal nor a graphical display, or the output\n"
+    "    of --help or --version could not be written,\n"
+    " 2  if the command line is wrong.\n"
+    "\n"
+    "The corvalen(6) manual page tells more, the body file's form too.\n"
+    "Report problems to <" CORVALEN_BUG_ADDRESS ">.\n";
+
+const char VersionText[] =
+    "corvalen " CORVALEN_VERSION "\n"
+    "Copyright (C) 2026 The Corvalen developers.\n"
+    "License MIT for Corvalen's own code: <https://opensource.org/license/mit>.\n"
+    "The program holds glyphs of GNU Unifont (GPL-2+), which this build is\n"
+    "distributed under as a whole, and of the console-setup VGA font; see\n"
+    CORVALEN_DOC_DIR "/copyright.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+enum class Request { Run, Help, Version };
+
+struct CommandLine {
+  Request request = Request::Run;
+  const char* file = nullptr;
+};
+
+int Refuse(const char* what, const char* word) {
+  std::fprintf(stderr, "corvalen: %s '%s'\nTry 'corvalen --help' for more information.\n", what, word);
+  return 2;
+}
+
+// GNU style: options anywhere, "--" ends them, and at most one FILE, which
+// --help and --version do not take. 0 when the line is understood, else the
+// exit status after the message.
+int ParseCommandLine(int argc, char** argv, CommandLine& line) {
+  bool optionsEnded = false;
+  const char* extra = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
+      if (word == "--help") {
+        if (line.request == Request::Run) line.request = Request::Help;
+      } else if (word == "--version") {
+        if (line.request == Request::Run) line.request = Request::Version;
+      } else {
+        return Refuse(word.starts_with("--") ? "unrecognized option" : "invalid option", argv[i]);
+      }
+    } else if (!line.file) {
+      line.file = argv[i];
+    } else if (!extra) {
+      extra = argv[i];
+    }
+  }
+  if (extra) return Refuse("extra operand", extra);
+  if (line.file && line.request != Request::Run) return Refuse("extra operand", line.file);
+  if (line.file && !*line.file) return Refuse("invalid file name", line.file);
+  return 0;
+}
+
+// A full disk or a closed pipe must not pass for a printed text.
+int Print(const char* text) {
+  const bool written = std::fputs(text, stdout) >= 0;
+  if (std::fflush(stdout) == 0 && written) return 0;
+  std::fprintf(stderr, "corvalen: write error: %s\n", std::strerror(errno));
+  return 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(HelpText, stdout);
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::puts("corvalen " CORVALEN_VERSION);
-      return 0;
-    }
-    std::fprintf(stderr, "corvalen: unknown argument '%s' (try --help)\n", argv[1]);
-    return 2;
+  CommandLine line;
+  if (const int status = ParseCommandLine(argc, argv, line)) return status;
+  if (line.request == Request::Help) return Print(HelpText);
+  if (line.request == Request::Version) return Print(VersionText);
+
+  StartCatalogue start;
+  if (line.file) {
+    start.fileName = line.file;
+    start.named = true;
+  } else {
+    start.fallback = FindDataFile(
+        start.fileName, DataFolders(ProgramFolder(), CORVALEN_DATA_FROM_PROGRAM, CORVALEN_DATA_DIR));
   }
   // Under a file-size limit the kernel would end the program in the middle of
   // a save, losing the catalogue in memory; ignored, the write fails with
@@ -42,7 +134,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   InitTextWindows();
-  RunMainMenu();
+  RunMainMenu(start);
   ClosePlatform();
   return 0;
 }

@@ -1,6 +1,7 @@
 // The program's main procedure: start-up, title screen, menu loop, shutdown.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The part of the graphics screen in which bodies are drawn; the status panel
 // lies to its right. All pixel counts.
@@ -15,4 +16,14 @@ struct PlotArea {
 // on the right for the status panel.
 PlotArea ComputePlotArea(int maxX, int maxY, uint16_t xAspect, uint16_t yAspect);
 
-void RunMainMenu();
+// The catalogue loaded at start-up.
+struct StartCatalogue {
+  std::string fileName = "SOLAR.CVN";  // relative to the current directory
+  // The user named the file: its absence is reported, and nothing stands in.
+  bool named = false;
+  // Read instead when fileName is not there at all (the copy installed with
+  // the program); empty for none.
+  std::string fallback;
+};
+
+void RunMainMenu(const StartCatalogue& start = {});

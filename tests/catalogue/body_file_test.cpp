@@ -445,6 +445,24 @@ TEST_F(BodyFileTest, ALoadInStepsTellsHowFarItHasCome) {
   EXPECT_EQ(BodiesOf(list).size(), 1000u);
 }
 
+TEST_F(BodyFileTest, ASaveInStepsTellsHowFarItHasComeAndReplacesTheFileOnlyAtTheEnd) {
+  WriteWholeFile(PathOf("out.cvn"), "old");
+  for (int i = 0; i < 1000; ++i) AppendBody(list, Earth);
+  BodyFileSave save;
+  ASSERT_TRUE(BeginSave(PathOf("out.cvn"), list, save));
+  EXPECT_EQ(SavePercent(save), 0);
+  std::vector<int> seen;
+  while (ContinueSave(save, 250)) seen.push_back(SavePercent(save));
+  EXPECT_EQ(seen, (std::vector<int>{25, 50, 75}));
+  EXPECT_EQ(SavePercent(save), 100);
+  EXPECT_EQ(ReadWholeFile(PathOf("out.cvn")), "old");
+  ASSERT_EQ(FinishSave(save).status, SaveStatus::Saved);
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) expected += EarthRecord;
+  EXPECT_EQ(ReadWholeFile(PathOf("out.cvn")), expected);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.cvn"});
+}
+
 TEST_F(BodyFileTest, ALoadThatRunsOutOfMemoryLeavesTheCatalogue) {
   std::string file;
   for (int i = 0; i < 300; ++i) file += EarthRecord;

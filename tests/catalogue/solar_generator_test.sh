@@ -14,7 +14,8 @@ for python in /usr/bin/python3 python3; do
       rm -f "$out"
       exit 0
     fi
-    echo "tools/make_solar.py writes another SOLAR.CVN; the difference:"
+    echo "tools/make_solar.py writes another SOLAR.CVN with PyEphem" \
+      "$("$python" -c "import ephem; print(ephem.__version__)"); the difference:"
     diff "$source_dir/SOLAR.CVN" "$out" | head -40
     exit 1
   fi

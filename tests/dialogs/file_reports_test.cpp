@@ -12,7 +12,10 @@
 #include "catalogue/body_file.h"
 #include "catalogue_fixture.h"
 #include "dialog_screen.h"
+#include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/pacing.h"
+#include "platform/title.h"
 #include "support/console_state.h"
 #include "support/screen.h"
 
@@ -176,6 +179,61 @@ TEST(ReportSave, ShowsWhyAndWaitsForAKey) {
   }
   StartConsole();
   ReportSave(SaveResult{});  // saved: nothing shown, no key read
+}
+
+// A clock that moves on by `step` each time it is read, and a backend that
+// keeps every title it is asked to show.
+PacingClock::time_point fakeNow;
+PacingClock::duration clockStep;
+PacingClock::time_point FakeNow() { return fakeNow += clockStep; }
+
+class TitleBackend : public Backend {
+ public:
+  void Present() override {}
+  void WaitForInput(int) override {}
+  void TitleChanged() override { titles.push_back(TitleText()); }
+  std::vector<std::string> titles;
+};
+
+TEST(FileProgress, ALoadOrSaveThatTakesMoreThanHalfASecondShowsHowFarItHasCome) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("corvalen-progress-" + std::to_string(::getpid()) + ".cvn");
+  Catalogue c;
+  for (int i = 0; i < 3000; ++i) AppendBody(c.list, Body{.name = "Body " + std::to_string(i)});
+  struct Case {
+    const char* what;
+    int msPerClockRead;
+    Lines saveTitles, loadTitles;
+  };
+  // The clock is read at the start and after each step of 1000 bodies.
+  const Case cases[] = {
+      {"fast: no title", 0, {}, {}},
+      {"slow: from the step that passes half a second on",
+       300,
+       {"Corvalen - saving 66 %", "Corvalen"},
+       {"Corvalen - loading 66 %", "Corvalen - loading 100 %", "Corvalen"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    StartConsole();
+    TitleBackend backend;
+    SetBackend(&backend);
+    clockStep = std::chrono::milliseconds(k.msPerClockRead);
+    SetPacingClock(FakeNow);
+    EXPECT_EQ(SaveBodiesShowingProgress(path.string(), c.list).status, SaveStatus::Saved);
+    EXPECT_EQ(backend.titles, k.saveTitles);
+    backend.titles.clear();
+    BodyList loaded = nullptr;
+    EXPECT_EQ(LoadBodiesShowingProgress(path.string(), loaded).status, LoadStatus::Loaded);
+    EXPECT_EQ(backend.titles, k.loadTitles);
+    SetPacingClock(nullptr);
+    SetBackend(nullptr);
+    size_t count = 0;
+    for (BodyNode* node = (RewindList(loaded), loaded); node != nullptr; node = node->next) ++count;
+    EXPECT_EQ(count, 3000u);
+    ReleaseList(loaded);
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -1,13 +1,41 @@
-# The command line: --help and --version answer and exit 0; anything else is
-# refused with status 2; with neither a display nor a terminal the program says
-# so and exits 1.
+# The command line, GNU style: --help and --version answer and exit 0, 1 when
+# their text cannot be written; a wrong line is refused with status 2 and a
+# message that names the offending word; with neither a display nor a terminal
+# the program says so and exits 1.
 add_test(NAME cli.help COMMAND corvalen --help)
-set_tests_properties(cli.help PROPERTIES PASS_REGULAR_EXPRESSION "Usage: corvalen")
+set_tests_properties(cli.help PROPERTIES PASS_REGULAR_EXPRESSION "Usage: corvalen \\[OPTION\\]\\.\\.\\. \\[FILE\\]")
+# What the help must tell: the argument, the options, the keys that no screen
+# of the program lists, the exit statuses and where to report problems.
+foreach(topic "FILE is a body file" "--version" "Ctrl\\+F11, Ctrl\\+F12" "Alt\\+Enter" "Ctrl\\+F5"
+              "Space" "Exit status:" "Report problems to <[^>]+@[^>]+>")
+  string(MAKE_C_IDENTIFIER "${topic}" name)
+  add_test(NAME cli.help_tells_${name} COMMAND corvalen --help)
+  set_tests_properties(cli.help_tells_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${topic}")
+endforeach()
 add_test(NAME cli.version COMMAND corvalen --version)
-set_tests_properties(cli.version PROPERTIES PASS_REGULAR_EXPRESSION "corvalen [0-9]+\\.[0-9]+")
-add_test(NAME cli.unknown_argument COMMAND corvalen --frobnicate)
-set_tests_properties(cli.unknown_argument PROPERTIES WILL_FAIL TRUE)
-add_test(NAME cli.unknown_argument_status
-  COMMAND sh -c "$<TARGET_FILE:corvalen> --frobnicate 2>&1; test $? -eq 2")
-add_test(NAME cli.no_terminal_no_display
-  COMMAND sh -c "env -u DISPLAY -u WAYLAND_DISPLAY setsid $<TARGET_FILE:corvalen> </dev/null >/dev/null 2>&1; test $? -eq 1")
+set_tests_properties(cli.version PROPERTIES
+  PASS_REGULAR_EXPRESSION "^corvalen [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright \\(C\\) [0-9]+ [^\n]+\nLicense MIT")
+
+# Each line, its exit status and what the message must say ("" for nothing on
+# standard error), run with neither a display nor a terminal.
+set(cli_cases
+  "help_to_full_disk|--help >/dev/full|1|write error"
+  "version_to_full_disk|--version >/dev/full|1|write error"
+  "unknown_option|--frobnicate|2|unrecognized option '--frobnicate'"
+  "unknown_short_option|-x|2|invalid option '-x'"
+  "help_with_a_file|--help x|2|extra operand 'x'"
+  "file_with_version|x --version|2|extra operand 'x'"
+  "two_files|a.cvn b.cvn|2|extra operand 'b.cvn'"
+  "empty_file_name|''|2|invalid file name"
+  "options_ended|-- -odd.cvn|1|needs a terminal or a graphical display"
+  "a_file|mine.cvn|1|needs a terminal or a graphical display"
+  "no_terminal_no_display||1|needs a terminal or a graphical display")
+foreach(case ${cli_cases})
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 arguments)
+  list(GET fields 2 status)
+  list(GET fields 3 message)
+  add_test(NAME cli.${name}
+    COMMAND sh -c "err=$({ env -u DISPLAY -u WAYLAND_DISPLAY setsid $<TARGET_FILE:corvalen> ${arguments} </dev/null; } 2>&1 >/dev/null); s=$?; echo \"status $s: $err\"; test $s -eq ${status} && case \"$err\" in *\"${message}\"*) true;; *) false;; esac")
+endforeach()

@@ -15,19 +15,12 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "support/graphics_mode.h"
 
 namespace {
 
 using Points = std::set<std::pair<int, int>>;
 
-void EnterGraphics(bool cga = false) {
-  HeadlessOptions options;
-  options.cga = cga;
-  HeadlessStart(options);
-  int16_t driver = DetectDriver, mode = 0;
-  InitGraph(driver, mode, "");
-  if (driver == CgaDriver) SetGraphMode(CgaC0Mode);
-}
 
 Points LitPixels() {
   Points lit;

@@ -4,18 +4,11 @@
 
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "support/graphics_mode.h"
 #include "support/screen.h"
 
 namespace {
 
-void EnterGraphics(bool cga) {
-  HeadlessOptions options;
-  options.cga = cga;
-  HeadlessStart(options);
-  int16_t driver = DetectDriver, mode = 0;
-  InitGraph(driver, mode, "");
-  if (driver == CgaDriver) SetGraphMode(int16_t(GetMaxMode() - 4));
-}
 
 TEST(GraphicsModeTest, DetectionFindsVgaOrTheChosenCga) {
   struct Case {

@@ -182,14 +182,29 @@ PacingClock::time_point FakeNow() { return fakeNow; }
 class FakeClockBackend : public Backend {
  public:
   void Present() override { ++presents; }
+  // A flood of keys, one every keyEveryMs until floodEndMs (counted from the
+  // clock's start): each one ends the wait it falls into, as typed input does.
   void WaitForInput(int timeoutMs) override {
-    fakeNow += std::chrono::milliseconds(timeoutMs);
+    const auto end = fakeNow + std::chrono::milliseconds(timeoutMs);
+    if (nextKeyMs < floodEndMs && At(nextKeyMs) <= end) {
+      const auto key = std::max(At(nextKeyMs), fakeNow);
+      waitedMs += int(std::chrono::duration_cast<std::chrono::milliseconds>(key - fakeNow).count());
+      fakeNow = key;
+      nextKeyMs += keyEveryMs;
+      PushKey('k');
+      return;
+    }
+    fakeNow = end;
     waitedMs += timeoutMs;
+  }
+  static PacingClock::time_point At(long ms) {
+    return PacingClock::time_point(std::chrono::hours(1)) + std::chrono::milliseconds(ms);
   }
   int MaxPresentsPerSecond() const override { return 50; }
 
   int presents = 0;
   int waitedMs = 0;
+  long nextKeyMs = 0, keyEveryMs = 0, floodEndMs = 0;
 };
 
 class FakeClockPacingTest : public ::testing::Test {
@@ -244,6 +259,64 @@ TEST_F(FakeClockPacingTest, AStallOfMoreThanAQuarterSecondRestartsTheScheduleIns
     for (size_t i = 0; i < row.slotWaitsAfter.size(); ++i) waits.push_back(Iteration());
     EXPECT_EQ(waits, row.slotWaitsAfter);
   }
+}
+
+long MsSinceStart() {
+  return long(std::chrono::duration_cast<std::chrono::milliseconds>(fakeNow - FakeClockBackend::At(0)).count());
+}
+
+TEST_F(FakeClockPacingTest, AKeyFloodLeavesNoWaitBehind) {
+  // A held key that does nothing: each key cuts a wait for a slot short, and
+  // the simulation takes it and flushes what else came, as its loop does.
+  // After the flood the slots are one period apart again, not delayed by the
+  // sum of the slots the keys cut short.
+  struct Row {
+    int iterationsPerSecond;
+    int keyEveryMs;
+    int floodMs;
+  };
+  const Row rows[] = {{4, 30, 10'000}, {15, 30, 10'000}, {60, 2, 5'000}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.iterationsPerSecond) + " a second, a key every " +
+                 std::to_string(row.keyEveryMs) + " ms");
+    while (IterationsPerSecond() > row.iterationsPerSecond) ChangeSpeed(true);
+    while (IterationsPerSecond() < row.iterationsPerSecond) ChangeSpeed(false);
+    ASSERT_EQ(IterationsPerSecond(), row.iterationsPerSecond);
+    const int periodMs = (1000 + row.iterationsPerSecond - 1) / row.iterationsPerSecond;
+    for (int i = 0; i < 3; ++i) Iteration();
+    backend.keyEveryMs = row.keyEveryMs;
+    backend.nextKeyMs = MsSinceStart() + row.keyEveryMs;
+    backend.floodEndMs = MsSinceStart() + row.floodMs;
+    int keys = 0;
+    while (MsSinceStart() < backend.floodEndMs) {
+      Work(1);  // the gravity step and the plot
+      if (!KeyPressed()) continue;
+      for (ReadKey(), ++keys; KeyPressed(); ++keys) ReadKey();
+    }
+    ASSERT_GE(keys, row.floodMs / row.keyEveryMs - 1);
+    // The last wait, after the last key, is at most the slot that key cut.
+    EXPECT_LE(MsSinceStart() - backend.floodEndMs, periodMs + 1);
+    Work(1);
+    EXPECT_LE(Iteration(), periodMs);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(Iteration(), periodMs, 1);
+  }
+}
+
+TEST_F(FakeClockPacingTest, PresentsMadeAtOnceHoldNoLaterPresentBack) {
+  // A program that reads keys from a full buffer presents at once each time,
+  // thousands of times a frame; the next paced present is still due within a
+  // frame period (20 ms at 50 a second).
+  RestoreCrtMode();
+  for (int i = 0; i < 6000; ++i) {
+    WriteText("x");
+    PresentNow();
+  }
+  const int before = backend.presents;
+  ASSERT_EQ(before, 6000);
+  Work(20);
+  WriteText("echo");
+  PresentIfDue();
+  EXPECT_EQ(backend.presents, before + 1);
 }
 
 TEST_F(FakeClockPacingTest, PresentsKeepToTheBackendsRateAndAPauseBanksNoFrames) {

@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/palette.h"
+#include "support/graphics_mode.h"
 
 namespace {
 
@@ -174,12 +175,7 @@ TEST_F(PngWriterTest, WritesTheTextPageAsAnRgbPng) {
 TEST_F(PngWriterTest, WritesTheFramebufferWithShapesInItsPalette) {
   for (bool cga : {false, true}) {
     SCOPED_TRACE(cga ? "CGA" : "VGA");
-    HeadlessOptions options;
-    options.cga = cga;
-    HeadlessStart(options);
-    int16_t driver = DetectDriver, mode = 0;
-    InitGraph(driver, mode, "");
-    if (cga) SetGraphMode(CgaC0Mode);
+    EnterGraphics(cga);
     const int w = GetMaxX() + 1, h = GetMaxY() + 1;
     SetFillStyle(SolidFill, cga ? 2 : 7);
     Bar(w * 3 / 4, 0, w - 1, h - 1);

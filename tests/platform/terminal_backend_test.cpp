@@ -224,7 +224,9 @@ TEST_P(TerminationSignal, EndsTheProgramAtItsNextWait) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGHUP ? "SIGHUP" : "SIGINT");
+                           return std::string(info.param == SIGTERM  ? "SIGTERM"
+                                              : info.param == SIGHUP ? "SIGHUP"
+                                                                     : "SIGINT");
                          });
 
 }  // namespace

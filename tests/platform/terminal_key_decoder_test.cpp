@@ -70,7 +70,11 @@ const DecodeCase CompleteCases[] = {
     // rxvt: ^ for Ctrl, $ for Shift, lower-case finals for modified arrows.
     {"\x1b[23^\x1b[24^\x1b[24$", {X(ScanCtrlF11), X(ScanCtrlF12), X(ScanShiftF12)}},
     {"\x1bOd\x1bOc\x1b[a", {X(ScanCtrlLeft), X(ScanCtrlRight), X(ScanUp)}},
-    {"\x1b\x1b[A", {X(ScanAltUp)}},  // rxvt's Alt+Up
+    // Esc, then Up, in one read: not rxvt's Alt+Up, which the program never uses.
+    {"\x1b\x1b[A", {K(KeyEsc), X(ScanUp)}},
+    {"\x1b\x1bOA", {K(KeyEsc), X(ScanUp)}},
+    {"\x1b\x1b[1;5C", {K(KeyEsc), X(ScanCtrlRight)}},
+    {"\x1b\x1b\x1b[B", {K(KeyEsc), K(KeyEsc), X(ScanDown)}},
     {"\x1b[Z", {X(ScanShiftTab)}},
     // Alt with a letter or a digit; Esc before anything else is Esc.
     {"\x1bx\x1bQ\x1b" "1", {X(ScanAltX), X(ScanAltQ), X(ScanAlt1)}},
@@ -127,7 +131,7 @@ const PartialCase PartialCases[] = {
     {"\x1b[1;5", 0, {}, {K(KeyEsc), K('['), K('1'), K(';'), K('5')}},
     {"\x1bO", 0, {}, {K(KeyEsc), K('O')}},
     {"\x1b[[", 0, {}, {K(KeyEsc), K('['), K('[')}},
-    {"\x1b\x1b", 0, {}, {K(KeyEsc), K(KeyEsc)}},
+    {"\x1b\x1b", 1, {K(KeyEsc)}, {K(KeyEsc)}},
     {"x\xc3", 1, {K('x')}, {}},
     {"\xe2\x94", 0, {}, {}},
 };
@@ -159,12 +163,27 @@ TEST(TerminalKeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
   }
 }
 
-// A flood of parameter bytes that never ends is dropped rather than kept.
-TEST(TerminalKeyDecoder, EndlessSequenceIsDropped) {
-  std::string flood = "\x1b[" + std::string(100, '1');
-  std::vector<PcKey> keys;
-  EXPECT_EQ(DecodeKeys(flood, false, keys), flood.size());
-  EXPECT_TRUE(keys.empty());
+// A flood of parameter bytes is never kept waiting: it is dropped as far as
+// the longest key's sequence, the same bytes however the reads split it, and
+// what follows is read as it stands.
+TEST(TerminalKeyDecoder, AnOverlongSequenceIsCutWhereverTheReadsSplitIt) {
+  for (const std::string& tail : {std::string(76, '1'), std::string(76, '1') + "A"}) {
+    const std::string flood = "\x1b[" + std::string(23, '1') + tail;
+    std::vector<PcKey> whole;
+    EXPECT_EQ(DecodeKeys(flood, false, whole), flood.size());
+    std::vector<PcKey> expected;
+    for (char c : tail) expected.push_back(K(uint8_t(c)));
+    EXPECT_EQ(Shown(whole), Shown(expected));
+    for (size_t cut = 1; cut < flood.size(); ++cut) {
+      std::string pending = flood.substr(0, cut);
+      std::vector<PcKey> keys;
+      pending.erase(0, DecodeKeys(pending, false, keys));
+      pending += flood.substr(cut);
+      pending.erase(0, DecodeKeys(pending, false, keys));
+      EXPECT_TRUE(pending.empty()) << "cut at " << cut;
+      EXPECT_EQ(Shown(keys), Shown(whole)) << "cut at " << cut;
+    }
+  }
 }
 
 // Any bytes at all: the decoder never reads past them, keeps at most the

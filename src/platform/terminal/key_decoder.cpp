@@ -134,7 +134,17 @@ size_t EndOfParameters(std::string_view bytes, size_t from) {
 // Longer than any key's sequence: a stray or hostile stream, dropped.
 constexpr size_t MaxSequenceLength = 24;
 
-// Pre: bytes start with ESC [. `extraMods` carries the Alt of an ESC ESC prefix.
+// The end of the parameter bytes from `from` on, looking no further than the
+// longest sequence: npos when they run to the end of what has arrived. An
+// over-long sequence (`tooLong`) is dropped as far as that limit and no
+// further, so that it is cut at the same byte however the reads split it.
+size_t EndOfShortParameters(std::string_view bytes, size_t from, bool& tooLong) {
+  const size_t end = EndOfParameters(bytes.substr(0, MaxSequenceLength + 1), from);
+  tooLong = end == std::string_view::npos && bytes.size() > MaxSequenceLength;
+  return end;
+}
+
+// Pre: bytes start with ESC [.
 Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) {
   if (bytes.size() < 3) return NeedMore;
   if (bytes[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A .. E
@@ -142,10 +152,10 @@ Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) 
     if (bytes[3] >= 'A' && bytes[3] <= 'E') keys.push_back(ExtendedKey(TermKey(F1 + bytes[3] - 'A'), extraMods));
     return {4};
   }
-  size_t end = EndOfParameters(bytes, 2);
-  if (end == std::string_view::npos) {
-    return bytes.size() > MaxSequenceLength ? Step{bytes.size()} : NeedMore;
-  }
+  bool tooLong = false;
+  size_t end = EndOfShortParameters(bytes, 2, tooLong);
+  if (tooLong) return {MaxSequenceLength + 1};
+  if (end == std::string_view::npos) return NeedMore;
   char final = bytes[end];
   if (final < 0x20 || final > 0x7e) return {end};  // broken off: drop what came so far
   // A private marker (<, =, >, ?) starts a report or a mouse event, never a key.
@@ -173,10 +183,10 @@ Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) 
 
 // Pre: bytes start with ESC O.
 Step DecodeSs3(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) {
-  size_t end = EndOfParameters(bytes, 2);
-  if (end == std::string_view::npos) {
-    return bytes.size() > MaxSequenceLength ? Step{bytes.size()} : NeedMore;
-  }
+  bool tooLong = false;
+  size_t end = EndOfShortParameters(bytes, 2, tooLong);
+  if (tooLong) return {MaxSequenceLength + 1};
+  if (end == std::string_view::npos) return NeedMore;
   char final = bytes[end];
   if (final < 0x20 || final > 0x7e) return {end};
   std::array<int, 3> p = Parameters(bytes.substr(2, end - 2));
@@ -200,14 +210,10 @@ Step DecodeEscape(std::string_view bytes, std::vector<PcKey>& keys) {
   if (next == '[') return DecodeCsi(bytes, 0, keys);
   if (next == 'O') return DecodeSs3(bytes, 0, keys);
   if (next == Esc) {
-    // ESC ESC [ ... is how rxvt sends Alt with a cursor or function key.
-    if (bytes.size() < 3) return NeedMore;
-    if (bytes[2] == '[' || bytes[2] == 'O') {
-      std::string_view inner = bytes.substr(1);
-      Step step = bytes[2] == '[' ? DecodeCsi(inner, AltMod, keys) : DecodeSs3(inner, AltMod, keys);
-      if (step.incomplete) return step;
-      return {step.used + 1};
-    }
+    // rxvt sends Alt with a cursor key as ESC ESC [ A, but so does Esc typed
+    // right before Up in one read (a busy program, a slow link, a paste). The
+    // program has no use for Alt with a cursor key, and the two keys it would
+    // lose matter: the first ESC is the Esc key, the second begins the next.
   } else if (std::optional<uint8_t> scan = AltScan(next)) {
     keys.push_back({true, *scan});
     return {2};

@@ -49,6 +49,7 @@ class TerminalBackend final : public Backend {
   // the cell-sized dots would not be.
   bool WantsDrawnTexts() const override { return true; }
   void SpeedChanged(int) override { UpdateTitle(); }
+  void TitleChanged() override { UpdateTitle(); }
   void PauseChanged() override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override {
     return InGraphicsMode() ? GraphicsPresentsPerSecond : TextPresentsPerSecond;

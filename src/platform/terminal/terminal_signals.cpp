@@ -1,5 +1,6 @@
 // The signals that concern the terminal's program: their handlers only record
-// and wake the program's poll; a crash gives the terminal back first.
+// and wake the program's poll; a crash, and every other signal that ends the
+// program, gives the terminal back first.
 #include "platform/terminal/terminal_signals.h"
 
 #include <fcntl.h>
@@ -18,6 +19,12 @@ volatile sig_atomic_t gotTerminate = 0, gotSuspend = 0, gotResize = 0, gotContin
 
 constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT};
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The other signals whose default action ends the process (SIGXFSZ is ignored
+// by the program, so that a write fails instead). Each gives the terminal back
+// and then ends the process as it would have; the real-time signals, which end
+// it too, are added where they are installed.
+constexpr int EndingSignals[] = {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,   SIGXCPU, SIGVTALRM,
+                                 SIGPROF, SIGSYS,  SIGTRAP, SIGIO,   SIGSTKFLT, SIGPWR};
 struct sigaction previousActions[NSIG];
 bool signalsInstalled = false;
 
@@ -50,6 +57,30 @@ void OnCrash(int signal, siginfo_t* info, void*) {
   if (info == nullptr || info->si_code <= 0 || signal == SIGABRT) raise(signal);
 }
 
+// Any other signal that ends the process: the terminal back, then the signal
+// again under its default action. It stays blocked until this handler
+// returns, and then ends the process with the status the signal gives.
+void OnEndingSignal(int signal) {
+  GiveTerminalBackAfterCrash();
+  ReleaseStandardErrorAfterCrash();
+  struct sigaction fallback{};
+  sigemptyset(&fallback.sa_mask);
+  fallback.sa_handler = SIG_DFL;
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);
+}
+
+void InstallEndingSignal(int signal) {
+  // A signal the program was started with ignored (nohup, a shell's trap)
+  // stays ignored, as the one who started it asked.
+  if (sigaction(signal, nullptr, &previousActions[signal]) != 0) return;
+  if (previousActions[signal].sa_handler == SIG_IGN) return;
+  struct sigaction ending{};
+  sigemptyset(&ending.sa_mask);
+  ending.sa_handler = OnEndingSignal;
+  sigaction(signal, &ending, nullptr);
+}
+
 }  // namespace
 
 void InstallTerminalSignals() {
@@ -65,6 +96,8 @@ void InstallTerminalSignals() {
   crash.sa_sigaction = OnCrash;
   crash.sa_flags = SA_SIGINFO;
   for (int signal : CrashSignals) sigaction(signal, &crash, &previousActions[signal]);
+  for (int signal : EndingSignals) InstallEndingSignal(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) InstallEndingSignal(signal);
   signalsInstalled = true;
 }
 
@@ -109,6 +142,8 @@ void RemoveTerminalSignals() {
   if (!signalsInstalled) return;
   for (int signal : HandledSignals) sigaction(signal, &previousActions[signal], nullptr);
   for (int signal : CrashSignals) sigaction(signal, &previousActions[signal], nullptr);
+  for (int signal : EndingSignals) sigaction(signal, &previousActions[signal], nullptr);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaction(signal, &previousActions[signal], nullptr);
   signalsInstalled = false;
   close(wakePipe[0]);
   close(wakePipe[1]);

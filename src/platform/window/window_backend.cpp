@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/program_environment.h"
 #include "platform/title.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_layout.h"
@@ -49,6 +50,7 @@ class WindowBackend final : public Backend {
   void StopTone() override { StopDeviceTone(); }
   void ModeChanged() override { UpdateTitle(); }
   void SpeedChanged(int) override { UpdateTitle(); }
+  void TitleChanged() override { UpdateTitle(); }
   void PauseChanged() override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override { return refreshRate; }
   void Shutdown() override;
@@ -89,16 +91,6 @@ bool RealVideoDriver() {
   return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
-// SDL starts even without a display (it has an offscreen driver), so the
-// display's presence is checked first.
-bool DisplayNamed() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
-
 int DisplayRefreshRate(SDL_Window* window) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
@@ -108,7 +100,9 @@ int DisplayRefreshRate(SDL_Window* window) {
 
 bool WindowBackend::Open(bool realDisplayOnly, int width, int height) {
   if (IsOpen()) return true;
-  if (realDisplayOnly && !DisplayNamed()) return false;
+  // SDL starts even without a display (it has an offscreen driver), so the
+  // display's presence is checked first.
+  if (realDisplayOnly && !GraphicalDisplayNamed()) return false;
   // Presenting is paced by the core's clock, not by waiting for vertical sync
   // (which Xvfb and the offscreen drivers do not keep); the picture is scaled
   // with whole pixels, like a monitor showing the adapter's dots.

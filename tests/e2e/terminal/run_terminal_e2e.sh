@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Drives the real program in a detached 80x25 tmux session, as a user would at
 # a terminal, and reads the screen back with capture-pane.
-#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|sigterm|file_size_limit
+#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|sigterm|sighup|sigint|signal-NAME|file_size_limit
 # menu:     the title screen's text, the highlight moving with Down and Up,
 #           down to "Quit", Enter: the closing lines stay on the terminal, the
 #           terminal's modes are as before and the exit status is 0.
 # simulate: Enter on "Simulate" with the shipped catalogue, the status panel
 #           shown as text, Enter three times (Trail, Circle, Name), Esc: back
 #           at the title screen; then "Quit".
-# sigterm:  SIGTERM at the main menu ends the program as "Quit" does: the
-#           closing lines, the terminal given back, status 0.
+# sigterm, sighup, sigint: the signal at the main menu ends the program as
+#           "Quit" does: the closing lines, the terminal given back, status 0.
+# signal-NAME: any other signal whose default ends the program (QUIT, USR1,
+#           PIPE, ...) still gives the terminal back (its modes as before, the
+#           alternate screen left), then ends it as the signal does: status
+#           128 + the signal's number.
 # file_size_limit: under "ulimit -f 1" (512 bytes), saving the catalogue over
 #           SOLAR.CVN fails with "File too large" instead of killing the
 #           program; the old file and the bodies stay, no temporary file is
@@ -59,6 +63,7 @@ if [ "$scenario" = file_size_limit ]; then
   limit="ulimit -f 1;"
 fi
 cat >"$work/session.sh" <<EOF
+ulimit -c 0  # a signal that dumps core leaves no file behind
 modes=\$(stty -g)
 echo \$\$ >"$work/shell.pid"
 env -u DISPLAY -u WAYLAND_DISPLAY sh -c '$limit exec "\$0"' "$corvalen"
@@ -213,6 +218,13 @@ quit_and_check_exit() {
   expect_row 3 "[exit 0] [modes same]"
 }
 
+program_pid() {
+  local pid
+  pid=$(pgrep -P "$(cat "$work/shell.pid")" -f corvalen | head -n 1)
+  [ -n "$pid" ] || fail "the program's process was not found"
+  echo "$pid"
+}
+
 await_title_screen
 case "$scenario" in
   menu)
@@ -236,15 +248,23 @@ case "$scenario" in
     check_title_screen
     quit_and_check_exit
     ;;
-  sigterm)
-    pid=$(pgrep -P "$(cat "$work/shell.pid")" -f corvalen | head -n 1)
-    [ -n "$pid" ] || fail "the program's process was not found"
-    kill -TERM "$pid"
+  sigterm | sighup | sigint)
+    name=${scenario#sig}
+    kill -s "${name^^}" "$(program_pid)"
     await "[exit" 100
-    screen | grep -qF "[exit 0] [modes same]" || fail "SIGTERM did not end the program with status 0 and the terminal's modes restored"
+    screen | grep -qF "[exit 0] [modes same]" || fail "SIG${name^^} did not end the program with status 0 and the terminal's modes restored"
     # It ends as "Quit" does.
     expect_row 1 "Program terminated."
     expect_row 2 "End of line."
+    ;;
+  signal-*)
+    name=${scenario#signal-}
+    number=$(kill -l "$name") || fail "no signal $name"
+    kill -s "$name" "$(program_pid)"
+    await "[exit" 100
+    screen | grep -qF "[exit $((128 + number))] [modes same]" ||
+      fail "SIG$name did not end the program with status $((128 + number)) and the terminal's modes restored"
+    [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "SIG$name left the alternate screen on"
     ;;
   file_size_limit)
     for _ in 1 2 3 4 5 6; do key Down; done

@@ -1,0 +1,68 @@
+# What `cmake --install` puts where, and the Debian package made from it with
+# `cpack -G DEB` in the build folder.
+include(GNUInstallDirs)
+
+install(TARGETS corvalen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS corvalen_window LIBRARY DESTINATION ${CORVALEN_MODULE_INSTALL_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/SOLAR.CVN DESTINATION ${CMAKE_INSTALL_DATADIR}/corvalen)
+
+# The manual page names the folders of this installation.
+set(DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/corvalen)
+set(DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
+set(MODULE_DIR ${CMAKE_INSTALL_PREFIX}/${CORVALEN_MODULE_INSTALL_DIR})
+configure_file(${CMAKE_SOURCE_DIR}/packaging/corvalen.6.in ${CMAKE_BINARY_DIR}/corvalen.6 @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/corvalen.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/corvalen.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The icon is the program's own picture: the Trail run of the shipped solar
+# system, drawn by the headless backend and averaged down.
+set(corvalen_icon_sizes 48 256)
+set(corvalen_icons)
+foreach(size ${corvalen_icon_sizes})
+  set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/corvalen.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+    COMMAND make_pictures --icon ${size} ${icon}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    DEPENDS make_pictures ${CMAKE_SOURCE_DIR}/SOLAR.CVN
+    COMMENT "Drawing the ${size}x${size} icon")
+  list(APPEND corvalen_icons ${icon})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(icons ALL DEPENDS ${corvalen_icons})
+
+# The licences: the project's own, and the copyright file that also covers the
+# fonts whose glyphs are compiled in, with the GPL's text it refers to.
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/packaging/copyright
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(GPL2_TEXT /usr/share/common-licenses/GPL-2 CACHE FILEPATH "Text of the GNU GPL version 2")
+if(EXISTS ${GPL2_TEXT})
+  install(FILES ${GPL2_TEXT} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_NAME corvalen)
+set(CPACK_PACKAGE_VENDOR "The Corvalen developers")
+set(CPACK_PACKAGE_CONTACT "The Corvalen developers <${CORVALEN_BUG_ADDRESS}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive gravitational N-body simulator")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Corvalen keeps a catalogue of bodies in a hand-editable text file, edits it
+in 80x25 text-mode dialogs, and animates up to 12 bodies under Newtonian
+gravity in a 16-colour pixel graphics mode, in a window or in a terminal.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+# The package installs where the build was configured to, so that the paths
+# compiled into the program and named in the manual page are the real ones.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES TRUE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Depends from the libraries the program really links and Recommends from
+# those of the window module, both as dpkg-shlibdeps finds them, never typed by
+# hand (cmake/PackageDependencies.cmake; CPack's own computation would make
+# the module's libraries Depends too).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_CORVALEN_PROGRAM ${CMAKE_BINARY_DIR}/corvalen)
+set(CPACK_CORVALEN_WINDOW_MODULE ${CMAKE_BINARY_DIR}/corvalen-window.so)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackageDependencies.cmake)
+include(CPack)

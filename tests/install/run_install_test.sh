@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks the installation as a
+# user meets it: the files in their places, the desktop entry and the manual
+# page clean under their checkers, and the installed program, started in a
+# pseudo-terminal (tmux) from an empty directory, showing the installed solar
+# system in "Display Data".
+#   run_install_test.sh BUILD_DIR SOURCE_DIR WORK_DIR
+# Every path ends the tmux server; the whole run is bounded by a watchdog.
+set -u
+build=$1 source=$2 work=$3
+
+fail() {
+  echo "FAIL: $*"
+  if [ -n "${server:-}" ]; then
+    echo "--- screen:"
+    tm capture-pane -p -t install 2>/dev/null
+  fi
+  exit 1
+}
+for tool in tmux desktop-file-validate man; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (tools/setup.sh installs it)"
+done
+
+rm -rf "$work"
+mkdir -p "$work/empty"
+prefix="$work/prefix"
+
+server=""
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+watchdog=""
+xvfb="" windowed=""
+cleanup() {
+  [ -n "$server" ] && tm kill-server 2>/dev/null
+  [ -n "$windowed" ] && kill "$windowed" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  if [ -n "$watchdog" ]; then
+    pkill -P "$watchdog" 2>/dev/null
+    kill "$watchdog" 2>/dev/null
+  fi
+}
+trap cleanup EXIT
+trap 'echo "FAIL: took too long"; exit 1' TERM
+(sleep 100 && kill -TERM $$) >/dev/null 2>&1 &
+watchdog=$!
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
+
+# The files, each where the desktop and the tools look for it.
+[ -x "$prefix/bin/corvalen" ] || fail "bin/corvalen is missing or not executable"
+[ -f "$prefix/lib/corvalen/corvalen-window.so" ] || fail "the window module lib/corvalen/corvalen-window.so is missing"
+# The window library is the module's alone: the program links none of it.
+ldd "$prefix/bin/corvalen" | grep -qi sdl && fail "bin/corvalen links the window library"
+ldd "$prefix/lib/corvalen/corvalen-window.so" | grep -qi sdl || fail "the window module does not link the window library"
+cmp -s "$source/SOLAR.CVN" "$prefix/share/corvalen/SOLAR.CVN" || fail "share/corvalen/SOLAR.CVN is not the shipped catalogue"
+page="$prefix/share/man/man6/corvalen.6"
+entry="$prefix/share/applications/corvalen.desktop"
+[ -f "$page" ] || fail "the manual page share/man/man6/corvalen.6 is missing"
+[ -f "$entry" ] || fail "the desktop entry is missing"
+icons=$(find "$prefix/share/icons/hicolor" -path '*/apps/corvalen.png' 2>/dev/null)
+[ -n "$icons" ] || fail "no icon share/icons/hicolor/*/apps/corvalen.png"
+for icon in $icons; do
+  size=$(basename "$(dirname "$(dirname "$icon")")")
+  # A PNG's signature, then its IHDR width and height as 4-byte big-endian numbers.
+  header=$(od -An -tx1 -N24 "$icon" | tr -d ' \n')
+  [ "${header:0:16}" = "89504e470d0a1a0a" ] || fail "$icon is not a PNG"
+  w=$((16#${header:32:8})) h=$((16#${header:40:8}))
+  [ "${w}x${h}" = "$size" ] || fail "$icon is ${w}x${h}, in the folder $size"
+done
+for f in LICENSE copyright; do
+  [ -s "$prefix/share/doc/corvalen/$f" ] || fail "share/doc/corvalen/$f is missing"
+done
+for font in "GNU Unifont" "console-setup"; do
+  grep -q "$font" "$prefix/share/doc/corvalen/copyright" || fail "the copyright file does not cover $font"
+done
+
+# The desktop entry: valid, it passes a file, and its window class is the
+# one the program's window carries (the executable's name).
+desktop-file-validate "$entry" >"$work/desktop.log" 2>&1 || { cat "$work/desktop.log"; fail "desktop-file-validate refused the entry"; }
+[ ! -s "$work/desktop.log" ] || { cat "$work/desktop.log"; fail "desktop-file-validate warned"; }
+grep -qx 'Exec=corvalen %f' "$entry" || fail "the entry does not pass a file as %f"
+grep -qx 'StartupWMClass=corvalen' "$entry" || fail "StartupWMClass is not the window's class"
+
+# The manual page: formatted with every warning on, and none given.
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" >"$work/man.txt" 2>"$work/man.log" || fail "man -l failed"
+[ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "man -l warned"; }
+for section in SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
+  grep -q "^$section" "$work/man.txt" || fail "the manual page has no $section section"
+done
+
+# The installed program from an empty directory, with no display: the title
+# screen, then "Display Data" on the installed catalogue's first body.
+server="corvalen-install-$$"
+tm new-session -d -x 80 -y 25 -s install -c "$work/empty" \
+  "env -u DISPLAY -u WAYLAND_DISPLAY '$prefix/bin/corvalen'; sleep 60" || fail "tmux did not start"
+await() {
+  for _ in $(seq 100); do
+    tm capture-pane -p -t install | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the screen never showed '$1'"
+}
+await "Current dt:"
+await "Quit"
+# The terminal start loads nothing of the window.
+shell_pid=$(tm list-panes -t install -F '#{pane_pid}')
+program_pid=$(pgrep -P "$shell_pid" | head -n 1)
+[ -n "$program_pid" ] || fail "the program's process was not found"
+grep -qi -e sdl -e corvalen-window "/proc/$program_pid/maps" && fail "the terminal start loaded the window library"
+for _ in 1 2 3 4; do tm send-keys -t install Down; sleep 0.15; done
+tm send-keys -t install Enter
+await "Body Name: Sun"
+[ -z "$(ls -A "$work/empty")" ] || fail "the program left files in the directory it was started from"
+tm kill-server
+server=""
+
+# With a display, the installed program opens its window through the
+# installed module, and the window's class is the desktop entry's
+# StartupWMClass. Left out where Xvfb and its tools are not installed.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$work/display")"
+  (cd "$work/empty" && exec "$prefix/bin/corvalen") >/dev/null 2>&1 </dev/null &
+  windowed=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Corvalen' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "the installed program opened no window"
+  grep -qF "$prefix/lib/corvalen/corvalen-window.so" "/proc/$windowed/maps" ||
+    fail "the window did not come from the installed module"
+  xprop -id "$window" WM_CLASS | grep -qF '"corvalen", "corvalen"' ||
+    fail "the window's class is $(xprop -id "$window" WM_CLASS), not the entry's StartupWMClass"
+  echo "the window opens through the installed module, class corvalen"
+else
+  echo "note: Xvfb, xdotool or xprop missing; the window was not tried"
+fi
+echo "PASS: installed into $prefix"

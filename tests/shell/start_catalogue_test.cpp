@@ -1,0 +1,144 @@
+// The catalogue at start-up: a file the user named, the default file of the
+// current directory, and the installed copy that stands in for a missing
+// default.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "shell/installed_files.h"
+#include "shell/main_menu.h"
+#include "support/screen.h"
+#include "textui/text_windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A one-body file whose body is known by its name.
+std::string BodyFile(const std::string& name) {
+  return name +
+         "\r\n1 ; enabled\r\n14 ; color\r\n 1.0E+0030 ; mass\r\n 7.0E+0008 ; radius\r\n"
+         " 0.0 ; x position\r\n 0.0 ; y position\r\n 0.0 ; z position\r\n"
+         " 0.0 ; x velocity\r\n 0.0 ; y velocity\r\n 0.0 ; z velocity\r\n";
+}
+const char BrokenFile[] = "Sun\r\n1 ; enabled\r\n14 ; color\r\nheavy ; mass\r\n";
+
+bool ScreenShows(const std::string& text) {
+  for (const std::string& row : HeadlessScreen())
+    if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
+class StartCatalogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    folder_ = fs::temp_directory_path() / ("corvalen-start-" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "installed");
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(folder_);
+  }
+  static void Write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  fs::path home_, folder_;
+};
+
+TEST_F(StartCatalogueTest, WhichFileIsLoadedAndWhatIsReported) {
+  struct Case {
+    const char* what;
+    const char* cwdDefault;  // SOLAR.CVN in the current directory: nullptr none, "/" a folder
+    const char* named;       // the file on the command line, nullptr for none
+    const char* namedText;   // its content, nullptr for no such file
+    bool installed;          // an installed copy ("Vulcan") stands by
+    const char* shown;       // the first body of the data report, nullptr for an empty catalogue
+    const char* report;      // a line of the report at start-up, nullptr for none
+  };
+  const Case cases[] = {
+      {"default of the current directory", "Sun", nullptr, nullptr, true, "Sun", nullptr},
+      {"no default: the installed copy", nullptr, nullptr, nullptr, true, "Vulcan", nullptr},
+      {"no default and none installed: empty, in silence", nullptr, nullptr, nullptr, false, nullptr, nullptr},
+      {"a folder named like the default is not replaced", "/", nullptr, nullptr, true, nullptr, nullptr},
+      {"a named file, in place of the default", "Sun", "mine.cvn", "Ceres", true, "Ceres", nullptr},
+      {"a missing named file is reported, nothing stands in", "Sun", "gone.cvn", nullptr, true, nullptr,
+       "The file could not be opened."},
+      {"a broken named file is reported", nullptr, "broken.cvn", BrokenFile, true, nullptr,
+       "The file is broken at line 4, at:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("SOLAR.CVN");
+    if (c.cwdDefault && std::string(c.cwdDefault) == "/") fs::create_directory("SOLAR.CVN");
+    else if (c.cwdDefault) Write("SOLAR.CVN", BodyFile(c.cwdDefault));
+    if (c.named && c.namedText) Write(c.named, c.namedText);
+    fs::remove("installed/SOLAR.CVN");
+    if (c.installed) Write("installed/SOLAR.CVN", BodyFile("Vulcan"));
+
+    StartCatalogue start;
+    if (c.named) {
+      start.fileName = c.named;
+      start.named = true;
+    }
+    start.fallback = FindDataFile("SOLAR.CVN", {(folder_ / "installed").string()});
+
+    HeadlessStart();
+    InitTextWindows();
+    EXPECT_THROW(RunMainMenu(start), NoKeyQueued);
+    if (c.report) {
+      EXPECT_TRUE(ScreenShows("BODIES NOT LOADED"));
+      EXPECT_TRUE(ScreenShows(c.report));
+      EXPECT_TRUE(ScreenShows(c.named));
+    } else {
+      EXPECT_FALSE(ScreenShows("BODIES NOT LOADED"));
+    }
+
+    // "Display Data" pages through the catalogue; an empty one shows no page.
+    HeadlessStart();
+    InitTextWindows();
+    if (c.report) HeadlessKey(' ');  // the report waits for a key before the menu
+    for (int i = 0; i < 4; ++i) HeadlessExtendedKey(ScanDown);
+    HeadlessKey(KeyEnter);
+    EXPECT_THROW(RunMainMenu(start), NoKeyQueued);
+    if (c.shown) {
+      EXPECT_TRUE(ScreenShows(c.shown)) << "the first page names " << c.shown;
+    } else {
+      for (const char* name : {"Sun", "Vulcan", "Ceres"}) EXPECT_FALSE(ScreenShows(name)) << name;
+    }
+    if (c.named) fs::remove(c.named);
+  }
+}
+
+TEST_F(StartCatalogueTest, InstalledFilesAreFoundBesideTheProgramFirst) {
+  fs::create_directories("prefix/bin");
+  fs::create_directories("prefix/share/corvalen");
+  fs::create_directories("configured");
+  const std::string bin = (folder_ / "prefix/bin").string();
+  const std::string beside = (folder_ / "prefix/share/corvalen").string();
+  const std::string configured = (folder_ / "configured").string();
+
+  const std::vector<std::string> folders = DataFolders(bin, "../share/corvalen", configured);
+  ASSERT_EQ(folders, (std::vector<std::string>{beside, configured})) << "normalised, in this order";
+  EXPECT_EQ(DataFolders("", "../share/corvalen", configured), std::vector<std::string>{configured})
+      << "an unknown program folder leaves only the configured one";
+  EXPECT_EQ(DataFolders(bin, "../share/corvalen", ""), std::vector<std::string>{beside});
+
+  EXPECT_EQ(FindDataFile("SOLAR.CVN", folders), "") << "in neither";
+  Write(configured + "/SOLAR.CVN", BodyFile("Vulcan"));
+  EXPECT_EQ(FindDataFile("SOLAR.CVN", folders), configured + "/SOLAR.CVN");
+  fs::create_directory(beside + "/SOLAR.CVN");
+  EXPECT_EQ(FindDataFile("SOLAR.CVN", folders), configured + "/SOLAR.CVN") << "a folder is no file";
+  fs::remove(beside + "/SOLAR.CVN");
+  Write(beside + "/SOLAR.CVN", BodyFile("Sun"));
+  EXPECT_EQ(FindDataFile("SOLAR.CVN", folders), beside + "/SOLAR.CVN") << "beside the program first";
+}
+
+}  // namespace
