@@ -60,7 +60,11 @@ set(web_link_options -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE=1 -sAL
 
 add_executable(corvalen_web ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 target_link_libraries(corvalen_web PRIVATE shell platform_web)
-target_compile_definitions(corvalen_web PRIVATE CORVALEN_VERSION="${PROJECT_VERSION}")
+# The page's files are its own folder, /, where the shipped catalogue is
+# embedded; --help and --version are never asked for there.
+set(CORVALEN_BUG_ADDRESS "" CACHE STRING "Where users report problems")
+target_compile_definitions(corvalen_web PRIVATE CORVALEN_VERSION="${PROJECT_VERSION}" CORVALEN_DATA_DIR="/"
+  CORVALEN_DATA_FROM_PROGRAM="" CORVALEN_DOC_DIR="/" CORVALEN_BUG_ADDRESS="${CORVALEN_BUG_ADDRESS}")
 set(web_page_script ${CMAKE_SOURCE_DIR}/src/platform/web/web_page.js)
 target_link_options(corvalen_web PRIVATE ${web_link_options} -sENVIRONMENT=web
   "SHELL:--pre-js ${web_page_script}" "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/SOLAR.CVN@/SOLAR.CVN")
