@@ -21,7 +21,7 @@ tools/install_packages.sh emscripten chromium || skip "emscripten or chromium ca
 command -v node >/dev/null && command -v npm >/dev/null || tools/install_packages.sh nodejs npm ||
   skip "node and npm cannot be installed"
 
-CORVALEN_WEB_TESTS=ON tools/build_web.sh
+CORVALEN_WEB_TESTS=ON CORVALEN_WEB_WERROR=ON tools/build_web.sh
 timeout 600 ctest --test-dir "$out/cmake" --output-on-failure -j 4
 
 # puppeteer-core only (it downloads no browser), once per tree.
