@@ -11,7 +11,6 @@ if(NOT EXISTS "${CORVALEN_FONT_DATA}")
 endif()
 
 include_directories(${CMAKE_SOURCE_DIR}/src)
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web_compat/bit_cast.h")
 # Copies and fills as the machine's own instructions: without them every block
 # of 512 bytes or more is copied by a call out to the script. And the 128-bit
 # lanes every current browser has, which the compiler may use wherever the
@@ -60,11 +59,8 @@ set(web_link_options -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE=1 -sAL
 
 add_executable(corvalen_web ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 target_link_libraries(corvalen_web PRIVATE shell platform_web)
-# The page's files are its own folder, /, where the shipped catalogue is
-# embedded; --help and --version are never asked for there.
-set(CORVALEN_BUG_ADDRESS "" CACHE STRING "Where users report problems")
-target_compile_definitions(corvalen_web PRIVATE CORVALEN_VERSION="${PROJECT_VERSION}" CORVALEN_DATA_DIR="/"
-  CORVALEN_DATA_FROM_PROGRAM="" CORVALEN_DOC_DIR="/" CORVALEN_BUG_ADDRESS="${CORVALEN_BUG_ADDRESS}")
+include(${CMAKE_SOURCE_DIR}/cmake/ProgramDefinitions.cmake)
+corvalen_program_definitions(corvalen_web)
 set(web_page_script ${CMAKE_SOURCE_DIR}/src/platform/web/web_page.js)
 target_link_options(corvalen_web PRIVATE ${web_link_options} -sENVIRONMENT=web
   "SHELL:--pre-js ${web_page_script}" "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/SOLAR.CVN@/SOLAR.CVN")
@@ -106,6 +102,7 @@ if(CORVALEN_TESTS)
   corvalen_web_test(gravity_tests * ${sim_tests}/gravity_test.cpp ${sim_tests}/gravity_golden_test.cpp
                     ${sim_tests}/gravity_literal_unoptimised.cpp ${sim_tests}/gravity_lanes_generic.cpp)
   target_link_libraries(gravity_tests PRIVATE sim)
+  target_compile_options(gravity_tests PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web_compat/bit_cast.h")
   target_include_directories(gravity_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${sim_tests})
   set_tests_properties(web.gravity_tests PROPERTIES WORKING_DIRECTORY ${sim_tests})
 endif()

@@ -3,8 +3,9 @@
 // its temporary file behind; once the keys run out the program is led back to
 // its main menu (Esc, or an emptied field and Enter, as each screen allows),
 // and "Quit" must end it with the screen stack empty and the closing lines on
-// the screen. A screen that cannot be left, or a program that never asks for
-// the next key, is a finding too.
+// the screen. A screen that cannot be left, a "Quit" that does not end the
+// program, and a program that runs on without end (libFuzzer's time-out, or a
+// million polls) are findings too.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -113,7 +114,7 @@ bool TakeRandomKey(FuzzBackend& b, FuzzKey& key) {
 // entry, and every message goes with any key.
 void QueueWayOut(FuzzBackend& b, bool waitingForKey) {
   if (SnapshotTop == nullptr && waitingForKey) {
-    if (b.quitting) return;
+    Check(!b.quitting, "\"Quit\" did not end the program");
     b.queue.clear();
     for (int i = 1; i < MainMenuItems; ++i) b.queue.push_back(Extended(ScanDown));
     b.queue.push_back(Plain(KeyEnter));
@@ -143,7 +144,7 @@ void CheckNoTempFileLeft() {
 }
 
 void FuzzBackend::WaitForInput(int timeoutMs) {
-  Check(++requests <= RequestLimit, "the program never asks for the next key");
+  Check(++requests <= RequestLimit, "the program polls on and on and never finishes");
   if (queue.empty()) {
     CheckNoTempFileLeft();
     FuzzKey key{};

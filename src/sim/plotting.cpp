@@ -104,12 +104,6 @@ void PlotEach(int8_t lastIndex, Body* bodies, const View& v, Wipe wipe, Draw dra
 
 }  // namespace
 
-void ForgetMark(Body& b) {
-  b.screenX = -1;
-  b.screenY = -1;
-  b.screenRadius = 0;
-}
-
 void PlotDot(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
              double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY) {
   const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);

@@ -14,7 +14,12 @@ struct PlotGeometry {
 extern PlotGeometry CurrentPlot;
 
 // Marks the body as not drawn, so that the next plot wipes nothing for it.
-void ForgetMark(Body& b);
+// Here in full, so that the step units can use it without the drawing.
+inline void ForgetMark(Body& b) {
+  b.screenX = -1;
+  b.screenY = -1;
+  b.screenRadius = 0;
+}
 
 void PlotDot(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
              double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY);

@@ -79,6 +79,16 @@ desktop-file-validate "$entry" >"$work/desktop.log" 2>&1 || { cat "$work/desktop
 [ ! -s "$work/desktop.log" ] || { cat "$work/desktop.log"; fail "desktop-file-validate warned"; }
 grep -qx 'Exec=corvalen %f' "$entry" || fail "the entry does not pass a file as %f"
 grep -qx 'StartupWMClass=corvalen' "$entry" || fail "StartupWMClass is not the window's class"
+# The entry opens the catalogue type that the installed MIME package defines.
+mime="$prefix/share/mime/packages/corvalen.xml"
+[ -f "$mime" ] || fail "share/mime/packages/corvalen.xml is missing"
+type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$mime")
+grep -qx "MimeType=$type;" "$entry" || fail "the entry does not open the type $type"
+grep -qF '<glob pattern="*.cvn"/>' "$mime" || fail "the MIME type does not match *.cvn"
+if command -v update-mime-database >/dev/null; then
+  update-mime-database "$prefix/share/mime" >"$work/mime.log" 2>&1 || { cat "$work/mime.log"; fail "update-mime-database refused the package"; }
+  grep -q "$type" "$prefix/share/mime/globs2" || fail "update-mime-database did not register $type"
+fi
 
 # The manual page: formatted with every warning on, and none given.
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" >"$work/man.txt" 2>"$work/man.log" || fail "man -l failed"

@@ -267,7 +267,7 @@ long MsSinceStart() {
 
 TEST_F(FakeClockPacingTest, AKeyFloodLeavesNoWaitBehind) {
   // A held key that does nothing: each key cuts a wait for a slot short, and
-  // the simulation takes it and flushes what else came, as its loop does.
+  // the simulation takes it and drops what else came, as its loop does.
   // After the flood the slots are one period apart again, not delayed by the
   // sum of the slots the keys cut short.
   struct Row {
@@ -291,7 +291,9 @@ TEST_F(FakeClockPacingTest, AKeyFloodLeavesNoWaitBehind) {
     while (MsSinceStart() < backend.floodEndMs) {
       Work(1);  // the gravity step and the plot
       if (!KeyPressed()) continue;
-      for (ReadKey(), ++keys; KeyPressed(); ++keys) ReadKey();
+      ReadKey();
+      ++keys;
+      DropTypedKeys();
     }
     ASSERT_GE(keys, row.floodMs / row.keyEveryMs - 1);
     // The last wait, after the last key, is at most the slot that key cut.

@@ -223,7 +223,7 @@ TEST_F(WindowBackendTest, WideWindowLetterboxesThePicture) {
   EXPECT_EQ(PixelAt(picture, 161, 10), Packed(PcPalette[LightRed]));
 }
 
-TEST_F(WindowBackendTest, TitleNamesTheProgramAndTheSpeedAndAPauseInGraphicsMode) {
+TEST_F(WindowBackendTest, TitleNamesTheProgramTheSpeedAPauseAndALongLoad) {
   EXPECT_EQ(WindowTitle(), "Corvalen");
   int16_t driver = DetectDriver, mode = 0;
   InitGraph(driver, mode, "");
@@ -238,6 +238,12 @@ TEST_F(WindowBackendTest, TitleNamesTheProgramAndTheSpeedAndAPauseInGraphicsMode
   RestoreCrtMode();
   EXPECT_EQ(WindowTitle(), "Corvalen");
   CloseGraph();
+  // A long load says how far it has come, at once, and the title is plain
+  // again when it is done.
+  SetTitleActivity("loading 45 %");
+  EXPECT_EQ(WindowTitle(), "Corvalen - loading 45 %");
+  SetTitleActivity("");
+  EXPECT_EQ(WindowTitle(), "Corvalen");
 }
 
 TEST_F(WindowBackendTest, KeyAndTextEventsFillTheKeyboardBuffer) {
