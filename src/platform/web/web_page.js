@@ -401,6 +401,9 @@
 
     shutdown(text) {
       state.ended = true;
+      // The speed has nothing left to change.
+      const bar = document.getElementById('bar');
+      if (bar) bar.hidden = true;
       if (closing) {
         closing.textContent = text;
         closing.hidden = false;
