@@ -404,7 +404,6 @@ struct Mantissa {
   int64_t significant = 0;
   int64_t fractionDigits = 0;
   bool tailNonzero = false;
-  bool point = false;
   size_t first = 0, end = 0;
 };
 
@@ -428,7 +427,6 @@ double ConvertText(std::string_view text, uint16_t& errorPos, bool exactOnly) {
   m.first = i;
   for (; i < text.size() && IsDecimalDigit(text[i]); ++i) AddDigit(m, text[i]);
   if (i < text.size() && text[i] == '.') {
-    m.point = true;
     for (++i; i < text.size() && IsDecimalDigit(text[i]); ++i, ++m.fractionDigits) AddDigit(m, text[i]);
   }
   m.end = i;

@@ -126,12 +126,11 @@ server=""
 # With a display, the installed program opens its window through the
 # installed module, and the window's class is the desktop entry's
 # StartupWMClass. Left out where Xvfb and its tools are not installed.
-if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$work/display")"
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null &&
+  command -v xauth >/dev/null && command -v mcookie >/dev/null; then
+  . "$(dirname "$0")/../support/private_xvfb.sh"
+  start_private_xvfb "$work" -screen 0 1280x1024x24 || fail "Xvfb did not start"
+  xvfb=$xvfb_pid
   (cd "$work/empty" && exec "$prefix/bin/corvalen") >/dev/null 2>&1 </dev/null &
   windowed=$!
   window=""
