@@ -128,7 +128,7 @@ void TerminalBackend::ForgetScreen() {
 void TerminalBackend::DrawTooSmallNotice(std::string& out) {
   if (noticeShown) return;
   out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-  out += "Corvalen needs a terminal of at least 80x25.\r\n";
+  out += "Corvalen needs a terminal of at least 80x24.\r\n";
   out += "This one is " + std::to_string(columns) + "x" + std::to_string(rows) + ": please enlarge it.";
   noticeShown = true;
   ForgetTerminalScreen(front);
@@ -149,13 +149,18 @@ void TerminalBackend::Draw() {
     ForgetScreen();
     out += "\x1b[0m\x1b[2J";
   }
-  if (columns < ScreenColumns || rows < ScreenRows) {
+  // 80x24, the usual default of terminal emulators, is enough: a text page
+  // leaves one row out that shows nothing, and the picture scales.
+  if (columns < ScreenColumns || rows < ScreenRows - 1) {
     DrawTooSmallNotice(out);
     WriteToTerminal(out);
     return;
   }
   noticeShown = false;
   bool graphics = InGraphicsMode();
+  bool cursorWanted = !graphics && HardwareCursorShown();
+  const int cursorRow = std::clamp(CursorScreenRow(), 1, ScreenRows) - 1;
+  int omittedRow = -1;
   if (graphics) {
     FrameBuffer frame = CurrentFrameBuffer();
     uint16_t xAspect = 1, yAspect = 1;
@@ -164,9 +169,8 @@ void TerminalBackend::Draw() {
     NearestPcColours(FrameBufferPalette(frame), frame.colours, PcPalette, pictureLook.colourMap);
     FrameBufferCells(frame, DrawnTexts(), pictureLook, back);
   } else {
-    TextPageCells(ShownTextPage(), back);
+    omittedRow = TextPageCells(ShownTextPage(), back, cursorWanted ? cursorRow : -1);
   }
-  bool cursorWanted = !graphics && HardwareCursorShown();
   std::string changes;
   WriteScreenChanges(back, front, look, writer, changes);
   // The cursor is hidden while cells are written, so that it is not seen
@@ -178,7 +182,7 @@ void TerminalBackend::Draw() {
   out += changes;
   if (cursorWanted) {
     MoveTerminalCursor(std::clamp(CursorScreenColumn(), 1, ScreenColumns) - 1,
-                       std::clamp(CursorScreenRow(), 1, ScreenRows) - 1, writer, out);
+                       omittedRow >= 0 && cursorRow > omittedRow ? cursorRow - 1 : cursorRow, writer, out);
     if (cursorShown != 1) out += "\x1b[?25h";
     cursorShown = 1;
   } else if (cursorShown != 0) {

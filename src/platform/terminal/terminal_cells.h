@@ -50,8 +50,15 @@ void ResizeTerminalScreen(TerminalScreen& screen, int columns, int rows);
 void ForgetTerminalScreen(TerminalScreen& screen);
 
 // The 80x25 text page (character and attribute bytes) at the screen's top left;
-// the rest of a larger screen blank. Codes 0 and 255 show as blanks.
-void TextPageCells(const uint8_t* page, TerminalScreen& screen);
+// the rest of a larger screen blank. Codes 0 and 255 show as blanks. On a
+// screen of 24 rows one page row is left out (see OmittedPageRow), and its
+// index returned; -1 when none is. cursorRow: the cursor's 0-based page row,
+// kept on the screen, or -1.
+int TextPageCells(const uint8_t* page, TerminalScreen& screen, int cursorRow = -1);
+// The page row a 24-row screen leaves out: the lowest row that shows nothing
+// (blanks on one background) other than the cursor's; on a page without one,
+// the last row, or the first when the cursor is on the last.
+int OmittedPageRow(const uint8_t* page, int cursorRow);
 TerminalCell TextCell(uint8_t ch, uint8_t attribute);
 
 // What the output stream has left the terminal in: where its cursor stands
