@@ -251,3 +251,14 @@ void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& te
   }
   PlaceTexts(texts, shown, frame, across, down, look, screen);
 }
+
+void ExtendPictureToTheRightEdge(TerminalScreen& screen) {
+  for (int row = 0; row < screen.rows; ++row) {
+    int end = screen.columns;
+    while (end > 0 && screen.At(end - 1, row) == TerminalCell{}) --end;
+    if (end == 0 || end == screen.columns) continue;
+    TerminalCell edge;
+    edge.fg = edge.bg = screen.At(end - 1, row).bg;
+    for (int column = end; column < screen.columns; ++column) screen.At(column, row) = edge;
+  }
+}

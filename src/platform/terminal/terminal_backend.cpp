@@ -168,6 +168,7 @@ void TerminalBackend::Draw() {
     pictureLook.pixelAspect = xAspect > 0 && yAspect > 0 ? double(xAspect) / yAspect : 1.0;
     NearestPcColours(FrameBufferPalette(frame), frame.colours, PcPalette, pictureLook.colourMap);
     FrameBufferCells(frame, DrawnTexts(), pictureLook, back);
+    ExtendPictureToTheRightEdge(back);
   } else {
     omittedRow = TextPageCells(ShownTextPage(), back, cursorWanted ? cursorRow : -1);
   }

@@ -106,3 +106,6 @@ void NearestPcColours(const Rgb* modePalette, int colours, const Rgb* pcPalette,
 // above the other at the same x each get a row of their own.
 void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& texts,
                       const FrameBufferLook& look, TerminalScreen& screen);
+// On a screen wider than the picture: each row's colour at the picture's right
+// edge (the status panel's grey) goes on, blank, to the screen's right edge.
+void ExtendPictureToTheRightEdge(TerminalScreen& screen);
