@@ -22,7 +22,14 @@ struct TerminalLook {
   ColourMode colourMode = ColourMode::Ansi16;
   bool blink = true;              // the terminal has SGR 5
   const Rgb* palette = nullptr;   // the 16 PC colours; needed by every mode but Ansi16
+  // The locale's character set is UTF-8 (or C/POSIX, taken to be); else the
+  // cells are written with ASCII stand-ins for frames, blocks and symbols.
+  bool utf8 = true;
 };
+
+// The ASCII character that stands for a cell's character on a terminal whose
+// character set is not UTF-8: lines for frames, '#' for blocks, '*' for dots.
+char AsciiStandIn(char32_t ch);
 
 // A colour number that stands for the terminal's own default colour.
 constexpr uint8_t TerminalDefaultColour = 0xff;
