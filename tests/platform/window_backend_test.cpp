@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -337,6 +338,37 @@ TEST_F(WindowBackendTest, KeyAndTextEventsFillTheKeyboardBuffer) {
     EXPECT_EQ(ReadKey(), code);
   }
   EXPECT_FALSE(KeyBuffered());
+}
+
+// The keypad's decimal key with Num Lock on types '.', also where the layout
+// makes ',' of it; a ',' typed elsewhere stays a ','. Without Num Lock the
+// key is Del.
+TEST_F(WindowBackendTest, KeypadDecimalKeyTypesAPointWhateverTheLayout) {
+  struct Row {
+    uint16_t modifiers;
+    const char* layoutText;  // what the layout types for the key, if anything
+    std::vector<uint8_t> expected;
+  } rows[] = {
+      {KMOD_NUM, ",", {'.'}},
+      {KMOD_NUM, ".", {'.'}},
+      {KMOD_NONE, nullptr, {0, ScanDel}},
+  };
+  for (const Row& row : rows) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_KP_PERIOD;
+    event.key.keysym.sym = SDLK_KP_PERIOD;
+    event.key.keysym.mod = row.modifiers;
+    SDL_PushEvent(&event);
+    if (row.layoutText) PushText(row.layoutText);
+    PushText(",");  // the comma key, typed next
+    window->WaitForInput(0);
+    std::vector<uint8_t> typed;
+    while (KeyBuffered()) typed.push_back(ReadKey());
+    std::vector<uint8_t> expected = row.expected;
+    expected.push_back(',');
+    EXPECT_EQ(typed, expected) << row.modifiers;
+  }
 }
 
 TEST_F(WindowBackendTest, SpeedKeysChangeTheBudgetAndNeverReachTheProgram) {

@@ -37,6 +37,10 @@ constexpr uint64_t CursorBlinkMs = 250;
 constexpr uint64_t TextBlinkMs = 500;
 constexpr uint64_t NoticeMs = 3000;
 constexpr int TextCellWidth = 9;
+// A flat-out simulation asks for input on every iteration; the window's events
+// are read at most once a millisecond then, since reading them costs several
+// iterations.
+constexpr uint64_t FlatOutLookIntervalNs = 1'000'000;
 
 bool CursorPhase(uint64_t nowMs) { return (nowMs / CursorBlinkMs) % 2 == 0; }
 bool TextBlinkPhase(uint64_t nowMs) { return (nowMs / TextBlinkMs) % 2 == 0; }
@@ -109,6 +113,12 @@ class WindowBackend final : public Backend {
   bool shownInGraphics = false;
   std::string notice;
   uint64_t noticeUntilMs = 0;
+  // Until when (in performance-counter ticks) a wait of no time skips the
+  // events: the last such look found nothing.
+  uint64_t quietUntil = 0;
+  // The keypad's decimal key was just typed as '.': the text the keyboard
+  // layout makes of it (',' in many) is not typed again.
+  bool keypadDecimalTyped = false;
 };
 
 WindowBackend theWindow;
@@ -194,10 +204,20 @@ void WindowBackend::ScaleRows(SDL_Surface* surface, const RgbImage& image, int f
   const SDL_PixelFormat* format = surface->format;
   const int bytes = format->BytesPerPixel;
   const size_t sourcePitch = size_t(image.width) * 3;
+  const size_t rowBytes = size_t(endX - firstX) * size_t(bytes);
+  // The picture has a handful of colours, in long runs: the last one's pixel
+  // value is kept rather than mapped again.
+  uint32_t lastColour = UINT32_MAX;
+  Uint32 lastPixel = 0;
   for (int y = firstY; y < endY; ++y) {
     const Span rows = rowSpans[size_t(y)];
     uint8_t* out = static_cast<uint8_t*>(surface->pixels) + size_t(shownFit.y + y) * size_t(surface->pitch) +
                    size_t(shownFit.x + firstX) * size_t(bytes);
+    // An enlarged row repeats the one above when both show the same source row.
+    if (y > firstY && rows.from == rowSpans[size_t(y - 1)].from && rows.to == rowSpans[size_t(y - 1)].to) {
+      std::memcpy(out, out - surface->pitch, rowBytes);
+      continue;
+    }
     for (int x = firstX; x < endX; ++x, out += bytes) {
       const Span columns = columnSpans[size_t(x)];
       unsigned r = 0, g = 0, b = 0, count = 0;
@@ -209,8 +229,12 @@ void WindowBackend::ScaleRows(SDL_Surface* surface, const RgbImage& image, int f
           b += in[2];
         }
       }
-      const Uint32 pixel = SDL_MapRGB(format, uint8_t(r / count), uint8_t(g / count), uint8_t(b / count));
-      std::memcpy(out, &pixel, size_t(bytes));
+      const uint32_t colour = ((r / count) << 16) | ((g / count) << 8) | (b / count);
+      if (colour != lastColour) {
+        lastColour = colour;
+        lastPixel = SDL_MapRGB(format, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
+      }
+      std::memcpy(out, &lastPixel, size_t(bytes));
     }
   }
 }
@@ -342,10 +366,17 @@ void WindowBackend::RefreshBlink(uint64_t nowMs) {
 
 void WindowBackend::WaitForInput(int timeoutMs) {
   if (!IsOpen()) return;
+  if (timeoutMs <= 0) {
+    const uint64_t counter = SDL_GetPerformanceCounter();
+    if (counter < quietUntil) return;
+    quietUntil = counter + SDL_GetPerformanceFrequency() * FlatOutLookIntervalNs / 1'000'000'000;
+  }
   const uint64_t startMs = SDL_GetTicks64();
   SDL_Event event;
   bool answered = false;
   while (SDL_PollEvent(&event)) answered |= HandleEvent(event);
+  // Keys come in bursts (a paste, a held key): the next look follows at once.
+  if (answered) quietUntil = 0;
   for (;;) {
     const uint64_t now = SDL_GetTicks64();
     RefreshBlink(now);
@@ -379,6 +410,10 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
       return HandleKey(event.key);
     case SDL_TEXTINPUT: {
+      if (keypadDecimalTyped) {
+        keypadDecimalTyped = false;
+        if (std::strlen(event.text.text) == 1) return false;
+      }
       const std::vector<uint8_t> codes = MapTextInput(event.text.text);
       for (uint8_t code : codes) DeliverKey(code);
       return !codes.empty();
@@ -406,6 +441,16 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
 }
 
 bool WindowBackend::HandleKey(const SDL_KeyboardEvent& event) {
+  keypadDecimalTyped = false;
+  // The number fields take '.' alone as the decimal point: the keypad's
+  // decimal key types it with Num Lock on whatever the keyboard layout says.
+  const uint16_t modifiers = event.keysym.mod;
+  if (event.keysym.scancode == SDL_SCANCODE_KP_PERIOD && (modifiers & KMOD_NUM) &&
+      !(modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+    DeliverKey('.');
+    keypadDecimalTyped = true;
+    return true;
+  }
   const WindowKey key = MapKeyDown(event.keysym.sym, event.keysym.mod, event.repeat != 0);
   switch (key.kind) {
     case WindowKeyKind::Key:
