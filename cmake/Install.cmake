@@ -3,7 +3,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS corvalen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS corvalen_window LIBRARY DESTINATION ${CORVALEN_MODULE_INSTALL_DIR})
+install(TARGETS corvalen_window corvalen_png LIBRARY DESTINATION ${CORVALEN_MODULE_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/SOLAR.CVN DESTINATION ${CMAKE_INSTALL_DATADIR}/corvalen)
 
 # The manual page names the folders of this installation.
@@ -66,5 +66,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_CORVALEN_PROGRAM ${CMAKE_BINARY_DIR}/corvalen)
 set(CPACK_CORVALEN_WINDOW_MODULE ${CMAKE_BINARY_DIR}/corvalen-window.so)
+set(CPACK_CORVALEN_PNG_MODULE ${CMAKE_BINARY_DIR}/corvalen-png.so)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackageDependencies.cmake)
 include(CPack)

@@ -1,6 +1,6 @@
 # Run by cpack before it packages (CPACK_PROJECT_CONFIG_FILE): the Debian
 # package's Depends are what dpkg-shlibdeps finds for the program itself, and
-# its Recommends what it finds for the window module beyond those, so that a
+# its Recommends what it finds for the window and PNG modules beyond those, so that a
 # machine without a desktop installs no window library, and the program still
 # runs there in the terminal.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
@@ -22,7 +22,7 @@ function(corvalen_shlibdeps out)
 endfunction()
 
 corvalen_shlibdeps(depends ${CPACK_CORVALEN_PROGRAM})
-corvalen_shlibdeps(module_depends ${CPACK_CORVALEN_WINDOW_MODULE})
+corvalen_shlibdeps(module_depends ${CPACK_CORVALEN_WINDOW_MODULE} ${CPACK_CORVALEN_PNG_MODULE})
 
 string(REPLACE ", " ";" depends_list "${depends}")
 set(depends_names)

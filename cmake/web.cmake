@@ -27,9 +27,10 @@ function(web_platform_target name)
 endfunction()
 
 # The console core with the screen renderer: everything of the platform's
-# folder but the PNG writer, the headless backend and the native start-up.
+# folder but the PNG writer and its module, the headless backend and the
+# native start-up and module loading.
 file(GLOB web_core_sources CONFIGURE_DEPENDS ${platform_dir}/*.cpp)
-list(FILTER web_core_sources EXCLUDE REGEX "/(png_writer|headless|startup)\\.cpp$")
+list(FILTER web_core_sources EXCLUDE REGEX "/(png_writer|png_module|screenshot|program_modules|headless|startup)\\.cpp$")
 web_platform_target(platform ${web_core_sources} ${CORVALEN_FONT_DATA})
 
 # The fourth backend, and the start-up that picks it.

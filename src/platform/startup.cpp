@@ -7,11 +7,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/program_environment.h"
+#include "platform/program_modules.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/window/window_module.h"
 
@@ -25,29 +25,14 @@ bool HasTerminal() {
   return true;
 }
 
-// The window module: beside the program in the build tree, then where the
-// installation puts it relative to the program, then where it was configured
-// to be installed. A module that cannot be loaded (its libraries are not
-// installed) leaves the terminal.
+// The window module, found where program modules are. A module that cannot be
+// loaded (its libraries are not installed) leaves the terminal.
 Backend* OpenWindowModule() {
-  const std::string programFolder = ProgramFolder();
-  std::string candidates[3];
-  if (!programFolder.empty()) {
-    candidates[0] = programFolder + "/" CORVALEN_WINDOW_MODULE;
-    candidates[1] = (std::filesystem::path(programFolder) / CORVALEN_MODULE_FROM_PROGRAM / CORVALEN_WINDOW_MODULE)
-                        .lexically_normal()
-                        .string();
-  }
-  candidates[2] = CORVALEN_MODULE_DIR "/" CORVALEN_WINDOW_MODULE;
-  for (const std::string& path : candidates) {
-    if (path.empty() || access(path.c_str(), R_OK) != 0) continue;
-    // Never closed: the backend and the window library live until the end.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) continue;
-    auto open = reinterpret_cast<Backend* (*)()>(dlsym(module, CORVALEN_WINDOW_MODULE_ENTRY));
-    return open ? open() : nullptr;
-  }
-  return nullptr;
+  std::string error;
+  void* module = OpenProgramModule(CORVALEN_WINDOW_MODULE, error);
+  if (!module) return nullptr;
+  auto open = reinterpret_cast<Backend* (*)()>(dlsym(module, CORVALEN_WINDOW_MODULE_ENTRY));
+  return open ? open() : nullptr;
 }
 
 }  // namespace

@@ -48,9 +48,13 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "
 # The files, each where the desktop and the tools look for it.
 [ -x "$prefix/bin/corvalen" ] || fail "bin/corvalen is missing or not executable"
 [ -f "$prefix/lib/corvalen/corvalen-window.so" ] || fail "the window module lib/corvalen/corvalen-window.so is missing"
-# The window library is the module's alone: the program links none of it.
+[ -f "$prefix/lib/corvalen/corvalen-png.so" ] || fail "the PNG module lib/corvalen/corvalen-png.so is missing"
+# The window and PNG libraries are the modules' alone: the program links none of them.
 ldd "$prefix/bin/corvalen" | grep -qi sdl && fail "bin/corvalen links the window library"
+ldd "$prefix/bin/corvalen" | grep -qi png && fail "bin/corvalen links the PNG library"
 ldd "$prefix/lib/corvalen/corvalen-window.so" | grep -qi sdl || fail "the window module does not link the window library"
+ldd "$prefix/lib/corvalen/corvalen-png.so" | grep -qi libpng || fail "the PNG module does not link the PNG library"
+ldd "$prefix/lib/corvalen/corvalen-png.so" | grep -qi sdl && fail "the PNG module links the window library"
 cmp -s "$source/SOLAR.CVN" "$prefix/share/corvalen/SOLAR.CVN" || fail "share/corvalen/SOLAR.CVN is not the shipped catalogue"
 page="$prefix/share/man/man6/corvalen.6"
 entry="$prefix/share/applications/corvalen.desktop"
@@ -115,11 +119,24 @@ await "Quit"
 shell_pid=$(tm list-panes -t install -F '#{pane_pid}')
 program_pid=$(pgrep -P "$shell_pid" | head -n 1)
 [ -n "$program_pid" ] || fail "the program's process was not found"
-grep -qi -e sdl -e corvalen-window "/proc/$program_pid/maps" && fail "the terminal start loaded the window library"
+grep -qi -e sdl -e corvalen-window -e png "/proc/$program_pid/maps" &&
+  fail "the terminal start loaded the window or the PNG library"
 for _ in 1 2 3 4; do tm send-keys -t install Down; sleep 0.15; done
 tm send-keys -t install Enter
 await "Body Name: Sun"
 [ -z "$(ls -A "$work/empty")" ] || fail "the program left files in the directory it was started from"
+# Ctrl+F5 saves a screenshot through the installed PNG module, and the
+# terminal's title names it.
+tm send-keys -t install C-F5
+for _ in $(seq 100); do
+  [ "$(tm display-message -p -t install '#{pane_title}')" = "Corvalen - saved corvalen-001.png" ] && break
+  sleep 0.1
+done
+title=$(tm display-message -p -t install '#{pane_title}')
+[ "$title" = "Corvalen - saved corvalen-001.png" ] || fail "after Ctrl+F5 the title is '$title'"
+[ -s "$work/empty/corvalen-001.png" ] || fail "Ctrl+F5 saved no corvalen-001.png"
+grep -qF "$prefix/lib/corvalen/corvalen-png.so" "/proc/$program_pid/maps" ||
+  fail "the screenshot did not come from the installed PNG module"
 tm kill-server
 server=""
 

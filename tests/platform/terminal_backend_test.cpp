@@ -17,6 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/program_modules.h"
 
 namespace {
 
@@ -35,19 +39,30 @@ struct Report {
   int iterationsPerSecond;
 };
 
-// The program in the child: every key read is reported with the speed then in
-// force, until 'q'; then a line on standard error, the closing lines, the end.
-[[noreturn]] void RunChild(int slave, int reportFd) {
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The program in the child, in its own folder: a line of text, then every key
+// read is reported with the speed then in force, until 'q' ('s' first saves
+// the headless backend's picture as headless.png); then a line on standard
+// error, the closing lines, the end.
+[[noreturn]] void RunChild(int slave, int reportFd, const std::string& folder) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
   dup2(slave, STDERR_FILENO);
   close(slave);
+  if (chdir(folder.c_str()) != 0) _exit(5);
   HeadlessStart();
   Backend* backend = OpenTerminalBackend();
   if (!backend) _exit(3);
   SetBackend(backend);
+  SetTextAttribute(0x1e);
+  WriteLine("Mass \x82\xF1 8.64");
   for (;;) {
     Report report{ReadKey(), IterationsPerSecond()};
+    if (report.code == 's' && !HeadlessWritePng("headless.png")) _exit(6);
     if (write(reportFd, &report, sizeof report) != sizeof report) _exit(4);
     if (report.code == 'q') break;
   }
@@ -68,6 +83,9 @@ class TerminalOnPty : public ::testing::Test {
     size.ws_row = 25;
     int slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) GTEST_SKIP() << "no pseudo-terminals here";
+    char pattern[] = "/tmp/corvalen-pty-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     child = fork();
@@ -75,7 +93,7 @@ class TerminalOnPty : public ::testing::Test {
     if (child == 0) {
       close(master);
       close(pipeFds[0]);
-      RunChild(slave, pipeFds[1]);
+      RunChild(slave, pipeFds[1], folder.string());
     }
     close(slave);
     close(pipeFds[1]);
@@ -89,6 +107,8 @@ class TerminalOnPty : public ::testing::Test {
     }
     if (master >= 0) close(master);
     if (reports >= 0) close(reports);
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
   }
 
   // Reads what the program wrote to the terminal so far (the pty must be
@@ -146,6 +166,7 @@ class TerminalOnPty : public ::testing::Test {
   int master = -1, reports = -1;
   pid_t child = -1;
   std::string output;
+  std::filesystem::path folder;  // the child's current directory
 };
 
 TEST_F(TerminalOnPty, KeysArriveWithTheirTiming) {
@@ -170,6 +191,35 @@ TEST_F(TerminalOnPty, KeysArriveWithTheirTiming) {
   Type("q");
   EXPECT_EQ(NextKey().code, 'q');
   EXPECT_EQ(WaitForExit(), 0);
+}
+
+// Ctrl+F5 saves the headless backend's picture of the screen through the PNG
+// module, under the next free name, and the title says which; the program never
+// sees the key, and the title comes back while it waits for the next.
+TEST_F(TerminalOnPty, CtrlF5SavesAScreenshotAndTheTitleNamesIt) {
+  ASSERT_TRUE(AwaitOutput("\x1b]2;Corvalen\a"));
+  Type("\x1b[15;5~");
+  EXPECT_TRUE(AwaitOutput("\x1b]2;Corvalen - saved corvalen-001.png\a")) << output;
+  Type("s");
+  EXPECT_EQ(NextKey().code, 's');
+  const std::string shot = FileBytes(folder / "corvalen-001.png");
+  EXPECT_EQ(shot.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(shot, FileBytes(folder / "headless.png"));
+  output.clear();
+  Type("\x1b[15;5~");
+  EXPECT_TRUE(AwaitOutput("\x1b]2;Corvalen - saved corvalen-002.png\a")) << output;
+  output.clear();
+  EXPECT_TRUE(AwaitOutput("\x1b]2;Corvalen\a")) << output;
+  Type("q");
+  EXPECT_EQ(NextKey().code, 'q');
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
+// A module that is not there is named in the reason, for the title to give.
+TEST(ProgramModules, AMissingModuleIsNamed) {
+  std::string error;
+  EXPECT_EQ(OpenProgramModule("corvalen-nothing.so", error), nullptr);
+  EXPECT_EQ(error, "corvalen-nothing.so is not installed");
 }
 
 TEST_F(TerminalOnPty, TerminalIsGivenBackWithTheClosingLinesAndTheHeldErrors) {

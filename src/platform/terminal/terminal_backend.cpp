@@ -3,6 +3,7 @@
 // functions (terminal_cells.h, key_decoder.h); this file only does the I/O.
 #include "platform/terminal/terminal_backend.h"
 
+#include <dlfcn.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
@@ -19,6 +20,9 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/png_module.h"
+#include "platform/program_modules.h"
+#include "platform/screen_render.h"
 #include "platform/title.h"
 #include "platform/terminal/held_stderr.h"
 #include "platform/terminal/key_decoder.h"
@@ -42,6 +46,8 @@ constexpr auto FlatOutLookInterval = std::chrono::milliseconds(1);
 // The bell rings at most a few times a second, however often the program beeps.
 constexpr auto BellInterval = std::chrono::milliseconds(250);
 constexpr int TextPresentsPerSecond = 60, GraphicsPresentsPerSecond = 30;
+// How long the title shows what a screenshot did, as the window's does.
+constexpr auto NoticeTime = std::chrono::milliseconds(3000);
 
 class TerminalBackend final : public Backend {
  public:
@@ -69,6 +75,8 @@ class TerminalBackend final : public Backend {
   bool ReadInput();
   bool Decode(bool timedOut);
   void UpdateTitle();
+  void SaveScreenshot();
+  void ShowNotice(const std::string& text);
 
   bool open = false;
   bool titles = true;
@@ -85,6 +93,9 @@ class TerminalBackend final : public Backend {
   Clock::time_point quietUntil;
   bool inputGone = false;
   Clock::time_point lastBell;
+  std::string notice;  // what the title says for a while instead of its usual text
+  Clock::time_point noticeUntil;
+  SaveScreenshotPngEntry savePng = nullptr;  // from the PNG module, once loaded
 };
 
 TerminalBackend theTerminal;
@@ -219,8 +230,10 @@ bool TerminalBackend::Decode(bool timedOut) {
   pending.erase(0, DecodeKeys(pending, timedOut, keys));
   for (const PcKey& key : keys) {
     // Ctrl+F11 and Ctrl+F12 set the animation speed; the program never sees them.
+    // Ctrl+F5 saves a screenshot, as in the window.
     if (key.extended && key.code == ScanCtrlF11) ChangeSpeed(true);
     else if (key.extended && key.code == ScanCtrlF12) ChangeSpeed(false);
+    else if (key.extended && key.code == ScanCtrlF5) SaveScreenshot();
     else if (key.extended) DeliverExtendedKey(key.code);
     else DeliverKey(key.code);
   }
@@ -245,6 +258,10 @@ bool TerminalBackend::ReadInput() {
 void TerminalBackend::WaitForInput(int timeoutMs) {
   if (!open) return;
   const Clock::time_point start = Clock::now();
+  if (!notice.empty() && start >= noticeUntil) {
+    notice.clear();
+    UpdateTitle();
+  }
   if (timeoutMs <= 0) {
     // The signals are flags and cost nothing to look at; they are never held back.
     if (start < quietUntil) {
@@ -259,6 +276,8 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
     Clock::time_point now = Clock::now();
     Clock::time_point wakeAt = deadline;
     if (!pending.empty()) wakeAt = std::min(wakeAt, pendingSince + EscapeWait);
+    // A program waiting for a key still sees the title come back.
+    if (!notice.empty()) wakeAt = std::min(wakeAt, noticeUntil);
     auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(std::max(wakeAt - now, Clock::duration::zero()));
     pollfd fds[2] = {{inputGone ? -1 : TerminalFd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
     int ready = poll(fds, 2, int(waitMs.count()));
@@ -272,6 +291,10 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
     if (inputGone) return;
     now = Clock::now();
     if (!pending.empty() && now >= pendingSince + EscapeWait && Decode(true)) return;
+    if (!notice.empty() && now >= noticeUntil) {
+      notice.clear();
+      UpdateTitle();
+    }
     // A signal at the deadline is still looked at before returning.
     if (now >= deadline && !signalled) return;
   }
@@ -286,7 +309,35 @@ void TerminalBackend::StartTone(unsigned) {
 
 void TerminalBackend::UpdateTitle() {
   if (!open || !titles) return;
-  WriteToTerminal("\x1b]2;" + TitleText() + "\a");
+  WriteToTerminal("\x1b]2;" + TitleText(notice) + "\a");
+}
+
+// The screen as the headless backend pictures it (8 dots a cell, the cursor
+// and blinking text in their first phase), named as the window's screenshots.
+// The PNG module is loaded at the first screenshot; until it loads, each
+// Ctrl+F5 tries again, and the title says why it did not.
+void TerminalBackend::SaveScreenshot() {
+  if (!savePng) {
+    std::string error;
+    void* module = OpenProgramModule(CORVALEN_PNG_MODULE, error);
+    if (module) {
+      savePng = reinterpret_cast<SaveScreenshotPngEntry>(dlsym(module, CORVALEN_PNG_MODULE_ENTRY));
+      if (!savePng) error = CORVALEN_PNG_MODULE " has no " CORVALEN_PNG_MODULE_ENTRY;
+    }
+    if (!savePng) {
+      ShowNotice("screenshot not saved: " + error);
+      return;
+    }
+  }
+  std::string name, error;
+  if (savePng(RenderScreen(8), ScreenPixelAspect(8), name, error)) ShowNotice("saved " + name);
+  else ShowNotice("screenshot failed: " + error);
+}
+
+void TerminalBackend::ShowNotice(const std::string& text) {
+  notice = text;
+  noticeUntil = Clock::now() + NoticeTime;
+  UpdateTitle();
 }
 
 void TerminalBackend::Shutdown() {

@@ -25,7 +25,7 @@
 #include "platform/title.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_layout.h"
-#include "platform/window/window_screenshot.h"
+#include "platform/screenshot.h"
 #include "platform/window/window_tone.h"
 #include "platform/window/window_x11_errors.h"
 

@@ -1,4 +1,5 @@
-// Screenshots from the window (Ctrl+F5): PNG files in the current directory.
+// Screenshots (Ctrl+F5, in the window and in the terminal): PNG files in the
+// current directory.
 #pragma once
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/window/window_screenshot.h"
+#include "platform/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(WindowScreenshot, NextNameIsTheFirstFreeOfTheSeries) {
+TEST(Screenshot, NextNameIsTheFirstFreeOfTheSeries) {
   char pattern[] = "/tmp/corvalen-shots-XXXXXX";
   const std::filesystem::path directory = mkdtemp(pattern);
   EXPECT_EQ(NextScreenshotName(directory), "corvalen-001.png");

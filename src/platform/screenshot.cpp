@@ -1,4 +1,4 @@
-#include "platform/window/window_screenshot.h"
+#include "platform/screenshot.h"
 
 #include <cstdio>
 #include <filesystem>
