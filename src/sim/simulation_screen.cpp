@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "sim/gravity.h"
 #include "sim/plotting.h"
 #include "sim/view_width.h"
@@ -81,6 +82,41 @@ void ResetMarks(SimulationView& view) {
 
 int LetterIndex(uint8_t key, char first) { return key - uint8_t(first); }
 
+// How far from a mark's edge a click still hits it: a dot is one pixel.
+constexpr int MarkReach = 2;
+
+// The body whose mark is nearest the pixel and within reach of it, or -1.
+int BodyAtPixel(const SimulationView& view, int x, int y) {
+  int found = -1;
+  long nearest = 0;
+  for (int i = 0; i <= view.lastIndex; ++i) {
+    const Body& b = view.bodies[i];
+    if (b.screenX == -1 && b.screenY == -1) continue;
+    const long dx = x - b.screenX, dy = y - b.screenY, reach = b.screenRadius + MarkReach;
+    const long distance = dx * dx + dy * dy;
+    if (distance <= reach * reach && (found < 0 || distance < nearest)) {
+      found = i;
+      nearest = distance;
+    }
+  }
+  return found;
+}
+
+// The key a mouse event stands for: the wheel zooms as PgUp and PgDn, a click
+// on a body's mark centres on it as its capital letter, a right click rescales
+// to it as its small letter. Anything else stands for no key (0, then scan 0).
+void KeyOfMouse(const SimulationView& view, const MouseEvent& event, uint8_t& key, uint8_t& scan) {
+  key = 0;
+  scan = 0;
+  if (event.action == MouseAction::WheelUp) scan = ScanPgUp;
+  if (event.action == MouseAction::WheelDown) scan = ScanPgDn;
+  if (event.action != MouseAction::Press || event.x < 0) return;
+  const int body = BodyAtPixel(view, event.x, event.y);
+  if (body < 0) return;
+  if (event.button == MouseButton::Left) key = uint8_t('A' + body);
+  if (event.button == MouseButton::Right) key = uint8_t('a' + body);
+}
+
 }  // namespace
 
 void PlotBodies(const SimulationView& view) {
@@ -99,6 +135,14 @@ void PlotBodies(const SimulationView& view) {
 void HandleSimulationKey(SimulationView& view) {
   uint8_t key = ReadKey();
   bool rescale = false, redraw = false;
+  // A mouse event is handled as the key it stands for, from here on.
+  bool fromMouse = false;
+  uint8_t mouseScan = 0;
+  if (key == 0 && MouseEventToCome()) {
+    ReadKey();
+    KeyOfMouse(view, TakeMouseEvent(), key, mouseScan);
+    fromMouse = true;
+  }
 
   if (key == KeyEsc) view.quit = true;
   if (key == ' ') {
@@ -125,7 +169,7 @@ void HandleSimulationKey(SimulationView& view) {
 
   double factor = 1.0;
   if (key == 0) {
-    key = ReadKey();
+    key = fromMouse ? mouseScan : ReadKey();
     factor = ActOnScanCode(view, key);
   }
   if (factor != 1.0 && ZoomKeepsTheViewFinite(view, factor)) {
@@ -169,6 +213,7 @@ void StartSimulationScreen(SimulationView& view) {
   view.replot = false;
   SetRunPaused(false);
   view.rescaleTarget = view.lastIndex;
+  view.mouseBefore = WantMouse(MouseClicks | MouseWheel);
   ScaleFromHalfWidths(view);
   CurrentPlot = {view.width, view.centreColumn, view.centreRow, view.graphDriver};
   DrawStatusPanel(view);
@@ -185,6 +230,7 @@ void RunSimulationIteration(SimulationView& view) {
 void EndSimulationScreen(SimulationView& view) {
   FromStepUnits(view.lastIndex, view.dt, view.bodies);
   SetRunPaused(false);
+  WantMouse(view.mouseBefore);
   RestoreCrtMode();
   PopScreen();
 }
