@@ -17,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/palette.h"
 #include "platform/title.h"
 #include "platform/terminal/held_stderr.h"
@@ -63,6 +64,7 @@ class TerminalBackend final : public Backend {
   bool HandleSignals();
   bool ReadInput();
   bool Decode(bool timedOut);
+  void DeliverTerminalMouse(MouseEvent event);
   void UpdateTitle();
 
   bool open = false;
@@ -207,12 +209,33 @@ bool TerminalBackend::Decode(bool timedOut) {
   pending.erase(0, DecodeKeys(pending, timedOut, keys));
   for (const PcKey& key : keys) {
     // Ctrl+F11 and Ctrl+F12 set the animation speed; the program never sees them.
-    if (key.extended && key.code == ScanCtrlF11) ChangeSpeed(true);
+    if (key.isMouse) DeliverTerminalMouse(key.mouse);
+    else if (key.extended && key.code == ScanCtrlF11) ChangeSpeed(true);
     else if (key.extended && key.code == ScanCtrlF12) ChangeSpeed(false);
     else if (key.extended) DeliverExtendedKey(key.code);
     else DeliverKey(key.code);
   }
   return !keys.empty();
+}
+
+// The terminal's cell is a cell of the text page at the screen's top left, or
+// in graphics mode the pixel under it as the picture was last drawn. A cell
+// beside the page or the picture, or one on the notice of a terminal too
+// small, is nowhere on the console.
+void TerminalBackend::DeliverTerminalMouse(MouseEvent event) {
+  if (columns < ScreenColumns || rows < ScreenRows) return;
+  if (InGraphicsMode()) {
+    const FrameBuffer frame = CurrentFrameBuffer();
+    int x = 0, y = 0;
+    if (!FrameBufferPixelOfCell(frame.width, frame.height, pictureLook, columns, rows, event.column - 1,
+                                event.row - 1, x, y) ||
+        !PlaceMouseAtPixel(event, x, y)) {
+      return;
+    }
+  } else if (event.column > ScreenColumns || event.row > ScreenRows) {
+    return;
+  }
+  DeliverMouse(event);
 }
 
 bool TerminalBackend::ReadInput() {

@@ -99,3 +99,9 @@ void NearestPcColours(const Rgb* modePalette, int colours, const Rgb* pcPalette,
 // above the other at the same x each get a row of their own.
 void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& texts,
                       const FrameBufferLook& look, TerminalScreen& screen);
+
+// The framebuffer pixel under the middle of a terminal cell (0-based) of a
+// screen `columns` by `rows` showing the picture as FrameBufferCells draws it;
+// false for a cell beside or below the picture.
+bool FrameBufferPixelOfCell(int frameWidth, int frameHeight, const FrameBufferLook& look, int columns, int rows,
+                            int column, int row, int& x, int& y);
