@@ -1,10 +1,13 @@
-// The number texts against the standard library's conversions, and loading and
-// saving a large catalogue, with the heap's high-water mark while doing so.
+// The number texts against the standard library's conversions (compare the
+// pairs within one run: RealToText23 with ToCharsScientific17, whose digits it
+// uses, and TextToReal with Strtold), and loading and saving a large
+// catalogue, with the heap's high-water mark while doing so.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -65,12 +68,24 @@ std::vector<std::string> SampleTokens() {
 
 const std::vector<std::string> Tokens = SampleTokens();
 
+// On a shared machine the least time of several repetitions is the one least
+// disturbed; run with --benchmark_repetitions=N to see it beside the median.
+double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 void BM_RealToText23(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(RealToText(Reals[i++ & 1023], 23));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_RealToText23);
+BENCHMARK(BM_RealToText23)->ComputeStatistics("min", Least);
+
+// The digit source of machines whose library does not format with a precision.
+void BM_RealToText23FromExactDigits(benchmark::State& state) {
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(RealToTextFromExactDigits(Reals[i++ & 1023], 23));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RealToText23FromExactDigits)->ComputeStatistics("min", Least);
 
 void BM_ToCharsScientific17(benchmark::State& state) {
   char buffer[40];
@@ -81,7 +96,7 @@ void BM_ToCharsScientific17(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ToCharsScientific17);
+BENCHMARK(BM_ToCharsScientific17)->ComputeStatistics("min", Least);
 
 void BM_SnprintfE14(benchmark::State& state) {
   char buffer[40];
@@ -89,7 +104,7 @@ void BM_SnprintfE14(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%22.14E", Reals[i++ & 1023]));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SnprintfE14);
+BENCHMARK(BM_SnprintfE14)->ComputeStatistics("min", Least);
 
 void BM_TextToReal(benchmark::State& state) {
   size_t i = 0;
@@ -97,14 +112,14 @@ void BM_TextToReal(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(TextToReal(Tokens[i++ & 1023], errorPos));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_TextToReal);
+BENCHMARK(BM_TextToReal)->ComputeStatistics("min", Least);
 
 void BM_Strtold(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(std::strtold(Tokens[i++ & 1023].c_str(), nullptr));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Strtold);
+BENCHMARK(BM_Strtold)->ComputeStatistics("min", Least);
 
 // A scratch directory for the files, removed when the program ends.
 struct ScratchDir {

@@ -14,6 +14,8 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/corvalen.6.in ${CMAKE_BINARY_DIR}/c
 install(FILES ${CMAKE_BINARY_DIR}/corvalen.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/corvalen.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/corvalen-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+  RENAME corvalen.xml)
 
 # The icon is the program's own picture: the Trail run of the shipped solar
 # system, drawn by the headless backend and averaged down.

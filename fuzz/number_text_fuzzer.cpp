@@ -68,7 +68,7 @@ void CheckWriter(const uint8_t* data, size_t size) {
   const int width = int(int8_t(data[sizeof x]));
   const std::string text = RealToText(x, width);
   if (!std::isfinite(x)) return;
-  if (x != 0) Check(ExactDigits(std::fabs(x)) == LibraryDigits(std::fabs(x)));
+  Check(RealToTextFromExactDigits(x, width) == text);
   const size_t digits = size_t(std::clamp(width - 8, 2, 18));
   Check(text.size() == std::max(digits + 8, size_t(std::max(width, 0))));
   uint16_t errorPos = 0;

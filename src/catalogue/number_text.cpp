@@ -15,6 +15,16 @@ namespace {
 
 __extension__ typedef unsigned __int128 uint128;
 
+// The bits of one type as another, by copy: the browser's C++ library has no
+// std::bit_cast.
+template <typename To, typename From>
+To BitsAs(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 constexpr int ExactDigitCount = 18;
 constexpr int32_t ExponentBound = 4998;
 constexpr uint32_t LargestDecimal = 2147483647;
@@ -143,7 +153,8 @@ struct Extended {
   int64_t exponent;
 };
 
-// Top bit of the extended format's largest exponent, and of double's.
+// The largest binary exponents of the extended format and of double, and
+// double's least normal one.
 constexpr int64_t ExtendedTopExponent = 16383;
 constexpr int64_t DoubleTopExponent = 1023;
 constexpr int64_t DoubleLeastNormalExponent = -1022;
@@ -188,7 +199,7 @@ double ToDouble(const Extended& value) {
   if (top < DoubleLeastNormalExponent) {
     // A subnormal's bits are its units of 2^-1074; a carry to 2^52 is the
     // least normal double, whose bits are the same number.
-    return std::bit_cast<double>(kept);
+    return BitsAs<double>(kept);
   }
   int64_t biased = top + 1023;
   if (kept == uint64_t(1) << 53) {
@@ -196,7 +207,7 @@ double ToDouble(const Extended& value) {
     ++biased;
   }
   if (biased > 2046) return DBL_MAX;
-  return std::bit_cast<double>((uint64_t(biased) << 52) | (kept & ((uint64_t(1) << 52) - 1)));
+  return BitsAs<double>((uint64_t(biased) << 52) | (kept & ((uint64_t(1) << 52) - 1)));
 }
 
 // digits x 10^power exactly, rounded to 64 bits. The digit text may hold a
@@ -222,8 +233,9 @@ Extended ExactExtended(std::string_view digits, int64_t power) {
   } else {
     MultiplyByPowerOfFive(denominator, -power);
   }
-  // Scaled so that the quotient has 66 or 67 bits: two beyond the mantissa
-  // hold the rounding bit, the remainder tells whether anything lies below.
+  // Scaled so that the quotient has 66 or 67 bits, at least two beyond the
+  // mantissa's 64 for the rounding bit; the remainder tells whether anything
+  // lies below.
   const int64_t shift = 66 - (BitLength(numerator) - BitLength(denominator));
   if (shift > 0) {
     ShiftLeft(numerator, shift);
@@ -249,8 +261,8 @@ struct PowerOfTen {
   bool exact;
 };
 
-constexpr int SmallestTablePower = -342;  // 10^-342 x (10^19 - 1) is below 10^-324
-constexpr int LargestTablePower = 342;     // 10^(17 - E) for the least double
+constexpr int SmallestTablePower = -342;  // for 19 digits whose value reaches 10^-324
+constexpr int LargestTablePower = 342;     // 10^(17 - E) for the least double, E estimated one low
 
 std::vector<PowerOfTen> BuildPowersOfTen() {
   std::vector<PowerOfTen> table;
@@ -392,7 +404,6 @@ struct Mantissa {
   int64_t significant = 0;
   int64_t fractionDigits = 0;
   bool tailNonzero = false;
-  bool point = false;
   size_t first = 0, end = 0;
 };
 
@@ -416,7 +427,6 @@ double ConvertText(std::string_view text, uint16_t& errorPos, bool exactOnly) {
   m.first = i;
   for (; i < text.size() && IsDecimalDigit(text[i]); ++i) AddDigit(m, text[i]);
   if (i < text.size() && text[i] == '.') {
-    m.point = true;
     for (++i; i < text.size() && IsDecimalDigit(text[i]); ++i, ++m.fractionDigits) AddDigit(m, text[i]);
   }
   m.end = i;
@@ -471,6 +481,14 @@ double ConvertText(std::string_view text, uint16_t& errorPos, bool exactOnly) {
 constexpr uint64_t TenTo17 = 100000000000000000;
 constexpr uint64_t TenTo18 = 1000000000000000000;
 
+// The first 18 significant digits of a finite, nonzero magnitude, its exact
+// value rounded once to nearest with ties to even: magnitude is about
+// d0.d1...d17 x 10^exponent with d0 nonzero.
+struct SignificantDigits {
+  char digits[ExactDigitCount];
+  int exponent;
+};
+
 SignificantDigits DigitsOf(uint64_t n, int exponent) {
   SignificantDigits result{};
   for (int i = ExactDigitCount - 1; i >= 0; --i, n /= 10) result.digits[i] = char('0' + n % 10);
@@ -478,49 +496,66 @@ SignificantDigits DigitsOf(uint64_t n, int exponent) {
   return result;
 }
 
+// significand x 2^binary x 10^scale: its integer part, and whether it rounds
+// up from there (to nearest, ties to even).
+struct Scaled {
+  uint128 whole;
+  bool up;
+};
+
+Scaled ScaleExactly(uint64_t significand, int binary, int scale) {
+  BigNumber numerator = Small(significand), denominator = Small(1);
+  ShiftLeft(binary >= 0 ? numerator : denominator, binary >= 0 ? binary : -binary);
+  BigNumber& tens = scale >= 0 ? numerator : denominator;
+  MultiplyByPowerOfFive(tens, scale >= 0 ? scale : -scale);
+  ShiftLeft(tens, scale >= 0 ? scale : -scale);
+  // Twice the scaled value, so that its last bit is the rounding bit. The
+  // caller's estimate keeps the value below 10^20.
+  ShiftLeft(numerator, 1);
+  bool inexact = false;
+  const uint128 twice = Quotient(std::move(numerator), std::move(denominator), 70, inexact);
+  const uint128 whole = twice >> 1;
+  return {whole, (twice & 1) != 0 && (inexact || (whole & 1) != 0)};
+}
+
+// The same from the table's product, for a value from 10^16 to 10^20; false
+// when the product lies too near an integer or a midpoint to tell.
+bool ScaleByTable(uint64_t significand, int binary, int scale, Scaled& result) {
+  if (scale < SmallestTablePower || scale > LargestTablePower) return false;
+  const PowerOfTen& power = PowerOfTenFor(scale);
+  const int shift = std::countl_zero(significand);
+  const uint64_t normalised = significand << shift;
+  const uint128 low = uint128(normalised) * uint64_t(power.significand);
+  const uint128 high = uint128(normalised) * uint64_t(power.significand >> 64) + (low >> 64);
+  // The scaled value is the 192-bit product over 2^fractionBits; of these,
+  // the top ones are the low bits of `high`, whose units (2^64 of the
+  // product) are all the precision needed: the true product lies less than
+  // two units above the one computed, one for the bits below and one for the
+  // table's error.
+  const int fractionBits = -(binary - shift + power.binaryExponent) - 64;
+  if (fractionBits < 2 || fractionBits > 127) return false;
+  const uint128 one = uint128(1) << fractionBits;
+  const uint128 half = one >> 1;
+  const uint128 fraction = high & (one - 1);
+  if (fraction + 2 > one) return false;  // the integer part may be one more
+  if (fraction > half) {
+    result = {high >> fractionBits, true};
+  } else if (fraction + 2 <= half) {
+    result = {high >> fractionBits, false};
+  } else {
+    return false;
+  }
+  return true;
+}
+
 template <typename Real>
 concept LibraryFormatsPrecision =
     requires(char* p, Real x) { std::to_chars(p, p, x, std::chars_format::scientific, 17); };
 
-template <typename Real>
-SignificantDigits DigitsFromLibrary(Real magnitude) {
-  if constexpr (LibraryFormatsPrecision<Real>) {
-    char scientific[40];  // "d.ddddddddddddddddde-308"
-    const auto end = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
-                                   std::chars_format::scientific, ExactDigitCount - 1).ptr;
-    SignificantDigits result{};
-    result.digits[0] = scientific[0];
-    std::memcpy(result.digits + 1, scientific + 2, ExactDigitCount - 1);
-    const char* e = scientific + 1 + ExactDigitCount;  // at the 'e'
-    std::from_chars(e + 2, end, result.exponent);
-    if (e[1] == '-') result.exponent = -result.exponent;
-    return result;
-  } else {
-    return ExactDigits(magnitude);
-  }
-}
-
-std::string PaddedTo(std::string_view text, int width) {
-  const size_t blanks = width > 0 && size_t(width) > text.size() ? size_t(width) - text.size() : 0;
-  std::string result(blanks + text.size(), ' ');
-  std::memcpy(result.data() + blanks, text.data(), text.size());
-  return result;
-}
-
-}  // namespace
-
-bool operator==(const SignificantDigits& a, const SignificantDigits& b) {
-  return a.exponent == b.exponent && std::memcmp(a.digits, b.digits, sizeof a.digits) == 0;
-}
-
-bool LibraryHasDigits() { return LibraryFormatsPrecision<double>; }
-
-SignificantDigits LibraryDigits(double magnitude) { return DigitsFromLibrary(magnitude); }
-
 SignificantDigits ExactDigits(double magnitude) {
   // magnitude = significand x 2^binary, then digits = the nearest integer to
   // magnitude x 10^(17 - E), ties to even, where 10^E <= magnitude < 10^(E+1).
-  const uint64_t bits = std::bit_cast<uint64_t>(std::fabs(magnitude));
+  const uint64_t bits = BitsAs<uint64_t>(std::fabs(magnitude));
   const int field = int(bits >> 52);
   const uint64_t significand = field == 0 ? bits : (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
   const int binary = field == 0 ? -1074 : field - 1075;
@@ -528,71 +563,135 @@ SignificantDigits ExactDigits(double magnitude) {
   // 78913 / 2^18 is a little above log10(2), and the loop mends the rest.
   const int top = 63 - std::countl_zero(significand) + binary;
   int exponent = (top * 78913) >> 18;
+  bool byTable = true;
   for (;;) {
     const int scale = ExactDigitCount - 1 - exponent;
-    BigNumber numerator = Small(significand), denominator = Small(1);
-    ShiftLeft(binary >= 0 ? numerator : denominator, binary >= 0 ? binary : -binary);
-    BigNumber& tens = scale >= 0 ? numerator : denominator;
-    MultiplyByPowerOfFive(tens, scale >= 0 ? scale : -scale);
-    ShiftLeft(tens, scale >= 0 ? scale : -scale);
-    // Twice the scaled value, so that its last bit is the rounding bit.
-    ShiftLeft(numerator, 1);
-    bool inexact = false;
-    const uint128 twice = Quotient(std::move(numerator), std::move(denominator), 70, inexact);
-    const uint128 scaled = twice >> 1;
-    if (scaled < TenTo17) {
+    Scaled scaled{};
+    if (!byTable || !ScaleByTable(significand, binary, scale, scaled)) {
+      byTable = false;  // once the product could not tell, the exact arithmetic decides every step
+      scaled = ScaleExactly(significand, binary, scale);
+    }
+    if (scaled.whole < TenTo17) {
       --exponent;
-    } else if (scaled >= TenTo18) {
+    } else if (scaled.whole >= TenTo18) {
       ++exponent;
     } else {
-      const uint64_t n = uint64_t(scaled);
-      const bool up = (twice & 1) != 0 && (inexact || (n & 1) != 0);
-      if (up && n + 1 == TenTo18) return DigitsOf(TenTo17, exponent + 1);
-      return DigitsOf(n + (up ? 1 : 0), exponent);
+      const uint64_t n = uint64_t(scaled.whole);
+      if (scaled.up && n + 1 == TenTo18) return DigitsOf(TenTo17, exponent + 1);
+      return DigitsOf(n + (scaled.up ? 1 : 0), exponent);
     }
   }
 }
 
-std::string RealToText(double x, int width) {
+// Room that the digit writers need behind their pointer: "d.ddddddddddddddddde-308".
+constexpr size_t DigitRoom = 32;
+
+// Write d0 "." d1 ... d17 of a finite, nonzero magnitude at `at` (19
+// characters, more may follow) and give the exponent.
+int WriteExactDigits(char* at, double magnitude) {
+  const SignificantDigits d = ExactDigits(magnitude);
+  at[0] = d.digits[0];
+  at[1] = '.';
+  std::memcpy(at + 2, d.digits + 1, ExactDigitCount - 1);
+  return d.exponent;
+}
+
+// Where the library has them its digits are written in place, which is what
+// keeps RealToText close to the speed of to_chars itself.
+template <typename Real>
+int WriteLibraryDigits(char* at, Real magnitude) {
+  if constexpr (LibraryFormatsPrecision<Real>) {
+    const char* end = std::to_chars(at, at + DigitRoom, magnitude, std::chars_format::scientific,
+                                    ExactDigitCount - 1).ptr;
+    const char* e = at + 1 + ExactDigitCount;  // at the 'e'; two or three digits follow its sign
+    int exponent = (e[2] - '0') * 10 + (e[3] - '0');
+    if (end - e == 5) exponent = exponent * 10 + (e[4] - '0');
+    return e[1] == '-' ? -exponent : exponent;
+  } else {
+    return WriteExactDigits(at, magnitude);
+  }
+}
+
+std::string PaddedTo(std::string_view text, int width) {
+  const size_t blanks = width > 0 && size_t(width) > text.size() ? size_t(width) - text.size() : 0;
+  if (blanks == 0) return std::string(text);
+  std::string result(blanks + text.size(), ' ');
+  std::memcpy(result.data() + blanks, text.data(), text.size());
+  return result;
+}
+
+template <bool exactDigits>
+std::string TextOfReal(double x, int width) {
   // The width is bounded before the eight characters around the digits are
   // taken off, so that no width, however far below zero, overflows.
   const int n = std::clamp(width, 2 + 8, ExactDigitCount + 8) - 8;
   // A catalogue value is always finite; these texts only keep a display of a
   // diverged simulation from stopping the program. A NaN has no sign to show,
   // though 0/0 sets its sign bit.
-  if (std::isnan(x)) return PaddedTo(" NAN", width);
-  if (std::isinf(x)) return PaddedTo(std::signbit(x) ? "-INF" : " INF", width);
+  const uint64_t bits = BitsAs<uint64_t>(x);
+  const bool negative = (bits >> 63) != 0;
+  if ((~bits & (uint64_t(0x7FF) << 52)) == 0) {
+    if ((bits << 12) != 0) return PaddedTo(" NAN", width);
+    return PaddedTo(negative ? "-INF" : " INF", width);
+  }
 
-  SignificantDigits d{};
+  // The text is built where it stands: the sign, then d0 "." d1 ... d17 from
+  // the digit writer, of which d1 ... d(n-1) stay where they are and "E" and
+  // the exponent overwrite the rest.
+  char text[1 + DigitRoom];
+  text[0] = negative ? '-' : ' ';
+  char* const digits = text + 1;  // digits[0] is d0, digits[1] the point, d(i) at digits[i + 1]
+  int exponent = 0;
   if (x == 0) {
-    std::fill(d.digits, d.digits + ExactDigitCount, '0');
+    std::memset(digits, '0', ExactDigitCount + 1);
+    digits[1] = '.';
   } else {
-    d = LibraryDigits(std::fabs(x));
+    const double magnitude = BitsAs<double>(bits & ~(uint64_t(1) << 63));
+    exponent = exactDigits ? WriteExactDigits(digits, magnitude) : WriteLibraryDigits(digits, magnitude);
     // The second rounding, on the digit string: a first dropped digit of 5 or
     // more rounds up, whatever follows it.
-    if (n < ExactDigitCount && d.digits[n] >= '5') {
-      int i = n - 1;
-      while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
-      if (i >= 0) {
-        ++d.digits[i];
-      } else {
-        d.digits[0] = '1';
-        ++d.exponent;
+    // The last kept digit, d(n-1) with n - 1 >= 1, takes the carry without a
+    // branch, which random digits would mispredict half the time; only a
+    // carry out of a nine takes the loop.
+    auto digit = [digits](int i) -> char& { return digits[i + (i > 0 ? 1 : 0)]; };
+    if (n < ExactDigitCount) {
+      digit(n - 1) = char(digit(n - 1) + (digit(n) >= '5' ? 1 : 0));
+      if (digit(n - 1) > '9') {
+        int i = n - 1;
+        digit(i--) = '0';
+        while (i >= 0 && digit(i) == '9') digit(i--) = '0';
+        if (i >= 0) {
+          ++digit(i);
+        } else {
+          digits[0] = '1';
+          ++exponent;
+        }
       }
     }
   }
-  char text[ExactDigitCount + 8];
-  char* out = text;
-  *out++ = std::signbit(x) ? '-' : ' ';
-  *out++ = d.digits[0];
-  *out++ = '.';
-  out = std::copy(d.digits + 1, d.digits + n, out);
+  char* out = digits + n + 1;
   *out++ = 'E';
-  *out++ = d.exponent < 0 ? '-' : '+';
-  const int magnitude = std::abs(d.exponent);
-  for (int scale = 1000; scale > 0; scale /= 10) *out++ = char('0' + magnitude / scale % 10);
-  return PaddedTo(std::string_view(text, size_t(out - text)), width);
+  *out++ = exponent < 0 ? '-' : '+';
+  // A double's decimal exponent has at most three digits.
+  const int e = std::abs(exponent);
+  *out++ = '0';
+  *out++ = char('0' + e / 100);
+  *out++ = char('0' + e / 10 % 10);
+  *out = char('0' + e % 10);
+  // The string is made once, from the finished text: a width beyond the text
+  // is rare.
+  const size_t length = size_t(n) + 8;
+  if (width <= int(length)) return std::string(text, length);
+  return PaddedTo(std::string_view(text, length), width);
 }
+
+}  // namespace
+
+bool LibraryHasDigits() { return LibraryFormatsPrecision<double>; }
+
+std::string RealToText(double x, int width) { return TextOfReal<false>(x, width); }
+
+std::string RealToTextFromExactDigits(double x, int width) { return TextOfReal<true>(x, width); }
 
 std::string IntToText(int32_t n, int width) {
   char buffer[12];

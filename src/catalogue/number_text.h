@@ -25,21 +25,12 @@ int32_t TextToInt(std::string_view text, uint16_t& errorPos);
 // one in one place; the tests hold each pair to the same results on every
 // machine, including those where only one of them is used.
 
-// The first 18 significant digits of a finite, nonzero magnitude, its exact
-// value rounded once to nearest with ties to even: magnitude is about
-// d0.d1...d17 x 10^exponent with d0 nonzero.
-struct SignificantDigits {
-  char digits[18];
-  int exponent;
-};
-bool operator==(const SignificantDigits& a, const SignificantDigits& b);
-// True where the standard library formats a double with a precision.
+// True where the standard library formats a double with a precision, so that
+// RealToText takes its digits from std::to_chars.
 bool LibraryHasDigits();
-// From std::to_chars where the library has it, else the same as ExactDigits.
-SignificantDigits LibraryDigits(double magnitude);
-// From exact integer arithmetic of our own.
-SignificantDigits ExactDigits(double magnitude);
-
+// RealToText with the digits from exact integer arithmetic of our own, the
+// source used where the library has none.
+std::string RealToTextFromExactDigits(double x, int width);
 // TextToReal with every value computed by exact integer arithmetic, never by
 // its fast path: the slower judge the fast path must agree with.
 double TextToRealExactly(std::string_view text, uint16_t& errorPos);

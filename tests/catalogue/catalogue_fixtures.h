@@ -15,6 +15,7 @@
 
 #include "catalogue/body_list.h"
 #include "support/catalogue_builder.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -30,19 +31,9 @@ inline std::string ReadWholeFile(const fs::path& path) {
   return text.str();
 }
 
-// A fresh directory under the system's temporary directory for each test.
-class ScratchDirTest : public ::testing::Test {
+// A fresh directory for each test, and what the catalogue tests ask of it.
+class ScratchDirTest : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "corvalen-catalogue-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir, ignored);
-  }
   std::string PathOf(const std::string& name) const { return (dir / name).string(); }
   // The names in the scratch directory, to see that nothing was left behind.
   std::vector<std::string> Entries() const {
@@ -51,7 +42,6 @@ class ScratchDirTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir;
 };
 
 inline Body MakeBody(std::string name, bool enabled, uint8_t colour, std::initializer_list<double> reals) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue_fixtures.h"
+#include "support/source_tree.h"
 
 namespace {
 
@@ -221,10 +222,7 @@ struct GoldenTable {
 constexpr int GoldenWidths[] = {10, 15, 23, 26};
 
 GoldenTable LoadGoldenTable() {
-  const char* root = std::getenv("CORVALEN_SOURCE_DIR");
-  const std::string path = root != nullptr ? std::string(root) + "/tests/catalogue/number_text_golden.txt"
-                                           : std::string("number_text_golden.txt");
-  std::ifstream in(path);
+  std::ifstream in(SourcePath("tests/catalogue/number_text_golden.txt"));
   GoldenTable table;
   std::string line;
   while (std::getline(in, line)) {
@@ -272,23 +270,19 @@ TEST(NumberTexts, ReproduceTheGoldenTable) {
   for (const GoldenTable::Writing& w : table.writings) {
     ASSERT_EQ(w.texts.size(), std::size(GoldenWidths));
     const double x = DoubleOf(w.bits);
-    for (size_t i = 0; i < w.texts.size(); ++i)
+    for (size_t i = 0; i < w.texts.size(); ++i) {
       EXPECT_EQ(RealToText(x, GoldenWidths[i]), w.texts[i]) << std::hexfloat << x;
-    if (x != 0) {
-      EXPECT_EQ(ExactDigits(std::fabs(x)), LibraryDigits(std::fabs(x))) << std::hexfloat << x;
+      EXPECT_EQ(RealToTextFromExactDigits(x, GoldenWidths[i]), w.texts[i]) << "exact digits: " << std::hexfloat << x;
     }
   }
 }
 
-std::string DigitText(const SignificantDigits& d) {
-  return std::string(d.digits, sizeof d.digits) + "E" + std::to_string(d.exponent);
-}
-
 // Where the library formats with a precision, its digits and our own exact
-// ones must never differ; elsewhere our own are the only source, and the
-// golden table holds them to the truth.
-TEST(SignificantDigits, OwnExactDigitsMatchTheLibrarys) {
-  std::vector<double> values = {DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 1.0, 0.1, 1e23, 9.5, 0.3};
+// ones must never give another text; elsewhere our own are the only source,
+// and the golden table holds them to the truth.
+TEST(RealToText, GivesTheSameTextsFromTheLibrarysDigitsAndFromOurOwn) {
+  RecordProperty("RealToTextDigits", LibraryHasDigits() ? "std::to_chars" : "own exact digits");
+  std::vector<double> values = {0.0, -0.0, DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 1.0, 0.1, 1e22, 1e23, 9.5, 0.3, -2.5};
   for (int k = -1074; k <= 1023; ++k) values.push_back(std::ldexp(1.0, k));
   for (int q = -323; q <= 308; ++q) {
     const double p = std::pow(10.0, q);
@@ -296,13 +290,13 @@ TEST(SignificantDigits, OwnExactDigitsMatchTheLibrarys) {
   }
   std::mt19937_64 random(7);
   for (int i = 0; i < 20000; ++i) {
-    const double x = std::fabs(DoubleOf(random()));
-    if (std::isfinite(x) && x != 0) values.push_back(x);
+    const double x = DoubleOf(random());
+    if (std::isfinite(x)) values.push_back(x);
     values.push_back(DoubleOf(random() >> 12));  // subnormal
   }
   for (double x : values) {
-    if (x == 0) continue;
-    ASSERT_EQ(DigitText(ExactDigits(x)), DigitText(LibraryDigits(x))) << std::hexfloat << x;
+    for (int width : GoldenWidths)
+      ASSERT_EQ(RealToTextFromExactDigits(x, width), RealToText(x, width)) << std::hexfloat << x;
   }
 }
 
@@ -317,14 +311,18 @@ TEST(TextToReal, FastPathAgreesWithExactArithmetic) {
     std::string mantissa = std::to_string(w).substr(0, size_t(digits));
     const int exponent = int(random() % 700) - 360;
     texts.push_back(mantissa + "E" + std::to_string(exponent));
-    // The 18-digit text of a random double and the texts one unit beside it:
-    // each lies next to the double or to the midpoint below or above it.
+    // 19-digit texts near the midpoint of a random double and the next one
+    // up (within some 64-bit units of it), where the rounding to double is
+    // closest to a tie; the golden table holds the exact ties.
     const double x = std::fabs(DoubleOf(random()));
-    if (!std::isfinite(x) || x == 0) continue;
-    const SignificantDigits d = ExactDigits(x);
-    const int64_t n = std::stoll(std::string(d.digits, sizeof d.digits));
-    for (int64_t m : {n - 1, n, n + 1})
-      texts.push_back(std::to_string(m) + "E" + std::to_string(d.exponent - 17));
+    const double up = std::nextafter(x, INFINITY);
+    if (!std::isfinite(up) || x == 0) continue;
+    const std::string low = RealToText(x, 26), high = RealToText(up, 26);  // " d.dddddddddddddddddE+dddd"
+    if (low.substr(20) != high.substr(20)) continue;                        // a power of ten between them
+    const auto digitsOf = [](const std::string& t) { return std::stoull(t.substr(1, 1) + t.substr(3, 17)); };
+    const uint64_t mid = 5 * (digitsOf(low) + digitsOf(high));  // below 10^19, inside 64 bits
+    const int power = std::stoi(low.substr(21)) - 18;
+    for (uint64_t m : {mid - 1, mid, mid + 1}) texts.push_back(std::to_string(m) + "E" + std::to_string(power));
   }
   for (const std::string& text : texts) {
     uint16_t fastPos = 99, exactPos = 99;

@@ -8,13 +8,11 @@
 
 #include "catalogue/body_file.h"
 #include "catalogue_fixtures.h"
+#include "support/source_tree.h"
 
 namespace {
 
-std::string SolarPath() {
-  const char* root = std::getenv("CORVALEN_SOURCE_DIR");
-  return (fs::path(root != nullptr ? root : "../..") / "SOLAR.CVN").string();
-}
+std::string SolarPath() { return SourcePath("SOLAR.CVN"); }
 
 class SolarFileTest : public ScratchDirTest {
  protected:
@@ -115,7 +113,9 @@ const Body& Named(const std::vector<Body>& bodies, const std::string& name) {
     if (body.name == name) return body;
   }
   ADD_FAILURE() << "no body named " << name;
-  return bodies.front();
+  // A body at the origin, so that a catalogue without it fails instead of crashing.
+  static const Body none;
+  return none;
 }
 
 TEST_F(SolarFileTest, PutsEachPlanetAndPlutoAtItsPlaceOfJ2000) {

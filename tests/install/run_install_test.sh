@@ -79,6 +79,16 @@ desktop-file-validate "$entry" >"$work/desktop.log" 2>&1 || { cat "$work/desktop
 [ ! -s "$work/desktop.log" ] || { cat "$work/desktop.log"; fail "desktop-file-validate warned"; }
 grep -qx 'Exec=corvalen %f' "$entry" || fail "the entry does not pass a file as %f"
 grep -qx 'StartupWMClass=corvalen' "$entry" || fail "StartupWMClass is not the window's class"
+# The entry opens the catalogue type that the installed MIME package defines.
+mime="$prefix/share/mime/packages/corvalen.xml"
+[ -f "$mime" ] || fail "share/mime/packages/corvalen.xml is missing"
+type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$mime")
+grep -qx "MimeType=$type;" "$entry" || fail "the entry does not open the type $type"
+grep -qF '<glob pattern="*.cvn"/>' "$mime" || fail "the MIME type does not match *.cvn"
+if command -v update-mime-database >/dev/null; then
+  update-mime-database "$prefix/share/mime" >"$work/mime.log" 2>&1 || { cat "$work/mime.log"; fail "update-mime-database refused the package"; }
+  grep -q "$type" "$prefix/share/mime/globs2" || fail "update-mime-database did not register $type"
+fi
 
 # The manual page: formatted with every warning on, and none given.
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" >"$work/man.txt" 2>"$work/man.log" || fail "man -l failed"
@@ -116,12 +126,11 @@ server=""
 # With a display, the installed program opens its window through the
 # installed module, and the window's class is the desktop entry's
 # StartupWMClass. Left out where Xvfb and its tools are not installed.
-if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$work/display")"
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null &&
+  command -v xauth >/dev/null && command -v mcookie >/dev/null; then
+  . "$(dirname "$0")/../support/private_xvfb.sh"
+  start_private_xvfb "$work" -screen 0 1280x1024x24 || fail "Xvfb did not start"
+  xvfb=$xvfb_pid
   (cd "$work/empty" && exec "$prefix/bin/corvalen") >/dev/null 2>&1 </dev/null &
   windowed=$!
   window=""

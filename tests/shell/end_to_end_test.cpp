@@ -51,7 +51,7 @@ class EndToEnd : public InScratchFolder {
   void SetUp() override {
     InScratchFolder::SetUp();
     if (HasFatalFailure()) return;
-    std::ofstream(folder_ / "SOLAR.CVN", std::ios::binary)
+    std::ofstream(dir / "SOLAR.CVN", std::ios::binary)
         << Record("Sun", 14, {1.989e30, 6.96e8, 0, 0, 0, 0, 0, 0})
         << Record("Earth", 9, {5.9736e24, 6.378e6, 1.496e11, 0, 0, 0, 29780, 0});
   }
@@ -158,7 +158,7 @@ TEST_F(EndToEnd, EveryCommandReturnsToTheTitleScreen) {
 
   // The saved catalogue: the Sun as the simulation left it, the Earth gone,
   // the Moon added with the mass typed into the form.
-  const std::vector<std::string> saved = FileLines(folder_ / "SAVED.CVN");
+  const std::vector<std::string> saved = FileLines(dir / "SAVED.CVN");
   ASSERT_EQ(saved.size(), 22u);
   EXPECT_EQ(saved[0], "Sun");
   EXPECT_EQ(saved[11], "Moon");
@@ -182,7 +182,7 @@ TEST_F(EndToEnd, EveryCommandReturnsToTheTitleScreen) {
 }
 
 TEST_F(EndToEnd, BrokenDefaultFileIsToldBeforeTheMenuTakesKeys) {
-  std::ofstream(folder_ / "SOLAR.CVN", std::ios::binary)
+  std::ofstream(dir / "SOLAR.CVN", std::ios::binary)
       << "Sun\r\n1 ; enabled\r\n14 ; color\r\nheavy ; mass\r\n";
   FreshTitle(1);  // no key yet: the report waits over the title
   EXPECT_NE(TrimmedRow(10).find("The file is broken at line 4, at:"), std::string::npos);
@@ -194,7 +194,7 @@ TEST_F(EndToEnd, BrokenDefaultFileIsToldBeforeTheMenuTakesKeys) {
   EXPECT_THROW(RunMainMenu(), NoKeyQueued);
   const Title afterReport = TitleNow();
   // Without a default file the title screen appears with nothing told.
-  fs::remove(folder_ / "SOLAR.CVN");
+  fs::remove(dir / "SOLAR.CVN");
   EXPECT_TRUE(Same(afterReport, FreshTitle(1)));
 }
 

@@ -11,13 +11,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "catalogue/body_file.h"
 #include "sim/gravity.h"
 #include "sim/gravity_lanes.h"
 #include "support/catalogue_builder.h"
+#include "support/scratch_folder.h"
+#include "support/source_tree.h"
 
 namespace {
 
@@ -59,25 +60,16 @@ std::string ReadBytes(const std::string& path) {
   return bytes.str();
 }
 
-std::string GoldenPath() {
-  const char* root = std::getenv("CORVALEN_SOURCE_DIR");
-  return (fs::path(root != nullptr ? root : "../..") / "tests/sim/gravity_golden_cluster.cvn").string();
-}
+std::string GoldenPath() { return SourcePath("tests/sim/gravity_golden_cluster.cvn"); }
 
-class GravityGoldenTest : public ::testing::Test {
+class GravityGoldenTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "corvalen-golden-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    ScratchFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     golden = ReadBytes(GoldenPath());
     ASSERT_FALSE(golden.empty()) << GoldenPath();
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
   // The cluster stepped as a run steps it, then saved; `nudge` changes the
   // starting state in step units before the first step.
   std::string SavedAfterSteps(void (*step)(int8_t, Body*), void (*nudge)(Body*) = nullptr) {
@@ -95,7 +87,6 @@ class GravityGoldenTest : public ::testing::Test {
     return ReadBytes(path);
   }
 
-  fs::path dir;
   std::string golden;
 };
 

@@ -17,6 +17,7 @@
 #include "sim/view_width.h"
 #include "support/catalogue_builder.h"
 #include "support/screen.h"
+#include "support/source_tree.h"
 
 namespace {
 
@@ -188,11 +189,7 @@ TEST_F(RunSimulationTest, TheZoomCarriesOverToTheCaller) {
 // VGA screen with square pixels, the view of start-up, a day's time step.
 namespace {
 
-// ctest names the repository root; run by hand, the program looks two folders up.
-std::string ShippedCatalogue() {
-  const char* root = std::getenv("CORVALEN_SOURCE_DIR");
-  return std::string(root != nullptr ? root : "../..") + "/SOLAR.CVN";
-}
+std::string ShippedCatalogue() { return SourcePath("SOLAR.CVN"); }
 
 constexpr uint16_t VgaPlotSide = 479, VgaPlotCentre = 239;
 
@@ -246,8 +243,9 @@ TEST(ShippedCatalogue, RunsTenThousandDaysInEveryMode) {
   }
 }
 
-// A year of Trail mode, kept as a picture to look at: once in the view of
-// start-up, once rescaled to the Earth (key d, its slot letter).
+// A year of Trail mode, kept as a picture to look at when CORVALEN_PICTURE_DIR
+// names a folder: once in the view of start-up, once rescaled to the Earth
+// (key d, its slot letter).
 TEST(ShippedCatalogue, AYearOfTrailsMakesAPicture) {
   for (const std::string viewKey : {"", "d"}) {
     SCOPED_TRACE("view key '" + viewKey + "'");

@@ -11,15 +11,13 @@
 #include "catalogue/body_list.h"
 #include "sim/gravity.h"
 #include "sim/simulation.h"
+#include "support/source_tree.h"
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-std::string SolarPath() {
-  const char* root = std::getenv("CORVALEN_SOURCE_DIR");
-  return std::string(root != nullptr ? root : "../..") + "/SOLAR.CVN";
-}
+std::string SolarPath() { return SourcePath("SOLAR.CVN"); }
 
 // Counts whole turns of one body's longitude around another, step by step,
 // and the moment (in steps, between two steps by straight interpolation)

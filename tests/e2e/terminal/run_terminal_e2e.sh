@@ -154,13 +154,13 @@ await_style() {
 # In the simulation a key is pressed again while the screen still shows what
 # it showed before: the simulation drops what is typed while it handles a key,
 # and the screen can show that key's effect before the dropping ends. The
-# effect is awaited for 2 s each time, far longer than a key takes to arrive,
+# effect is awaited for 3 s each time, far longer than a key takes to arrive,
 # so a key is pressed again only when it was dropped.
 #   press_until KEY BEFORE AFTER: KEY until the screen shows AFTER.
 press_until() {
   for _ in 1 2 3 4 5; do
     key "$1"
-    for _ in $(seq 20); do
+    for _ in $(seq 30); do
       screen | grep -qF -- "$3" && return 0
       sleep 0.1
     done
@@ -212,17 +212,32 @@ check_menu_movement() {
   await_style 11 "Simulate" "$lit" || fail "Up did not move the highlight back"
 }
 
-# From "Simulate", down to "Quit", each Down seen to move the highlight on,
-# and Enter; the program must end by itself.
-quit_and_check_exit() {
-  local lit item r=11
-  lit=$(style_at 11 "Simulate")
-  [ "$lit" != "$(style_at 12 "Enter dt")" ] || fail "the first item is not highlighted"
-  for item in "Enter dt" "Add/Edit Body" "Delete Body" "Display Data" "Load Bodies" "Save Bodies" "Quit"; do
-    r=$((r + 1))
-    key Down
-    await_style $r "$item" "$lit" || fail "Down did not move the highlight to '$item'"
+# The main menu's items, on rows 11 to 18.
+menu_items=("Simulate" "Enter dt" "Add/Edit Body" "Delete Body" "Display Data" "Load Bodies" "Save Bodies" "Quit")
+# Moves the highlight from item $1 to item $2 (counted from 1) with Down or Up,
+# each key seen to move it on before the next is pressed.
+move_highlight() {
+  local at=$1 to=$2 lit other
+  other=$((at == 1 ? 2 : 1))
+  lit=$(style_at $((10 + at)) "${menu_items[at - 1]}")
+  [ "$lit" != "$(style_at $((10 + other)) "${menu_items[other - 1]}")" ] ||
+    fail "'${menu_items[at - 1]}' is not highlighted"
+  while [ "$at" -ne "$to" ]; do
+    if [ "$at" -lt "$to" ]; then
+      key Down
+      at=$((at + 1))
+    else
+      key Up
+      at=$((at - 1))
+    fi
+    await_style $((10 + at)) "${menu_items[at - 1]}" "$lit" || fail "the highlight did not move to '${menu_items[at - 1]}'"
   done
+}
+
+# From item $1 (default "Simulate") to "Quit" and Enter; the program must end
+# by itself.
+quit_and_check_exit() {
+  move_highlight "${1:-1}" 8
   key Enter
   await "[exit" 100
   screen | grep -qF "[exit 0] [modes same]" || fail "the program did not end with status 0 and the terminal's modes restored"
@@ -340,7 +355,7 @@ case "$scenario" in
     check_mouse_off
     ;;
   file_size_limit)
-    for _ in 1 2 3 4 5 6; do key Down; done
+    move_highlight 1 7
     key Enter  # "Save Bodies"
     await "Enter file name:"
     tm send-keys -t e2e -l "SOLAR.CVN"
@@ -354,9 +369,7 @@ case "$scenario" in
     key Enter
     await_gone "BODIES NOT SAVED"
     await_title_screen
-    key Up  # from "Save Bodies" to "Simulate": quit_and_check_exit starts there
-    for _ in 1 2 3 4 5; do key Up; done
-    quit_and_check_exit
+    quit_and_check_exit 7  # the highlight stays on "Save Bodies"
     ;;
   *)
     fail "unknown scenario $scenario"

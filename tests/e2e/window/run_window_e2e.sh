@@ -12,7 +12,7 @@
 set -u
 corvalen=$1 checker=$2 work=$3 scenario=${4:-walk}
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xauth mcookie; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -34,16 +34,10 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display itself and writes its number; its screen is kept
-# as an XWD file in the work directory, which is the screenshot.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -fbdir "$work" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+# A private X server on a free display; its screen is kept as an XWD file in
+# the work directory, which is the screenshot.
+. "$(dirname "$0")/../../support/private_xvfb.sh"
+start_private_xvfb "$work" -screen 0 1280x1024x24 -fbdir "$work" || fail "Xvfb did not start"
 
 "$corvalen" >"$work/program.out" 2>"$work/program.err" </dev/null &
 program_pid=$!

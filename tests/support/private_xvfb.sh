@@ -1,0 +1,25 @@
+# Sourced by the scripts that start an X server of their own:
+#   start_private_xvfb WORK_DIR [Xvfb options...]
+# starts Xvfb on a free display that only holders of a fresh cookie may use, so
+# that no other program on the machine can send keys to the windows under test
+# and none of ours reach another's. Sets DISPLAY, XAUTHORITY and xvfb_pid; the
+# display number is in WORK_DIR/display. Returns 1 when Xvfb did not start.
+start_private_xvfb() {
+  local work=$1 cookie
+  shift
+  cookie=$(mcookie)
+  # The server takes every cookie in its file whatever display it is filed
+  # under; the clients look theirs up by the display's name, which is known
+  # only once the server has picked it.
+  xauth -q -f "$work/xauthority" add :0 MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
+  Xvfb -displayfd 3 -auth "$work/xauthority" -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.err" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || return 1
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  xauth -q -f "$work/xauthority" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
+  export XAUTHORITY="$work/xauthority"
+}
