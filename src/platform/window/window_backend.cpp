@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/program_environment.h"
 #include "platform/title.h"
 #include "platform/window/window_keys.h"
@@ -62,6 +63,7 @@ class WindowBackend final : public Backend {
  private:
   bool HandleEvent(const SDL_Event& event);
   bool HandleKey(const SDL_KeyboardEvent& event);
+  bool HandleMouse(MouseAction action, MouseButton button, int pointX, int pointY);
   void Upload(const RgbImage& image);
   void DrawPicture();
   void Redraw();
@@ -77,6 +79,14 @@ class WindowBackend final : public Backend {
   SDL_Texture* texture = nullptr;
   int textureWidth = 0, textureHeight = 0;
   int refreshRate = 60;
+  // Where the last move delivered pointed, so that a move within one cell or
+  // pixel is not delivered again.
+  MouseEvent lastMove;
+  // Whether the pointer has been seen since it came into the window. SDL
+  // reports a move where the pointer enters, also when the window opens under
+  // a pointer at rest; that is no move of the user's and must not take the
+  // menu's highlight away from where the keys left it.
+  bool pointerSeen = false;
   // The blink phases of the picture on show, so a blink redraws only on a change.
   bool shownCursorPhase = true, shownTextBlinkPhase = true;
   bool shownInGraphics = false;
@@ -100,6 +110,7 @@ int DisplayRefreshRate(SDL_Window* window) {
 
 bool WindowBackend::Open(bool realDisplayOnly, int width, int height) {
   if (IsOpen()) return true;
+  pointerSeen = false;
   // SDL starts even without a display (it has an offscreen driver), so the
   // display's presence is checked first.
   if (realDisplayOnly && !GraphicalDisplayNamed()) return false;
@@ -281,6 +292,23 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
       return true;
     case SDL_KEYDOWN:
       return HandleKey(event.key);
+    case SDL_MOUSEMOTION:
+      return HandleMouse(MouseAction::Move, MouseButton::None, event.motion.x, event.motion.y);
+    case SDL_MOUSEBUTTONDOWN: {
+      const MouseButton button = event.button.button == SDL_BUTTON_LEFT     ? MouseButton::Left
+                                 : event.button.button == SDL_BUTTON_RIGHT  ? MouseButton::Right
+                                 : event.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
+                                                                            : MouseButton::None;
+      return button != MouseButton::None && HandleMouse(MouseAction::Press, button, event.button.x, event.button.y);
+    }
+    case SDL_MOUSEWHEEL: {
+      int y = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+      if (y == 0) return false;
+      int pointX = 0, pointY = 0;
+      SDL_GetMouseState(&pointX, &pointY);
+      return HandleMouse(y > 0 ? MouseAction::WheelUp : MouseAction::WheelDown, MouseButton::None, pointX, pointY);
+    }
     case SDL_TEXTINPUT: {
       const std::vector<uint8_t> codes = MapTextInput(event.text.text);
       for (uint8_t code : codes) DeliverKey(code);
@@ -291,6 +319,10 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_CLOSE:
           RequestTermination();
           return true;
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+          pointerSeen = false;
+          return false;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           refreshRate = DisplayRefreshRate(window);
           Redraw();
@@ -316,6 +348,43 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
     default:
       return false;
   }
+}
+
+// The point maps through the letterboxed picture to a cell of the text page,
+// or in graphics mode to a framebuffer pixel (and the cell over it). A point
+// on the bars around the picture is nowhere on the console.
+bool WindowBackend::HandleMouse(MouseAction action, MouseButton button, int pointX, int pointY) {
+  int pointWidth = 0, pointHeight = 0, outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSize(window, &pointWidth, &pointHeight);
+  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  MouseEvent event;
+  event.action = action;
+  event.button = button;
+  const bool graphics = InGraphicsMode();
+  const FrameBuffer frame = CurrentFrameBuffer();
+  const int gridWidth = graphics ? frame.width : ScreenColumns, gridHeight = graphics ? frame.height : ScreenRows;
+  int gridX = 0, gridY = 0;
+  bool placed = PointOnPicture(pointX, pointY, pointWidth, pointHeight, outputWidth, outputHeight, gridWidth,
+                               gridHeight, gridX, gridY);
+  if (placed && graphics) {
+    placed = PlaceMouseAtPixel(event, gridX, gridY);
+  } else if (placed) {
+    event.column = gridX + 1;
+    event.row = gridY + 1;
+  }
+  // The wheel zooms or scrolls wherever the pointer is; it needs no place.
+  const bool wheel = action == MouseAction::WheelUp || action == MouseAction::WheelDown;
+  if (!placed && !wheel) return false;
+  if (action == MouseAction::Move) {
+    const bool first = !pointerSeen;
+    pointerSeen = true;
+    if (first || event == lastMove) {
+      lastMove = event;
+      return false;
+    }
+    lastMove = event;
+  }
+  return DeliverMouse(event);
 }
 
 bool WindowBackend::HandleKey(const SDL_KeyboardEvent& event) {
