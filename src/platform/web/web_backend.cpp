@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/screen_render.h"
 #include "platform/web/web_keys.h"
 
@@ -24,7 +25,9 @@ EM_JS(void, WebShow, (const uint8_t* rgba, int width, int height, int graphics, 
 // The page keeps the count of its queued events in `waiting`, so that a poll
 // learns of them without a call out of the module.
 // The next event the page queued: 0 none, 1 a key (its name or character in
-// `key`, its modifier flags in bits 8-15), 2 the page's "slower", 3 "faster".
+// `key`, its modifier flags in bits 8-15), 2 the page's "slower", 3 "faster",
+// 4 the pointer (its kind in bits 8-11, the button in bits 12-15, and where
+// on the picture as two 32-bit numbers at `key`; see MapBrowserPointer).
 EM_JS(void, WebWatchEvents, (int* waiting), { Module.corvalenPage.watchEvents(waiting); });
 EM_JS(int, WebTakeEvent, (char* key, int capacity), {
   return Module.corvalenPage.takeEvent(key, capacity);
@@ -98,6 +101,7 @@ class WebBackend final : public Backend {
     if (presentPending) Show();
   }
   bool TakeEvents();
+  bool DeliverPointer(int kind, int domButton, const int32_t* where);
   bool BlinkShows() const;
   void RefreshBlink(double nowMs);
   void ReportSpeed() { WebSpeed(IterationsPerSecond(), InGraphicsMode(), graphicsPolls); }
@@ -149,7 +153,8 @@ void WebBackend::Show() {
 // True when something arrived that ends a wait: a key or a new speed.
 bool WebBackend::TakeEvents() {
   bool answered = false;
-  char key[64];
+  // Also where a pointer event leaves its two numbers, hence the alignment.
+  alignas(int32_t) char key[64];
   for (;;) {
     const int event = WebTakeEvent(key, int(sizeof key));
     if (event == 0) return answered;
@@ -167,10 +172,34 @@ bool WebBackend::TakeEvents() {
         ChangeSpeed(event == 2);
         answered = true;
         break;
+      case 4:
+        answered |= DeliverPointer((event >> 8) & 0xF, (event >> 12) & 0xF, reinterpret_cast<const int32_t*>(key));
+        break;
       default:
         break;
     }
   }
+}
+
+// As in the window: a cell of the text page, or in graphics mode a pixel of
+// the framebuffer and the cell over it; the wheel needs no place.
+bool WebBackend::DeliverPointer(int kind, int domButton, const int32_t* where) {
+  MouseEvent event;
+  if (!MapBrowserPointer(kind, domButton, event.action, event.button)) return false;
+  const bool graphics = InGraphicsMode();
+  const FrameBuffer frame = CurrentFrameBuffer();
+  int gridX = 0, gridY = 0;
+  bool placed = WebPointerOnGrid(where[0], where[1], graphics ? frame.width : ScreenColumns,
+                                 graphics ? frame.height : ScreenRows, gridX, gridY);
+  if (placed && graphics) {
+    placed = PlaceMouseAtPixel(event, gridX, gridY);
+  } else if (placed) {
+    event.column = gridX + 1;
+    event.row = gridY + 1;
+  }
+  const bool wheel = event.action == MouseAction::WheelUp || event.action == MouseAction::WheelDown;
+  if (!placed && !wheel) return false;
+  return DeliverMouse(event);
 }
 
 bool WebBackend::BlinkShows() const {
