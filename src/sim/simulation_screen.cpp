@@ -1,6 +1,7 @@
 #include "sim/simulation_screen.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -82,19 +83,23 @@ void ResetMarks(SimulationView& view) {
 
 int LetterIndex(uint8_t key, char first) { return key - uint8_t(first); }
 
-// How far from a mark's edge a click still hits it: a dot is one pixel.
-constexpr int MarkReach = 2;
+// How far from a mark's edge a click still hits it: a dot is one pixel, and
+// the bodies move.
+constexpr int MarkReach = 3;
 
-// The body whose mark is nearest the pixel and within reach of it, or -1.
-int BodyAtPixel(const SimulationView& view, int x, int y) {
+// The body whose mark is nearest the pointer and within reach of it, or -1.
+// A pointer that covers more than a pixel (a terminal's cell) reaches as far.
+int BodyUnderPointer(const SimulationView& view, const MouseEvent& pointer) {
   int found = -1;
   long nearest = 0;
   for (int i = 0; i <= view.lastIndex; ++i) {
     const Body& b = view.bodies[i];
     if (b.screenX == -1 && b.screenY == -1) continue;
-    const long dx = x - b.screenX, dy = y - b.screenY, reach = b.screenRadius + MarkReach;
+    const long dx = pointer.x - b.screenX, dy = pointer.y - b.screenY;
+    const long reach = b.screenRadius + MarkReach;
+    if (std::labs(dx) > reach + pointer.spanX || std::labs(dy) > reach + pointer.spanY) continue;
     const long distance = dx * dx + dy * dy;
-    if (distance <= reach * reach && (found < 0 || distance < nearest)) {
+    if (found < 0 || distance < nearest) {
       found = i;
       nearest = distance;
     }
@@ -111,7 +116,7 @@ void KeyOfMouse(const SimulationView& view, const MouseEvent& event, uint8_t& ke
   if (event.action == MouseAction::WheelUp) scan = ScanPgUp;
   if (event.action == MouseAction::WheelDown) scan = ScanPgDn;
   if (event.action != MouseAction::Press || event.x < 0) return;
-  const int body = BodyAtPixel(view, event.x, event.y);
+  const int body = BodyUnderPointer(view, event);
   if (body < 0) return;
   if (event.button == MouseButton::Left) key = uint8_t('A' + body);
   if (event.button == MouseButton::Right) key = uint8_t('a' + body);

@@ -244,8 +244,8 @@ TEST_F(SimulationKeys, OneBodyTakesOnlyAAndLowerA) {
 }
 
 // The marks stand 15 pixels apart on row 20 (body i at x = 10 + 15 i), each of
-// radius 2, so a click reaches 4 pixels from a mark's centre; Mercury's (body
-// 1) is a circle of radius 10 and reaches 12.
+// radius 2, so a click reaches 5 pixels from a mark's centre; Mercury's (body
+// 1) is a circle of radius 10 and reaches 13.
 TEST_F(SimulationKeys, TheMouseActsAsTheKeysItStandsFor) {
   struct Row {
     const char* what;
@@ -254,16 +254,19 @@ TEST_F(SimulationKeys, TheMouseActsAsTheKeysItStandsFor) {
     int centreIndex, rescaleTarget;
     bool cleared;
   };
-  auto at = [](MouseAction action, int x, int y, MouseButton button = MouseButton::Left) {
+  auto at = [](MouseAction action, int x, int y, MouseButton button = MouseButton::Left, int span = 0) {
     MouseEvent e = AtCell(action, 1, 1, button);
     e.x = x, e.y = y;
+    e.spanX = e.spanY = span;
     return e;
   };
   const double venusWidth = std::exp(6.0);  // Venus 200 km off the Sun in y: e^trunc(1 + ln 200)
   const double jupiterWidth = std::exp(7.0);  // a new centre still rescales to Jupiter
   const Row rows[] = {
       {"a click on a mark centres that body", at(MouseAction::Press, 25, 20), jupiterWidth, 1, 5, true},
-      {"a click at the edge of the reach", at(MouseAction::Press, 55, 16), jupiterWidth, 3, 5, true},
+      {"a click at the edge of the reach", at(MouseAction::Press, 55, 15), jupiterWidth, 3, 5, true},
+      {"a terminal's cell reaches as far as it covers: the nearest mark",
+       at(MouseAction::Press, 63, 20, MouseButton::Left, 4), jupiterWidth, 4, 5, true},
       {"a click beyond the reach does nothing", at(MouseAction::Press, 63, 20), 50, 0, 5, false},
       {"the nearest of two marks in reach", at(MouseAction::Press, 36, 20), jupiterWidth, 2, 5, true},
       {"a right click rescales to that body", at(MouseAction::Press, 40, 21, MouseButton::Right),

@@ -253,7 +253,7 @@ void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& te
 }
 
 bool FrameBufferPixelOfCell(int frameWidth, int frameHeight, const FrameBufferLook& look, int columns, int rows,
-                            int column, int row, int& x, int& y) {
+                            int column, int row, int& x, int& y, int& spanX, int& spanY) {
   if (frameWidth <= 0 || frameHeight <= 0 || columns <= 0 || rows <= 0 || column < 0 || row < 0) return false;
   const FrameBuffer frame{frameWidth, frameHeight, nullptr};
   TerminalScreen screen;
@@ -273,5 +273,8 @@ bool FrameBufferPixelOfCell(int frameWidth, int frameHeight, const FrameBufferLo
   if (!middle(column, per.x, across.dots, halfDotX) || !middle(row, per.y, down.dots, halfDotY)) return false;
   x = int(halfDotX * frameWidth / (2 * int64_t(across.dots)));
   y = int(halfDotY * frameHeight / (2 * int64_t(down.dots)));
+  // Half the cell's pixels, rounded up.
+  spanX = int((int64_t(per.x) * frameWidth + 2 * int64_t(across.dots) - 1) / (2 * int64_t(across.dots)));
+  spanY = int((int64_t(per.y) * frameHeight + 2 * int64_t(down.dots) - 1) / (2 * int64_t(down.dots)));
   return x < frameWidth && y < frameHeight;
 }

@@ -64,7 +64,7 @@ class TerminalBackend final : public Backend {
   bool HandleSignals();
   bool ReadInput();
   bool Decode(bool timedOut);
-  void DeliverTerminalMouse(MouseEvent event);
+  bool DeliverTerminalMouse(MouseEvent event);
   void UpdateTitle();
 
   bool open = false;
@@ -203,39 +203,45 @@ bool TerminalBackend::HandleSignals() {
   return signals.terminate;
 }
 
-// Pushes the keys decoded so far; true when any key (or speed change) came.
+// Pushes the keys decoded so far; true when any key (or speed change) came,
+// or a mouse event the program reads. The terminal reports every move of the
+// pointer, and those the program does not read must not end its waits.
 bool TerminalBackend::Decode(bool timedOut) {
   std::vector<PcKey> keys;
   pending.erase(0, DecodeKeys(pending, timedOut, keys));
+  bool answered = false;
   for (const PcKey& key : keys) {
+    answered |= !key.isMouse;
     // Ctrl+F11 and Ctrl+F12 set the animation speed; the program never sees them.
-    if (key.isMouse) DeliverTerminalMouse(key.mouse);
+    if (key.isMouse) answered |= DeliverTerminalMouse(key.mouse);
     else if (key.extended && key.code == ScanCtrlF11) ChangeSpeed(true);
     else if (key.extended && key.code == ScanCtrlF12) ChangeSpeed(false);
     else if (key.extended) DeliverExtendedKey(key.code);
     else DeliverKey(key.code);
   }
-  return !keys.empty();
+  return answered;
 }
 
 // The terminal's cell is a cell of the text page at the screen's top left, or
 // in graphics mode the pixel under it as the picture was last drawn. A cell
 // beside the page or the picture, or one on the notice of a terminal too
 // small, is nowhere on the console.
-void TerminalBackend::DeliverTerminalMouse(MouseEvent event) {
-  if (columns < ScreenColumns || rows < ScreenRows) return;
+bool TerminalBackend::DeliverTerminalMouse(MouseEvent event) {
+  if (columns < ScreenColumns || rows < ScreenRows) return false;
   if (InGraphicsMode()) {
     const FrameBuffer frame = CurrentFrameBuffer();
-    int x = 0, y = 0;
+    int x = 0, y = 0, spanX = 0, spanY = 0;
     if (!FrameBufferPixelOfCell(frame.width, frame.height, pictureLook, columns, rows, event.column - 1,
-                                event.row - 1, x, y) ||
+                                event.row - 1, x, y, spanX, spanY) ||
         !PlaceMouseAtPixel(event, x, y)) {
-      return;
+      return false;
     }
+    event.spanX = spanX;
+    event.spanY = spanY;
   } else if (event.column > ScreenColumns || event.row > ScreenRows) {
-    return;
+    return false;
   }
-  DeliverMouse(event);
+  return DeliverMouse(event);
 }
 
 bool TerminalBackend::ReadInput() {

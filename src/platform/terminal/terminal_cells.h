@@ -101,7 +101,8 @@ void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& te
                       const FrameBufferLook& look, TerminalScreen& screen);
 
 // The framebuffer pixel under the middle of a terminal cell (0-based) of a
-// screen `columns` by `rows` showing the picture as FrameBufferCells draws it;
-// false for a cell beside or below the picture.
+// screen `columns` by `rows` showing the picture as FrameBufferCells draws it,
+// and how many pixels the cell reaches either side of it; false for a cell
+// beside or below the picture.
 bool FrameBufferPixelOfCell(int frameWidth, int frameHeight, const FrameBufferLook& look, int columns, int rows,
-                            int column, int row, int& x, int& y);
+                            int column, int row, int& x, int& y, int& spanX, int& spanY);
