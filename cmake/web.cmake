@@ -11,7 +11,13 @@ if(NOT EXISTS "${CORVALEN_FONT_DATA}")
 endif()
 
 include_directories(${CMAKE_SOURCE_DIR}/src)
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web_compat/bit_cast.h")
+# Copies and fills as the machine's own instructions: without them every block
+# of 512 bytes or more is copied by a call out to the script. And the 128-bit
+# lanes every current browser has, which the compiler may use wherever the
+# result is the same to the bit (no contraction, no reassociation: see the
+# options above; the gravity tests below hold it to that).
+add_compile_options(-mbulk-memory -msimd128)
+add_link_options(-mbulk-memory -msimd128)
 set(platform_dir ${CMAKE_SOURCE_DIR}/src/platform)
 
 function(web_platform_target name)
@@ -89,4 +95,14 @@ if(CORVALEN_TESTS)
                     ${CMAKE_SOURCE_DIR}/tests/catalogue/number_text_test.cpp)
   target_link_libraries(number_text_tests PRIVATE catalogue)
   target_include_directories(number_text_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # The gravity step to the bit, against the unoptimised literal loop and the
+  # golden cluster: the browser's simulation is the same as everywhere else.
+  set(sim_tests ${CMAKE_SOURCE_DIR}/tests/sim)
+  set_source_files_properties(${sim_tests}/gravity_literal_unoptimised.cpp PROPERTIES COMPILE_OPTIONS -O0)
+  corvalen_web_test(gravity_tests * ${sim_tests}/gravity_test.cpp ${sim_tests}/gravity_golden_test.cpp
+                    ${sim_tests}/gravity_literal_unoptimised.cpp ${sim_tests}/gravity_lanes_generic.cpp)
+  target_link_libraries(gravity_tests PRIVATE sim)
+  target_compile_options(gravity_tests PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web_compat/bit_cast.h")
+  target_include_directories(gravity_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${sim_tests})
+  set_tests_properties(web.gravity_tests PROPERTIES WORKING_DIRECTORY ${sim_tests})
 endif()

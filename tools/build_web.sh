@@ -5,6 +5,7 @@
 # server and fetches nothing.
 #   tools/build_web.sh            the page
 #   CORVALEN_WEB_TESTS=ON tools/build_web.sh    also the tables that run under node
+#   CORVALEN_WEB_WERROR=ON                      warnings as errors (CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -30,7 +31,8 @@ else
 fi
 
 emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DCORVALEN_TESTS=${CORVALEN_WEB_TESTS:-OFF} -DCORVALEN_FONT_DATA="$root/$out/host/font_data.cpp" >/dev/null
+  -DCORVALEN_TESTS=${CORVALEN_WEB_TESTS:-OFF} -DCORVALEN_WERROR=${CORVALEN_WEB_WERROR:-OFF} \
+  -DCORVALEN_FONT_DATA="$root/$out/host/font_data.cpp" >/dev/null
 cmake --build "$out/cmake" -j "${CORVALEN_JOBS:-8}"
 
 # The page: the template with the script inlined. emscripten's own HTML output

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The browser build and its tests, for CI: the page built with emscripten, the
-# key table and the number texts run on the WebAssembly build under node, and
-# the page driven in Debian's headless Chromium through puppeteer-core and
-# held to the headless renderer's pictures of the same walk. The native build
-# (./test.sh) comes first: the reference pictures are made by it.
+# The browser build and its tests, for CI: the page built with emscripten; the
+# key table, the number texts and the gravity step to the bit, run on the
+# WebAssembly build under node; and the page driven in Debian's headless
+# Chromium through puppeteer-core and held to the headless renderer's
+# pictures of the same walk. The native build (./test.sh) comes first: the
+# reference pictures are made by it.
 # Skips, with status 0, only when a package cannot be installed here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +21,7 @@ tools/install_packages.sh emscripten chromium || skip "emscripten or chromium ca
 command -v node >/dev/null && command -v npm >/dev/null || tools/install_packages.sh nodejs npm ||
   skip "node and npm cannot be installed"
 
-CORVALEN_WEB_TESTS=ON tools/build_web.sh
+CORVALEN_WEB_TESTS=ON CORVALEN_WEB_WERROR=ON tools/build_web.sh
 timeout 600 ctest --test-dir "$out/cmake" --output-on-failure -j 4
 
 # puppeteer-core only (it downloads no browser), once per tree.

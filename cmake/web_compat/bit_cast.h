@@ -1,6 +1,6 @@
 // Debian's emscripten ships a C++ library that predates std::bit_cast, though
 // its compiler has the builtin the library's own bit_cast is made of. Given
-// to every file of the browser build; a newer library has it and this is moot.
+// to the tests of the browser build that use it; a newer library has it.
 #pragma once
 #ifdef __cplusplus
 #include <bit>

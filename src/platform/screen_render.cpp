@@ -67,8 +67,18 @@ RgbImage RenderFrameBuffer() {
   image.rgb.resize(size_t(fb.width) * size_t(fb.height) * 3);
   const Rgb* palette = FrameBufferPalette(fb);
   const int colours = fb.colours > 0 ? fb.colours : 16;
-  for (int y = 0; y < fb.height; ++y)
-    for (int x = 0; x < fb.width; ++x) SetPixel(image, x, y, palette[fb.pixels[size_t(y) * size_t(fb.width) + size_t(x)] % colours]);
+  // Every byte value's colour looked up once: the window renders this picture
+  // on every step of a running simulation.
+  Rgb colourOf[256];
+  for (int value = 0; value < 256; ++value) colourOf[value] = palette[value % colours];
+  const size_t count = size_t(fb.width) * size_t(fb.height);
+  uint8_t* to = image.rgb.data();
+  for (size_t i = 0; i < count; ++i, to += 3) {
+    const Rgb& colour = colourOf[fb.pixels[i]];
+    to[0] = colour.r;
+    to[1] = colour.g;
+    to[2] = colour.b;
+  }
   return image;
 }
 

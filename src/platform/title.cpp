@@ -12,7 +12,8 @@ std::string TitleText(std::string_view notice) {
     title += " - " + TitleActivity();
   } else if (InGraphicsMode()) {
     const int speed = IterationsPerSecond();
-    title += speed > 0 ? " - " + std::to_string(speed) + " steps/s" : std::string(" - unlimited speed");
+    if (speed > 0) title += " - " + std::to_string(speed) + (speed == 1 ? " step/s" : " steps/s");
+    else title += " - unlimited speed";
     if (RunPaused()) title += " - paused";
   }
   return title;

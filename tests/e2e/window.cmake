@@ -22,3 +22,15 @@ foreach(scenario walk mouse sigterm)
   set_tests_properties(window.${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
     ENVIRONMENT "${window_e2e_environment}")
 endforeach()
+
+# SDL's wake-up message that reaches the X server after its window is gone:
+# its error must not end the program (other X errors still do).
+find_package(X11)
+if(X11_FOUND)
+  add_executable(window_late_wakeup_check ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window/late_wakeup_check.cpp)
+  target_link_libraries(window_late_wakeup_check PRIVATE platform_window X11::X11)
+  add_test(NAME window.late_wakeup
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window/run_with_xvfb.sh
+      ${CMAKE_CURRENT_BINARY_DIR}/e2e-window-late-wakeup $<TARGET_FILE:window_late_wakeup_check>)
+  set_tests_properties(window.late_wakeup PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+endif()

@@ -25,7 +25,8 @@ TEST(TitleText, NamesTheProgramAndInGraphicsModeTheSpeedAndAPause) {
   const Row rows[] = {
       {false, 0, false, "", "Corvalen"},
       {true, 0, false, "", "Corvalen - 60 steps/s"},
-      {true, 6, false, "", "Corvalen - 1 steps/s"},
+      {true, 6, false, "", "Corvalen - 1 step/s"},
+      {true, 5, false, "", "Corvalen - 2 steps/s"},
       {true, -20, false, "", "Corvalen - unlimited speed"},
       {true, 0, true, "", "Corvalen - 60 steps/s - paused"},
       {true, -20, true, "", "Corvalen - unlimited speed - paused"},

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -20,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/palette.h"
+#include "platform/window/window_layout.h"
 
 namespace {
 
@@ -224,6 +226,84 @@ TEST_F(WindowBackendTest, WideWindowLetterboxesThePicture) {
   EXPECT_EQ(PixelAt(picture, 161, 10), Packed(PcPalette[LightRed]));
 }
 
+// The first window pixel, along one axis of a picture of `target` pixels, that
+// shows source pixel `at` of `source`: one source pixel a window pixel when
+// enlarging, the span it covers averaged when shrinking.
+int ShowingPixel(int at, int source, int target) {
+  for (int i = 0; i < target; ++i) {
+    const int from = int(int64_t(i) * source / target);
+    const int to = std::max(from + 1, int(int64_t(i + 1) * source / target));
+    if (from <= at && at < to) return i;
+  }
+  return -1;
+}
+
+// Every dot of the source picture that differs from `background` is shown in
+// the window's picture by a pixel that differs from it too: no stroke of a
+// glyph has vanished in the scaling. Fails with the first source dot lost.
+void ExpectEveryDotShown(const RgbImage& source, const RgbImage& window, const PictureRect& fit, const Rgb& background,
+                         const std::string& label) {
+  const uint32_t blank = Packed(background);
+  for (int y = 0; y < source.height; ++y)
+    for (int x = 0; x < source.width; ++x) {
+      if (PixelAt(source, x, y) == blank) continue;
+      const int wx = fit.x + ShowingPixel(x, source.width, fit.width);
+      const int wy = fit.y + ShowingPixel(y, source.height, fit.height);
+      ASSERT_NE(PixelAt(window, wx, wy), blank) << label << ": source dot " << x << "," << y << " lost";
+    }
+}
+
+// The text the title screen shows, with the letters whose one-dot strokes
+// vanished first when the page was shrunk a column in nine.
+constexpr const char* TitleTexts[] = {"Corvalen developers", "8.64000000000000E+0004", "Simulate  Quit",
+                                      "il|!1.,;:'"};
+
+TEST_F(WindowBackendTest, EveryGlyphStrokeShowsAtEveryWindowSize) {
+  struct Size {
+    int width, height;
+    int cellWidth;  // the page's cell width in such a window
+  } sizes[] = {{640, 480, 8}, {800, 600, 8}, {1000, 700, 8}, {1279, 959, 8}, {1280, 960, 9}, {1920, 1080, 9},
+               {480, 360, 8}};
+  for (const Size& size : sizes) {
+    const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
+    Open({}, size.width, size.height);
+    SetCursorShape(0x20, 0);
+    int row = 3;
+    for (const char* text : TitleTexts) {
+      for (int i = 0; text[i]; ++i) PutCell(10 + i, row, uint8_t(text[i]), 0x0F);
+      row += 2;
+    }
+    window->Present();
+    const RgbImage picture = ReadWindowPicture();
+    ASSERT_EQ(picture.width, size.width) << label;
+    ExpectEveryDotShown(RenderTextPage(size.cellWidth, false, true), picture, FitPicture(size.width, size.height),
+                        PcPalette[Black], label + " text");
+  }
+}
+
+// The simulation's panel text and the Name mode's letters are drawn into the
+// framebuffer; shrunk into a small window, they are filtered, not thinned.
+TEST_F(WindowBackendTest, FramebufferTextShowsWholeInWindowsOfEverySize) {
+  const int sizes[][2] = {{640, 480}, {1000, 700}, {1280, 960}, {480, 360}, {320, 240}};
+  for (const auto& size : sizes) {
+    const std::string label = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    Open({}, size[0], size[1]);
+    int16_t driver = DetectDriver, mode = 0;
+    InitGraph(driver, mode, "");
+    SetGraphMode(VgaHiMode);
+    SetColor(White);
+    int y = 10;
+    for (const char* text : TitleTexts) {
+      OutTextXY(500, y, text);
+      y += 12;
+    }
+    window->Present();
+    ExpectEveryDotShown(RenderFrameBuffer(), ReadWindowPicture(), FitPicture(size[0], size[1]), PcPalette[Black],
+                        label + " graphics");
+    CloseGraph();
+  }
+}
+
 TEST_F(WindowBackendTest, TitleNamesTheProgramTheSpeedAPauseAndALongLoad) {
   EXPECT_EQ(WindowTitle(), "Corvalen");
   int16_t driver = DetectDriver, mode = 0;
@@ -259,6 +339,37 @@ TEST_F(WindowBackendTest, KeyAndTextEventsFillTheKeyboardBuffer) {
     EXPECT_EQ(ReadKey(), code);
   }
   EXPECT_FALSE(KeyBuffered());
+}
+
+// The keypad's decimal key with Num Lock on types '.', also where the layout
+// makes ',' of it; a ',' typed elsewhere stays a ','. Without Num Lock the
+// key is Del.
+TEST_F(WindowBackendTest, KeypadDecimalKeyTypesAPointWhateverTheLayout) {
+  struct Row {
+    uint16_t modifiers;
+    const char* layoutText;  // what the layout types for the key, if anything
+    std::vector<uint8_t> expected;
+  } rows[] = {
+      {KMOD_NUM, ",", {'.'}},
+      {KMOD_NUM, ".", {'.'}},
+      {KMOD_NONE, nullptr, {0, ScanDel}},
+  };
+  for (const Row& row : rows) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_KP_PERIOD;
+    event.key.keysym.sym = SDLK_KP_PERIOD;
+    event.key.keysym.mod = row.modifiers;
+    SDL_PushEvent(&event);
+    if (row.layoutText) PushText(row.layoutText);
+    PushText(",");  // the comma key, typed next
+    window->WaitForInput(0);
+    std::vector<uint8_t> typed;
+    while (KeyBuffered()) typed.push_back(ReadKey());
+    std::vector<uint8_t> expected = row.expected;
+    expected.push_back(',');
+    EXPECT_EQ(typed, expected) << row.modifiers;
+  }
 }
 
 TEST_F(WindowBackendTest, SpeedKeysChangeTheBudgetAndNeverReachTheProgram) {

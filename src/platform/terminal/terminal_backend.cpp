@@ -35,6 +35,10 @@ using Clock = std::chrono::steady_clock;
 // milliseconds; a lone ESC after this long was the Esc key. The margin is for
 // a loaded machine or a slow link, still well below what a person notices.
 constexpr auto EscapeWait = std::chrono::milliseconds(40);
+// A flat-out simulation asks for input on every iteration, far more often than
+// anyone types; the terminal is read at most this often then, since a poll of
+// it costs more than an iteration.
+constexpr auto FlatOutLookInterval = std::chrono::milliseconds(1);
 // The bell rings at most a few times a second, however often the program beeps.
 constexpr auto BellInterval = std::chrono::milliseconds(250);
 constexpr int TextPresentsPerSecond = 60, GraphicsPresentsPerSecond = 30;
@@ -78,6 +82,8 @@ class TerminalBackend final : public Backend {
   int cursorShown = -1;  // -1: not known
   std::string pending;   // the beginning of a key whose other bytes are on their way
   Clock::time_point pendingSince;
+  // Until when a wait of no time skips the terminal: the last such look found nothing.
+  Clock::time_point quietUntil;
   bool inputGone = false;
   Clock::time_point lastBell;
 };
@@ -261,7 +267,16 @@ bool TerminalBackend::ReadInput() {
 
 void TerminalBackend::WaitForInput(int timeoutMs) {
   if (!open) return;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  const Clock::time_point start = Clock::now();
+  if (timeoutMs <= 0) {
+    // The signals are flags and cost nothing to look at; they are never held back.
+    if (start < quietUntil) {
+      HandleSignals();
+      return;
+    }
+    quietUntil = start + FlatOutLookInterval;
+  }
+  const Clock::time_point deadline = start + std::chrono::milliseconds(std::max(timeoutMs, 0));
   for (;;) {
     if (HandleSignals()) return;
     Clock::time_point now = Clock::now();
@@ -272,7 +287,11 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
     int ready = poll(fds, 2, int(waitMs.count()));
     bool signalled = ready > 0 && fds[1].revents;
     if (signalled) DrainSignalWakeups();
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && ReadInput()) return;
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && ReadInput()) {
+      // Keys come in bursts (a paste, a held key): the next look follows at once.
+      quietUntil = Clock::time_point();
+      return;
+    }
     if (inputGone) return;
     now = Clock::now();
     if (!pending.empty() && now >= pendingSince + EscapeWait && Decode(true)) return;

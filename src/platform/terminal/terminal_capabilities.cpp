@@ -27,6 +27,10 @@ TerminalCapabilities QueryTerminalCapabilities(int fd) {
     else if (colours < 8) caps.colourMode = ColourMode::Monochrome;
     del_curterm(set_curterm(nullptr));
   }
+  // NO_COLOR, set and not empty, asks every program for no colour at all: the
+  // monochrome look, whose highlights are reverse video.
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour && *noColour) caps.colourMode = ColourMode::Monochrome;
   const char* colourTerm = std::getenv("COLORTERM");
   if (caps.colourMode != ColourMode::Monochrome && colourTerm &&
       (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0)) {

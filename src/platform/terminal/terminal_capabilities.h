@@ -1,5 +1,5 @@
 // What the terminal in use can show, from its terminfo entry and the
-// environment that describes it (TERM, COLORTERM).
+// environment that describes it (TERM, COLORTERM) or the user's wish (NO_COLOR).
 #pragma once
 #include "platform/terminal/terminal_cells.h"
 

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen_render.h"
+#include "platform/title.h"
 #include "platform/web/web_keys.h"
 
 // clang-format off
@@ -37,8 +38,8 @@ EM_ASYNC_JS(void, WebYield, (), { await Module.corvalenPage.yieldToBrowser(); })
 EM_ASYNC_JS(void, WebSleep, (double ms), { await new Promise(resolve => setTimeout(resolve, ms)); });
 EM_JS(void, WebStartTone, (unsigned frequencyHz), { Module.corvalenPage.startTone(frequencyHz); });
 EM_JS(void, WebStopTone, (), { Module.corvalenPage.stopTone(); });
-EM_JS(void, WebSpeed, (int iterationsPerSecond, int graphics, double polls), {
-  Module.corvalenPage.speed(iterationsPerSecond, graphics !== 0, polls);
+EM_JS(void, WebSpeed, (int iterationsPerSecond, double polls, const char* title), {
+  Module.corvalenPage.speed(iterationsPerSecond, polls, UTF8ToString(title));
 });
 EM_ASYNC_JS(void, WebFetchFile, (const char* name), { await Module.corvalenPage.fetchFile(UTF8ToString(name)); });
 EM_JS(void, WebFileWritten, (const char* name), { Module.corvalenPage.fileWritten(UTF8ToString(name)); });
@@ -88,6 +89,7 @@ class WebBackend final : public Backend {
   }
   void ModeChanged() override { ReportSpeed(); }
   void SpeedChanged(int) override { ReportSpeed(); }
+  void PauseChanged() override { ReportSpeed(); }
   void FetchFile(const std::string& fileName) override {
     ShowIfPresented();
     WebFetchFile(fileName.c_str());
@@ -104,7 +106,7 @@ class WebBackend final : public Backend {
   bool DeliverPointer(int kind, int domButton, const int32_t* where);
   bool BlinkShows() const;
   void RefreshBlink(double nowMs);
-  void ReportSpeed() { WebSpeed(IterationsPerSecond(), InGraphicsMode(), graphicsPolls); }
+  void ReportSpeed() { WebSpeed(IterationsPerSecond(), graphicsPolls, TitleText().c_str()); }
 
   bool shownCursorPhase = true, shownTextBlinkPhase = true;
   bool shownInGraphics = false;

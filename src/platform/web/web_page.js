@@ -361,9 +361,10 @@
       gain = null;
     },
 
-    speed(iterationsPerSecond, graphics, polls) {
+    speed(iterationsPerSecond, polls, title) {
       state.speed = iterationsPerSecond;
       state.polls = polls;
+      if (document.title !== title) document.title = title;
       if (speedLabel) speedLabel.textContent = iterationsPerSecond > 0 ? iterationsPerSecond + ' steps/s' : 'unlimited';
     },
 
@@ -433,6 +434,9 @@
 
     shutdown(text) {
       state.ended = true;
+      // The speed has nothing left to change.
+      const bar = document.getElementById('bar');
+      if (bar) bar.hidden = true;
       if (closing) {
         closing.textContent = text;
         closing.hidden = false;

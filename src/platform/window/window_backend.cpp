@@ -1,6 +1,12 @@
-// The window: one SDL window, renderer and streaming texture that show the
-// console's text page or framebuffer on a 4:3 picture, and the keyboard and
-// window events that feed the keyboard buffer.
+// The window: one SDL window whose pixels show the console's text page or
+// framebuffer on a 4:3 picture, and the keyboard and window events that feed
+// the keyboard buffer.
+//
+// The picture is scaled on the CPU straight into the window's own surface, and
+// only the rows that changed since the last present are scaled and sent to the
+// display. A simulation step moves a few dots and a panel number; a GPU path
+// would copy and scale the whole window every frame, which under a software
+// OpenGL (virtual machines, remote desktops, Xvfb) costs a core.
 #include "platform/window/window_backend.h"
 
 #include <SDL.h>
@@ -10,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -21,6 +28,7 @@
 #include "platform/window/window_layout.h"
 #include "platform/window/window_screenshot.h"
 #include "platform/window/window_tone.h"
+#include "platform/window/window_x11_errors.h"
 
 namespace {
 
@@ -30,6 +38,10 @@ constexpr uint64_t CursorBlinkMs = 250;
 constexpr uint64_t TextBlinkMs = 500;
 constexpr uint64_t NoticeMs = 3000;
 constexpr int TextCellWidth = 9;
+// A flat-out simulation asks for input on every iteration; the window's events
+// are read at most once a millisecond then, since reading them costs several
+// iterations.
+constexpr uint64_t FlatOutLookIntervalNs = 1'000'000;
 
 bool CursorPhase(uint64_t nowMs) { return (nowMs / CursorBlinkMs) % 2 == 0; }
 bool TextBlinkPhase(uint64_t nowMs) { return (nowMs / TextBlinkMs) % 2 == 0; }
@@ -40,6 +52,22 @@ bool PageHasBlinkingCells() {
     for (int column = 0; column < ScreenColumns; ++column)
       if (page[CellOffset(column, row) + 1] & BlinkBit) return true;
   return false;
+}
+
+// Which source pixels one window pixel of a scaled row or column shows: one
+// when the picture is enlarged (nearest pixel), the whole span it covers when
+// it is shrunk, so that a one-dot stroke is averaged in rather than skipped.
+struct Span {
+  int from = 0, to = 0;
+};
+
+std::vector<Span> ScaleSpans(int source, int target) {
+  std::vector<Span> spans(size_t(std::max(target, 0)));
+  for (int i = 0; i < target; ++i) {
+    const int from = int(int64_t(i) * source / target);
+    spans[size_t(i)] = {from, std::max(from + 1, int(int64_t(i + 1) * source / target))};
+  }
+  return spans;
 }
 
 class WindowBackend final : public Backend {
@@ -56,7 +84,7 @@ class WindowBackend final : public Backend {
   int MaxPresentsPerSecond() const override { return refreshRate; }
   void Shutdown() override;
 
-  bool IsOpen() const { return renderer != nullptr; }
+  bool IsOpen() const { return window != nullptr; }
   RgbImage ReadPicture();
   std::string Title() const { return window ? SDL_GetWindowTitle(window) : ""; }
 
@@ -64,8 +92,8 @@ class WindowBackend final : public Backend {
   bool HandleEvent(const SDL_Event& event);
   bool HandleKey(const SDL_KeyboardEvent& event);
   bool HandleMouse(MouseAction action, MouseButton button, int pointX, int pointY);
-  void Upload(const RgbImage& image);
-  void DrawPicture();
+  void Show(RgbImage image);
+  void ScaleRows(SDL_Surface* surface, const RgbImage& image, int firstY, int endY, int firstX, int endX);
   void Redraw();
   bool BlinkShows() const;
   void RefreshBlink(uint64_t nowMs);
@@ -75,9 +103,6 @@ class WindowBackend final : public Backend {
   void UpdateTitle();
 
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int textureWidth = 0, textureHeight = 0;
   int refreshRate = 60;
   // Where the last move delivered pointed, so that a move within one cell or
   // pixel is not delivered again.
@@ -87,11 +112,23 @@ class WindowBackend final : public Backend {
   // a pointer at rest; that is no move of the user's and must not take the
   // menu's highlight away from where the keys left it.
   bool pointerSeen = false;
+  // The picture on show, where it sits in the window and how its pixels map
+  // to the window's, so that a present scales and sends only what changed.
+  RgbImage shown;
+  PictureRect shownFit;
+  std::vector<Span> columnSpans, rowSpans;
+  bool redrawWhole = true;
   // The blink phases of the picture on show, so a blink redraws only on a change.
   bool shownCursorPhase = true, shownTextBlinkPhase = true;
   bool shownInGraphics = false;
   std::string notice;
   uint64_t noticeUntilMs = 0;
+  // Until when (in performance-counter ticks) a wait of no time skips the
+  // events: the last such look found nothing.
+  uint64_t quietUntil = 0;
+  // The keypad's decimal key was just typed as '.': the text the keyboard
+  // layout makes of it (',' in many) is not typed again.
+  bool keypadDecimalTyped = false;
 };
 
 WindowBackend theWindow;
@@ -117,14 +154,18 @@ bool WindowBackend::Open(bool realDisplayOnly, int width, int height) {
   // Presenting is paced by the core's clock, not by waiting for vertical sync
   // (which Xvfb and the offscreen drivers do not keep); the picture is scaled
   // with whole pixels, like a monitor showing the adapter's dots.
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  GuardAgainstLateWakeUpErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (realDisplayOnly && !RealVideoDriver()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  // On X the window's surface is shared memory that the server shows from the
+  // changed rectangles alone; SDL would otherwise put an OpenGL texture behind
+  // it and send the whole window every time. Other drivers keep SDL's choice.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (width <= 0 || height <= 0) {
     SDL_Rect usable{0, 0, 2 * PictureWidth, 2 * PictureHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -133,12 +174,12 @@ bool WindowBackend::Open(bool realDisplayOnly, int width, int height) {
     height = PictureHeight * scale;
   }
   window = SDL_CreateWindow("Corvalen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    if (window) SDL_DestroyWindow(window);
+                            SDL_WINDOW_RESIZABLE);
+  if (window && !SDL_GetWindowSurface(window)) {
+    SDL_DestroyWindow(window);
     window = nullptr;
+  }
+  if (!window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -159,56 +200,121 @@ void WindowBackend::Shutdown() {
   if (!InGraphicsMode()) std::fputs(ShownPageText("\n").c_str(), stdout);
   CloseToneDevice();
   SDL_StopTextInput();
-  if (texture) SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
   window = nullptr;
-  textureWidth = textureHeight = 0;
+  shown = RgbImage{};
+  redrawWhole = true;
   notice.clear();
   SDL_Quit();
 }
 
-// The picture goes through one streaming texture of the mode's own size, in
-// the renderer's native 32-bit format so that no conversion follows the upload.
-void WindowBackend::Upload(const RgbImage& image) {
-  if (image.width <= 0 || image.height <= 0) return;
-  if (!texture || textureWidth != image.width || textureHeight != image.height) {
-    if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image.width,
-                                image.height);
-    textureWidth = texture ? image.width : 0;
-    textureHeight = texture ? image.height : 0;
-    if (!texture) return;
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+// Writes window rows firstY..endY-1, columns firstX..endX-1 (of the picture's
+// rectangle) from the picture, in the surface's pixel format.
+void WindowBackend::ScaleRows(SDL_Surface* surface, const RgbImage& image, int firstY, int endY, int firstX,
+                              int endX) {
+  const SDL_PixelFormat* format = surface->format;
+  const int bytes = format->BytesPerPixel;
+  const size_t sourcePitch = size_t(image.width) * 3;
+  const size_t rowBytes = size_t(endX - firstX) * size_t(bytes);
+  // The picture has a handful of colours, in long runs: the last one's pixel
+  // value is kept rather than mapped again.
+  uint32_t lastColour = UINT32_MAX;
+  Uint32 lastPixel = 0;
+  for (int y = firstY; y < endY; ++y) {
+    const Span rows = rowSpans[size_t(y)];
+    uint8_t* out = static_cast<uint8_t*>(surface->pixels) + size_t(shownFit.y + y) * size_t(surface->pitch) +
+                   size_t(shownFit.x + firstX) * size_t(bytes);
+    // An enlarged row repeats the one above when both show the same source row.
+    if (y > firstY && rows.from == rowSpans[size_t(y - 1)].from && rows.to == rowSpans[size_t(y - 1)].to) {
+      std::memcpy(out, out - surface->pitch, rowBytes);
+      continue;
+    }
+    for (int x = firstX; x < endX; ++x, out += bytes) {
+      const Span columns = columnSpans[size_t(x)];
+      unsigned r = 0, g = 0, b = 0, count = 0;
+      for (int sy = rows.from; sy < rows.to; ++sy) {
+        const uint8_t* in = image.rgb.data() + size_t(sy) * sourcePitch + size_t(columns.from) * 3;
+        for (int sx = columns.from; sx < columns.to; ++sx, in += 3, ++count) {
+          r += in[0];
+          g += in[1];
+          b += in[2];
+        }
+      }
+      const uint32_t colour = ((r / count) << 16) | ((g / count) << 8) | (b / count);
+      if (colour != lastColour) {
+        lastColour = colour;
+        lastPixel = SDL_MapRGB(format, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
+      }
+      std::memcpy(out, &lastPixel, size_t(bytes));
+    }
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-  const uint8_t* from = image.rgb.data();
-  for (int y = 0; y < image.height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
-    for (int x = 0; x < image.width; ++x, from += 3) row[x] = (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
-  }
-  SDL_UnlockTexture(texture);
 }
 
-void WindowBackend::DrawPicture() {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  const PictureRect fit = FitPicture(width, height);
-  if (texture && fit.width > 0) {
-    const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-    SDL_RenderCopy(renderer, texture, nullptr, &target);
+// Shows a new picture: the whole of it after a change of size or mode or an
+// expose, else the rows that differ from the picture on show, each run of them
+// as narrow as its changes.
+void WindowBackend::Show(RgbImage image) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || image.width <= 0 || image.height <= 0) return;
+  const PictureRect fit = FitPicture(surface->w, surface->h);
+  if (fit.width <= 0 || fit.height <= 0) return;
+  const bool whole = redrawWhole || fit.x != shownFit.x || fit.y != shownFit.y || fit.width != shownFit.width ||
+                     fit.height != shownFit.height || image.width != shown.width || image.height != shown.height;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  std::vector<SDL_Rect> changed;
+  if (whole) {
+    shownFit = fit;
+    columnSpans = ScaleSpans(image.width, fit.width);
+    rowSpans = ScaleSpans(image.height, fit.height);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    ScaleRows(surface, image, 0, fit.height, 0, fit.width);
+  } else {
+    // Runs of changed source rows, with the columns their changes span.
+    const size_t pitch = size_t(image.width) * 3;
+    int runFrom = -1, runColumnFrom = image.width, runColumnTo = 0;
+    auto endRun = [&](int runTo) {
+      // The window rows and columns whose spans reach into the run.
+      int firstY = fit.height, endY = 0, firstX = fit.width, endX = 0;
+      for (int y = 0; y < fit.height; ++y)
+        if (rowSpans[size_t(y)].from < runTo && rowSpans[size_t(y)].to > runFrom) firstY = std::min(firstY, y), endY = y + 1;
+      for (int x = 0; x < fit.width; ++x)
+        if (columnSpans[size_t(x)].from < runColumnTo && columnSpans[size_t(x)].to > runColumnFrom)
+          firstX = std::min(firstX, x), endX = x + 1;
+      if (firstY < endY && firstX < endX) {
+        ScaleRows(surface, image, firstY, endY, firstX, endX);
+        changed.push_back({fit.x + firstX, fit.y + firstY, endX - firstX, endY - firstY});
+      }
+      runFrom = -1, runColumnFrom = image.width, runColumnTo = 0;
+    };
+    for (int y = 0; y < image.height; ++y) {
+      const uint8_t* now = image.rgb.data() + size_t(y) * pitch;
+      const uint8_t* before = shown.rgb.data() + size_t(y) * pitch;
+      if (std::memcmp(now, before, pitch) == 0) {
+        if (runFrom >= 0) endRun(y);
+        continue;
+      }
+      int first = 0, last = image.width - 1;
+      while (std::memcmp(now + size_t(first) * 3, before + size_t(first) * 3, 3) == 0) ++first;
+      while (std::memcmp(now + size_t(last) * 3, before + size_t(last) * 3, 3) == 0) --last;
+      if (runFrom < 0) runFrom = y;
+      runColumnFrom = std::min(runColumnFrom, first);
+      runColumnTo = std::max(runColumnTo, last + 1);
+    }
+    if (runFrom >= 0) endRun(image.height);
   }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  shown = std::move(image);
+  if (whole)
+    SDL_UpdateWindowSurface(window);
+  else if (!changed.empty())
+    SDL_UpdateWindowSurfaceRects(window, changed.data(), int(changed.size()));
+  redrawWhole = false;
 }
 
+// The picture again, whole: the window was resized, exposed or restored.
 void WindowBackend::Redraw() {
-  DrawPicture();
-  SDL_RenderPresent(renderer);
+  redrawWhole = true;
+  Present();
 }
 
 void WindowBackend::Present() {
@@ -219,25 +325,40 @@ void WindowBackend::Present() {
     UpdateTitle();
   }
   if (graphics) {
-    Upload(RenderFrameBuffer());
-  } else {
-    const uint64_t now = SDL_GetTicks64();
-    shownCursorPhase = CursorPhase(now);
-    shownTextBlinkPhase = TextBlinkPhase(now);
-    Upload(RenderTextPage(TextCellWidth, shownCursorPhase, shownTextBlinkPhase));
+    Show(RenderFrameBuffer());
+    return;
   }
-  Redraw();
+  // Nine-dot cells need 720 window pixels across; in less, one column in nine
+  // would vanish, so the page is drawn in eight-dot cells, which lose none.
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  const PictureRect fit = surface ? FitPicture(surface->w, surface->h) : PictureRect{};
+  const int cellWidth = fit.width >= ScreenColumns * 9 ? 9 : 8;
+  const uint64_t now = SDL_GetTicks64();
+  shownCursorPhase = CursorPhase(now);
+  shownTextBlinkPhase = TextBlinkPhase(now);
+  Show(RenderTextPage(cellWidth, shownCursorPhase, shownTextBlinkPhase));
 }
 
 RgbImage WindowBackend::ReadPicture() {
   RgbImage image;
   if (!IsOpen()) return image;
-  DrawPicture();
-  SDL_GetRendererOutputSize(renderer, &image.width, &image.height);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return image;
+  image.width = surface->w;
+  image.height = surface->h;
   image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3) != 0)
-    image = RgbImage{};
-  SDL_RenderPresent(renderer);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return RgbImage{};
+  const int bytes = surface->format->BytesPerPixel;
+  uint8_t* to = image.rgb.data();
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* from = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+    for (int x = 0; x < image.width; ++x, from += bytes, to += 3) {
+      Uint32 pixel = 0;
+      std::memcpy(&pixel, from, size_t(bytes));
+      SDL_GetRGB(pixel, surface->format, &to[0], &to[1], &to[2]);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return image;
 }
 
@@ -256,10 +377,17 @@ void WindowBackend::RefreshBlink(uint64_t nowMs) {
 
 void WindowBackend::WaitForInput(int timeoutMs) {
   if (!IsOpen()) return;
+  if (timeoutMs <= 0) {
+    const uint64_t counter = SDL_GetPerformanceCounter();
+    if (counter < quietUntil) return;
+    quietUntil = counter + SDL_GetPerformanceFrequency() * FlatOutLookIntervalNs / 1'000'000'000;
+  }
   const uint64_t startMs = SDL_GetTicks64();
   SDL_Event event;
   bool answered = false;
   while (SDL_PollEvent(&event)) answered |= HandleEvent(event);
+  // Keys come in bursts (a paste, a held key): the next look follows at once.
+  if (answered) quietUntil = 0;
   for (;;) {
     const uint64_t now = SDL_GetTicks64();
     RefreshBlink(now);
@@ -310,6 +438,10 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
       return HandleMouse(y > 0 ? MouseAction::WheelUp : MouseAction::WheelDown, MouseButton::None, pointX, pointY);
     }
     case SDL_TEXTINPUT: {
+      if (keypadDecimalTyped) {
+        keypadDecimalTyped = false;
+        if (std::strlen(event.text.text) == 1) return false;
+      }
       const std::vector<uint8_t> codes = MapTextInput(event.text.text);
       for (uint8_t code : codes) DeliverKey(code);
       return !codes.empty();
@@ -325,7 +457,7 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
           return false;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           refreshRate = DisplayRefreshRate(window);
-          Redraw();
+          return false;
           return false;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -335,16 +467,6 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
         default:
           return false;
       }
-    case SDL_RENDER_DEVICE_RESET:
-      // The texture's contents went with the device: make it and the picture again.
-      if (texture) SDL_DestroyTexture(texture);
-      texture = nullptr;
-      textureWidth = textureHeight = 0;
-      Present();
-      return false;
-    case SDL_RENDER_TARGETS_RESET:
-      Redraw();
-      return false;
     default:
       return false;
   }
@@ -354,9 +476,13 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
 // or in graphics mode to a framebuffer pixel (and the cell over it). A point
 // on the bars around the picture is nowhere on the console.
 bool WindowBackend::HandleMouse(MouseAction action, MouseButton button, int pointX, int pointY) {
-  int pointWidth = 0, pointHeight = 0, outputWidth = 0, outputHeight = 0;
+  // The picture is placed in the window's surface, whose pixels may be more
+  // than the points the events count in.
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return false;
+  int pointWidth = 0, pointHeight = 0;
   SDL_GetWindowSize(window, &pointWidth, &pointHeight);
-  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  const int outputWidth = surface->w, outputHeight = surface->h;
   MouseEvent event;
   event.action = action;
   event.button = button;
@@ -388,6 +514,16 @@ bool WindowBackend::HandleMouse(MouseAction action, MouseButton button, int poin
 }
 
 bool WindowBackend::HandleKey(const SDL_KeyboardEvent& event) {
+  keypadDecimalTyped = false;
+  // The number fields take '.' alone as the decimal point: the keypad's
+  // decimal key types it with Num Lock on whatever the keyboard layout says.
+  const uint16_t modifiers = event.keysym.mod;
+  if (event.keysym.scancode == SDL_SCANCODE_KP_PERIOD && (modifiers & KMOD_NUM) &&
+      !(modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+    DeliverKey('.');
+    keypadDecimalTyped = true;
+    return true;
+  }
   const WindowKey key = MapKeyDown(event.keysym.sym, event.keysym.mod, event.repeat != 0);
   switch (key.kind) {
     case WindowKeyKind::Key:

@@ -1,0 +1,71 @@
+// What the terminal backend takes the terminal to be able to show, from TERM,
+// COLORTERM and NO_COLOR.
+#include "platform/terminal/terminal_capabilities.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Sets or unsets (nullptr) an environment variable for one scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name(name) {
+    if (const char* old = std::getenv(name)) saved = old, hadValue = true;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedVariable() {
+    if (hadValue) setenv(name, saved.c_str(), 1);
+    else unsetenv(name);
+  }
+
+ private:
+  const char* name;
+  std::string saved;
+  bool hadValue = false;
+};
+
+TEST(TerminalCapabilities, ColoursFollowTermColortermAndNoColor) {
+  struct Row {
+    const char* term;
+    const char* colourTerm;
+    const char* noColour;
+    bool usable;
+    ColourMode colourMode;
+  };
+  const Row rows[] = {
+      {"xterm", nullptr, nullptr, true, ColourMode::Ansi16},
+      {"xterm-256color", nullptr, nullptr, true, ColourMode::Palette256},
+      {"xterm-256color", "truecolor", nullptr, true, ColourMode::TrueColour},
+      {"xterm-256color", "24bit", nullptr, true, ColourMode::TrueColour},
+      {"xterm-mono", nullptr, nullptr, true, ColourMode::Monochrome},
+      {"xterm-mono", "truecolor", nullptr, true, ColourMode::Monochrome},
+      // NO_COLOR counts when set and not empty, over whatever the terminal can do.
+      {"xterm-256color", nullptr, "1", true, ColourMode::Monochrome},
+      {"xterm-256color", "truecolor", "yes", true, ColourMode::Monochrome},
+      {"xterm", nullptr, "", true, ColourMode::Ansi16},
+      // An unknown terminal is taken to be ANSI; a dumb one cannot be drawn on.
+      {"no-such-terminal-anywhere", nullptr, nullptr, true, ColourMode::Ansi16},
+      {"dumb", nullptr, nullptr, false, ColourMode::Ansi16},
+  };
+  const int fd = open("/dev/null", O_RDWR);
+  ASSERT_GE(fd, 0);
+  for (const Row& row : rows) {
+    const std::string label = std::string("TERM=") + row.term + " COLORTERM=" + (row.colourTerm ? row.colourTerm : "-") +
+                              " NO_COLOR=" + (row.noColour ? row.noColour : "-");
+    ScopedVariable term("TERM", row.term), colourTerm("COLORTERM", row.colourTerm), noColour("NO_COLOR", row.noColour);
+    const TerminalCapabilities caps = QueryTerminalCapabilities(fd);
+    EXPECT_EQ(caps.usable, row.usable) << label;
+    if (row.usable) {
+      EXPECT_EQ(caps.colourMode, row.colourMode) << label;
+    }
+  }
+  close(fd);
+}
+
+}  // namespace

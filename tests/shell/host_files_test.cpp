@@ -1,0 +1,133 @@
+// "Load Bodies" and "Save Bodies" tell the backend about the user's files: a
+// backend that keeps them elsewhere (the browser's) brings a file in before it
+// is read and hands on one that was written completely, and only then.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "shell/main_menu.h"
+#include "support/keys.h"
+#include "support/screen.h"
+#include "textui/text_windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool ScreenHas(const std::string& text) {
+  for (const std::string& row : HeadlessScreen())
+    if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The headless backend with a store of files of its own beside it.
+class StoringBackend : public Backend {
+ public:
+  explicit StoringBackend(Backend* headless) : headless_(headless) {}
+  void Present() override { headless_->Present(); }
+  void WaitForInput(int timeoutMs) override { headless_->WaitForInput(timeoutMs); }
+  void StartTone(unsigned frequencyHz) override { headless_->StartTone(frequencyHz); }
+  void StopTone() override { headless_->StopTone(); }
+  void HoldSound(unsigned ms) override { headless_->HoldSound(ms); }
+  void ModeChanged() override { headless_->ModeChanged(); }
+  void SpeedChanged(int iterationsPerSecond) override { headless_->SpeedChanged(iterationsPerSecond); }
+  void PauseChanged() override { headless_->PauseChanged(); }
+  bool RunsInRealTime() const override { return headless_->RunsInRealTime(); }
+  int MaxPresentsPerSecond() const override { return headless_->MaxPresentsPerSecond(); }
+  bool WantsDrawnTexts() const override { return headless_->WantsDrawnTexts(); }
+  void FetchFile(const std::string& fileName) override {
+    fetched.push_back(fileName);
+    if (auto kept = store.find(fileName); kept != store.end()) std::ofstream(fileName, std::ios::binary) << kept->second;
+  }
+  void FileWritten(const std::string& fileName) override { written.push_back({fileName, ReadAll(fileName)}); }
+
+  std::map<std::string, std::string> store;
+  std::vector<std::string> fetched;
+  std::vector<std::pair<std::string, std::string>> written;
+
+ private:
+  Backend* headless_;
+};
+
+class HostFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    folder_ = fs::temp_directory_path() / ("corvalen-host-files-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+    HeadlessStart();
+    backend_ = std::make_unique<StoringBackend>(CurrentBackend());
+    SetBackend(backend_.get());
+    InitTextWindows();
+  }
+  void TearDown() override {
+    SetBackend(nullptr);
+    fs::current_path(home_);
+    fs::remove_all(folder_);
+  }
+  // Runs the main menu until it waits for a key the script does not have.
+  void RunUntilIdle() { EXPECT_THROW(RunMainMenu(), NoKeyQueued); }
+
+  fs::path home_, folder_;
+  std::unique_ptr<StoringBackend> backend_;
+};
+
+const char OneBody[] =
+    "Vesta\r\n1 ; enabled\r\n14 ; color\r\n"
+    " 2.59000000000000E+0020 ; mass\r\n 2.62700000000000E+0005 ; radius\r\n"
+    " 1.00000000000000E+0011 ; x position\r\n 0.00000000000000E+0000 ; y position\r\n"
+    " 0.00000000000000E+0000 ; z position\r\n 0.00000000000000E+0000 ; x velocity\r\n"
+    " 1.90000000000000E+0004 ; y velocity\r\n 0.00000000000000E+0000 ; z velocity\r\n";
+
+TEST_F(HostFiles, ALoadAsksForTheFileFirstAndReadsWhatTheBackendBroughtIn) {
+  backend_->store["KEPT.CVN"] = OneBody;
+  // Loaded, then "Display Data": the catalogue holds the body from the store.
+  Keys("<Down><Down><Down><Down><Down><Enter>KEPT.CVN<Enter><Up><Enter>");
+  RunUntilIdle();
+  EXPECT_EQ(backend_->fetched, (std::vector<std::string>{"KEPT.CVN"}));
+  EXPECT_TRUE(ScreenHas("Body Name: Vesta"));
+}
+
+TEST_F(HostFiles, ANameTheBackendHasNotIsReportedAsMissing) {
+  Keys("<Down><Down><Down><Down><Down><Enter>NOWHERE.CVN<Enter>");
+  RunUntilIdle();
+  EXPECT_EQ(backend_->fetched, (std::vector<std::string>{"NOWHERE.CVN"}));
+  EXPECT_TRUE(ScreenHas("BODIES NOT LOADED"));
+}
+
+TEST_F(HostFiles, ASaveHandsOnTheWholeFileOnceWritten) {
+  std::ofstream("SOLAR.CVN", std::ios::binary) << OneBody;
+  Keys("<Down><Down><Down><Down><Down><Down><Enter>OUT.CVN<Enter>");
+  RunUntilIdle();
+  ASSERT_EQ(backend_->written.size(), 1u);
+  EXPECT_EQ(backend_->written[0].first, "OUT.CVN");
+  EXPECT_EQ(backend_->written[0].second, std::string(OneBody));
+  EXPECT_TRUE(backend_->fetched.empty()) << "a save fetches nothing";
+}
+
+TEST_F(HostFiles, AFailedSaveHandsOnNothing) {
+  fs::create_directory("TAKEN");  // a name that is a folder cannot be written
+  Keys("<Down><Down><Down><Down><Down><Down><Enter>TAKEN<Enter>");
+  RunUntilIdle();
+  EXPECT_TRUE(ScreenHas("BODIES NOT SAVED"));
+  EXPECT_TRUE(backend_->written.empty());
+}
+
+}  // namespace
