@@ -191,19 +191,29 @@ TEST_F(TerminalOnPty, TerminalIsGivenBackWithTheClosingLinesAndTheHeldErrors) {
   EXPECT_EQ(output.substr(0, left).find("a line held back"), std::string::npos);
 }
 
+// Below 80x24 a notice asks for a larger terminal; 80x24 itself, the usual
+// default of terminal emulators, shows the program again.
 TEST_F(TerminalOnPty, SmallTerminalShowsANoticeUntilItIsEnlarged) {
   ASSERT_TRUE(AwaitOutput("\x1b[?1049h"));
-  winsize small{};
-  small.ws_col = 40;
-  small.ws_row = 10;
-  ioctl(master, TIOCSWINSZ, &small);  // the kernel sends SIGWINCH to the program
-  EXPECT_TRUE(AwaitOutput("at least 80x25"));
-  output.clear();
-  winsize large{};
-  large.ws_col = 100;
-  large.ws_row = 30;
-  ioctl(master, TIOCSWINSZ, &large);
-  EXPECT_TRUE(AwaitOutput("\x1b[2J")) << "no redraw after enlarging";
+  const unsigned short smallSizes[][2] = {{40, 10}, {79, 24}, {80, 23}};
+  for (const auto& size : smallSizes) {
+    output.clear();
+    winsize small{};
+    small.ws_col = size[0];
+    small.ws_row = size[1];
+    ioctl(master, TIOCSWINSZ, &small);  // the kernel sends SIGWINCH to the program
+    const std::string shown = "This one is " + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    EXPECT_TRUE(AwaitOutput(shown)) << shown;
+    EXPECT_NE(output.find("at least 80x24"), std::string::npos) << shown;
+    output.clear();
+    winsize enough{};
+    enough.ws_col = 80;
+    enough.ws_row = 24;
+    ioctl(master, TIOCSWINSZ, &enough);
+    EXPECT_TRUE(AwaitOutput("\x1b[2J")) << "no redraw at 80x24 after " << shown;
+    // The notice would have come in the same write as the clearing.
+    EXPECT_EQ(output.find("at least"), std::string::npos) << "the notice stayed at 80x24 after " << shown;
+  }
   Type("q");
   EXPECT_EQ(NextKey().code, 'q');
   EXPECT_EQ(WaitForExit(), 0);

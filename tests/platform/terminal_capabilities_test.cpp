@@ -3,9 +3,11 @@
 #include "platform/terminal/terminal_capabilities.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -66,6 +68,23 @@ TEST(TerminalCapabilities, ColoursFollowTermColortermAndNoColor) {
     }
   }
   close(fd);
+}
+
+TEST(TerminalCapabilities, Utf8ForUtf8AndPlainLocalesAsciiForOtherCharacterSets) {
+  struct Row {
+    const char* codeset;
+    bool utf8;
+  } rows[] = {
+      {"UTF-8", true},          {"utf8", true},        {"ANSI_X3.4-1968", true},  // C and POSIX
+      {nullptr, true},          {"", true},            {"ISO-8859-1", false},
+      {"ISO-8859-15", false},   {"KOI8-R", false},     {"CP1252", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(CharacterSetTakesUtf8(row.codeset), row.utf8) << (row.codeset ? row.codeset : "null");
+  // What the C locale itself names.
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  EXPECT_TRUE(CharacterSetTakesUtf8(nl_langinfo(CODESET))) << nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 }  // namespace

@@ -213,6 +213,43 @@ TEST(TerminalCellWriter, CursorMovesOnlyWhenNeeded) {
   EXPECT_EQ(Escaped(out), "ESC[3;5H");
 }
 
+// In a locale whose character set is not UTF-8 every byte written is ASCII:
+// a framed window, the menu's symbols and the simulation's dots keep their
+// shapes as near as ASCII has them.
+TEST(TerminalCellWriter, NonUtf8LocaleGetsAsciiStandIns) {
+  struct Row {
+    std::string page;  // code page 437 bytes
+    std::string shown;
+  } rows[] = {
+      {"\xC9\xCD\xCD\xBB", "+--+"},          // double frame, top
+      {"\xBA  \xBA", "|  |"},                   // its sides
+      {"\xDA\xC4\xC2\xC4\xBF", "+-+-+"},      // single frame with a joint
+      {"\xB3\xC5\xB3", "|+|"},
+      {"\xDB\xB0\xB1\xB2\xDC", "#.:##"},      // blocks and shades
+      {"\x1A\x1B\x18\x19\x10\x11", "><^v><"},  // arrows and pointers
+      {"Mass 8.64", "Mass 8.64"},
+      {"\x82\x94", "??"},                       // letters ASCII lacks
+  };
+  for (const Row& row : rows) {
+    TerminalScreen back = Screen(int(row.page.size()), 1, row.page), front = Screen(int(row.page.size()), 1, "");
+    ForgetTerminalScreen(front);
+    TerminalLook look = Look(ColourMode::Ansi16);
+    look.utf8 = false;
+    TerminalWriter writer;
+    std::string out;
+    WriteScreenChanges(back, front, look, writer, out);
+    const std::string text = out.substr(out.rfind('m') + 1);
+    EXPECT_EQ(text, row.shown) << Escaped(row.page);
+    for (char c : out) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << Escaped(row.page);
+  }
+  // The framebuffer's dots: a lit braille cell is a mark, a full column of
+  // dots the panel's border line.
+  EXPECT_EQ(AsciiStandIn(U'\u2800'), ' ');
+  EXPECT_EQ(AsciiStandIn(U'\u2801'), '*');
+  EXPECT_EQ(AsciiStandIn(U'\u2847'), '|');
+  EXPECT_EQ(AsciiStandIn(U'\u2580'), '#');
+}
+
 TEST(TerminalCellWriter, Utf8Encoding) {
   std::string out;
   for (char32_t ch : {U'A', U'\u00e9', U'\u2500', U'\u28ff', U'\U0001F600'}) AppendUtf8(ch, out);

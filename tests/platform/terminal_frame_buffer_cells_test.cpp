@@ -103,6 +103,30 @@ TEST(TerminalFrameBufferCells, PictureKeepsItsProportions) {
   }
 }
 
+// The simulation's status panel is grey to the framebuffer's right edge; on a
+// terminal wider than the 4:3 picture its grey, blank lines included, goes on
+// to the terminal's edge, and the plot's black rows stay black.
+TEST(TerminalFrameBufferCells, PanelGreyReachesTheRightEdgeAtEverySize) {
+  const int sizes[][2] = {{80, 24}, {80, 25}, {100, 30}, {200, 50}};
+  for (const auto& size : sizes) {
+    Pixels pixels(640, 480, 0);
+    pixels.Fill(480, 0, 639, 479, 7);  // the panel
+    pixels.Fill(480, 0, 480, 479, 8);  // its border line
+    pixels.Text(490, 10, "Display", 8);
+    TerminalScreen screen = Render(pixels, size[0], size[1]);
+    ExtendPictureToTheRightEdge(screen);
+    const std::string label = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    for (int row = 0; row < screen.rows; ++row) {
+      const TerminalCell& last = screen.At(screen.columns - 1, row);
+      if (screen.At(0, row) == TerminalCell{}) {
+        EXPECT_EQ(last, TerminalCell{}) << label << " row " << row << ": below the picture";
+        continue;
+      }
+      EXPECT_EQ(last, (TerminalCell{U' ', 7, 7, false})) << label << " row " << row;
+    }
+  }
+}
+
 TEST(TerminalFrameBufferCells, SmallFrameBufferIsEnlargedWithoutGaps) {
   Pixels pixels(2, 2);
   pixels.Set(1, 0, 12);

@@ -170,13 +170,52 @@ void WriteCell(const TerminalCell& cell, int columns, const TerminalLook& look, 
   writer.style = style;
   writer.styleKnown = true;
   // Only printable characters ever reach the terminal.
-  AppendUtf8(cell.ch < 0x20 || (cell.ch >= 0x7f && cell.ch < 0xa0) ? U' ' : cell.ch, out);
+  const char32_t ch = cell.ch < 0x20 || (cell.ch >= 0x7f && cell.ch < 0xa0) ? U' ' : cell.ch;
+  if (look.utf8) AppendUtf8(ch, out);
+  else out += AsciiStandIn(ch);
   // Autowrap is off, but terminals differ on where the cursor stands after
   // the last column: take it as unknown.
   if (++writer.column >= columns) writer.column = -1;
 }
 
 }  // namespace
+
+char AsciiStandIn(char32_t ch) {
+  if (ch < 0x80) return char(ch);
+  if (ch >= 0x2500 && ch <= 0x257F) {
+    switch (ch) {
+      case U'\u2500': case U'\u2501': case U'\u2504': case U'\u2505': case U'\u2508': case U'\u2509':
+      case U'\u254C': case U'\u254D': case U'\u2550':
+        return '-';
+      case U'\u2502': case U'\u2503': case U'\u2506': case U'\u2507': case U'\u250A': case U'\u250B':
+      case U'\u254E': case U'\u254F': case U'\u2551':
+        return '|';
+      default:
+        return '+';  // corners, joints and crossings
+    }
+  }
+  if (ch == U'\u2591') return '.';
+  if (ch == U'\u2592') return ':';
+  if (ch >= 0x2580 && ch <= 0x259F) return '#';
+  if (ch >= 0x2800 && ch <= 0x28FF) {
+    // Braille dots: a full left or right column is a line (the panel's
+    // border), anything else lit a mark.
+    const unsigned dots = unsigned(ch - 0x2800);
+    if (dots == 0) return ' ';
+    if (dots == 0x47 || dots == 0xB8) return '|';
+    return '*';
+  }
+  switch (ch) {
+    case U'\u2190': case U'\u25C4': return '<';
+    case U'\u2192': case U'\u25BA': return '>';
+    case U'\u2191': case U'\u25B2': return '^';
+    case U'\u2193': case U'\u25BC': return 'v';
+    case U'\u2022': case U'\u25CB': case U'\u25D8': case U'\u25D9': return '*';
+    case U'\u00B7': case U'\u2219': return '.';
+    case U'\u00A0': return ' ';
+    default: return '?';
+  }
+}
 
 void WriteScreenChanges(const TerminalScreen& back, TerminalScreen& front, const TerminalLook& look,
                         TerminalWriter& writer, std::string& out) {

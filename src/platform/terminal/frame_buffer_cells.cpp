@@ -278,3 +278,14 @@ bool FrameBufferPixelOfCell(int frameWidth, int frameHeight, const FrameBufferLo
   spanY = int((int64_t(per.y) * frameHeight + 2 * int64_t(down.dots) - 1) / (2 * int64_t(down.dots)));
   return x < frameWidth && y < frameHeight;
 }
+
+void ExtendPictureToTheRightEdge(TerminalScreen& screen) {
+  for (int row = 0; row < screen.rows; ++row) {
+    int end = screen.columns;
+    while (end > 0 && screen.At(end - 1, row) == TerminalCell{}) --end;
+    if (end == 0 || end == screen.columns) continue;
+    TerminalCell edge;
+    edge.fg = edge.bg = screen.At(end - 1, row).bg;
+    for (int column = end; column < screen.columns; ++column) screen.At(column, row) = edge;
+  }
+}

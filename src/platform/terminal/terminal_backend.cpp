@@ -3,6 +3,7 @@
 // functions (terminal_cells.h, key_decoder.h); this file only does the I/O.
 #include "platform/terminal/terminal_backend.h"
 
+#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -79,6 +80,8 @@ class TerminalBackend final : public Backend {
   TerminalWriter writer;
   int columns = 0, rows = 0;
   bool noticeShown = false;
+  // The page row left out of a 24-row terminal as last drawn, or -1.
+  int omittedRow = -1;
   int cursorShown = -1;  // -1: not known
   std::string pending;   // the beginning of a key whose other bytes are on their way
   Clock::time_point pendingSince;
@@ -103,7 +106,7 @@ bool TerminalBackend::Open() {
   // Only the character type: the program's numbers are written with "." as
   // the decimal point whatever the user's locale.
   std::setlocale(LC_CTYPE, "");
-  look = {caps.colourMode, caps.blink, PcPalette};
+  look = {caps.colourMode, caps.blink, PcPalette, CharacterSetTakesUtf8(nl_langinfo(CODESET))};
   pictureLook.pixelCells = caps.linuxConsole ? PixelCells::HalfBlock : PixelCells::Braille;
   titles = !caps.linuxConsole;
   columns = rows = 0;
@@ -130,7 +133,7 @@ void TerminalBackend::ForgetScreen() {
 void TerminalBackend::DrawTooSmallNotice(std::string& out) {
   if (noticeShown) return;
   out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-  out += "Corvalen needs a terminal of at least 80x25.\r\n";
+  out += "Corvalen needs a terminal of at least 80x24.\r\n";
   out += "This one is " + std::to_string(columns) + "x" + std::to_string(rows) + ": please enlarge it.";
   noticeShown = true;
   ForgetTerminalScreen(front);
@@ -151,13 +154,18 @@ void TerminalBackend::Draw() {
     ForgetScreen();
     out += "\x1b[0m\x1b[2J";
   }
-  if (columns < ScreenColumns || rows < ScreenRows) {
+  // 80x24, the usual default of terminal emulators, is enough: a text page
+  // leaves one row out that shows nothing, and the picture scales.
+  if (columns < ScreenColumns || rows < ScreenRows - 1) {
     DrawTooSmallNotice(out);
     WriteToTerminal(out);
     return;
   }
   noticeShown = false;
   bool graphics = InGraphicsMode();
+  bool cursorWanted = !graphics && HardwareCursorShown();
+  const int cursorRow = std::clamp(CursorScreenRow(), 1, ScreenRows) - 1;
+  omittedRow = -1;
   if (graphics) {
     FrameBuffer frame = CurrentFrameBuffer();
     uint16_t xAspect = 1, yAspect = 1;
@@ -165,10 +173,10 @@ void TerminalBackend::Draw() {
     pictureLook.pixelAspect = xAspect > 0 && yAspect > 0 ? double(xAspect) / yAspect : 1.0;
     NearestPcColours(FrameBufferPalette(frame), frame.colours, PcPalette, pictureLook.colourMap);
     FrameBufferCells(frame, DrawnTexts(), pictureLook, back);
+    ExtendPictureToTheRightEdge(back);
   } else {
-    TextPageCells(ShownTextPage(), back);
+    omittedRow = TextPageCells(ShownTextPage(), back, cursorWanted ? cursorRow : -1);
   }
-  bool cursorWanted = !graphics && HardwareCursorShown();
   std::string changes;
   WriteScreenChanges(back, front, look, writer, changes);
   // The cursor is hidden while cells are written, so that it is not seen
@@ -180,7 +188,7 @@ void TerminalBackend::Draw() {
   out += changes;
   if (cursorWanted) {
     MoveTerminalCursor(std::clamp(CursorScreenColumn(), 1, ScreenColumns) - 1,
-                       std::clamp(CursorScreenRow(), 1, ScreenRows) - 1, writer, out);
+                       omittedRow >= 0 && cursorRow > omittedRow ? cursorRow - 1 : cursorRow, writer, out);
     if (cursorShown != 1) out += "\x1b[?25h";
     cursorShown = 1;
   } else if (cursorShown != 0) {
@@ -233,7 +241,7 @@ bool TerminalBackend::Decode(bool timedOut) {
 // beside the page or the picture, or one on the notice of a terminal too
 // small, is nowhere on the console.
 bool TerminalBackend::DeliverTerminalMouse(MouseEvent event) {
-  if (columns < ScreenColumns || rows < ScreenRows) return false;
+  if (columns < ScreenColumns || rows < ScreenRows - 1 || noticeShown) return false;
   if (InGraphicsMode()) {
     const FrameBuffer frame = CurrentFrameBuffer();
     int x = 0, y = 0, spanX = 0, spanY = 0;
@@ -244,8 +252,9 @@ bool TerminalBackend::DeliverTerminalMouse(MouseEvent event) {
     }
     event.spanX = spanX;
     event.spanY = spanY;
-  } else if (event.column > ScreenColumns || event.row > ScreenRows) {
-    return false;
+  } else {
+    event.row = PageRowOfTerminalRow(event.row - 1, omittedRow) + 1;
+    if (event.column > ScreenColumns || event.row > ScreenRows) return false;
   }
   return DeliverMouse(event);
 }

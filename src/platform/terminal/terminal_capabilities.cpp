@@ -5,7 +5,9 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <string>
 #include <cstring>
 
 TerminalCapabilities QueryTerminalCapabilities(int fd) {
@@ -37,4 +39,12 @@ TerminalCapabilities QueryTerminalCapabilities(int fd) {
     caps.colourMode = ColourMode::TrueColour;
   }
   return caps;
+}
+
+bool CharacterSetTakesUtf8(const char* codeset) {
+  if (!codeset || !*codeset) return true;
+  std::string name;
+  for (const char* c = codeset; *c; ++c)
+    if (*c != '-' && *c != '_') name += char(std::tolower(static_cast<unsigned char>(*c)));
+  return name == "utf8" || name == "ansix3.41968" || name == "ascii" || name == "usascii";
 }

@@ -11,3 +11,9 @@ struct TerminalCapabilities {
 };
 
 TerminalCapabilities QueryTerminalCapabilities(int fd);
+
+// Whether cells go to the terminal as UTF-8 in a locale of this character set
+// (nl_langinfo(CODESET)): yes for UTF-8 and for the C/POSIX locale (which
+// names no character set of its own, and terminals today are UTF-8); no for
+// the others (ISO-8859-1 and the like), which get ASCII stand-ins.
+bool CharacterSetTakesUtf8(const char* codeset);

@@ -22,7 +22,14 @@ struct TerminalLook {
   ColourMode colourMode = ColourMode::Ansi16;
   bool blink = true;              // the terminal has SGR 5
   const Rgb* palette = nullptr;   // the 16 PC colours; needed by every mode but Ansi16
+  // The locale's character set is UTF-8 (or C/POSIX, taken to be); else the
+  // cells are written with ASCII stand-ins for frames, blocks and symbols.
+  bool utf8 = true;
 };
+
+// The ASCII character that stands for a cell's character on a terminal whose
+// character set is not UTF-8: lines for frames, '#' for blocks, '*' for dots.
+char AsciiStandIn(char32_t ch);
 
 // A colour number that stands for the terminal's own default colour.
 constexpr uint8_t TerminalDefaultColour = 0xff;
@@ -50,8 +57,18 @@ void ResizeTerminalScreen(TerminalScreen& screen, int columns, int rows);
 void ForgetTerminalScreen(TerminalScreen& screen);
 
 // The 80x25 text page (character and attribute bytes) at the screen's top left;
-// the rest of a larger screen blank. Codes 0 and 255 show as blanks.
-void TextPageCells(const uint8_t* page, TerminalScreen& screen);
+// the rest of a larger screen blank. Codes 0 and 255 show as blanks. On a
+// screen of 24 rows one page row is left out (see OmittedPageRow), and its
+// index returned; -1 when none is. cursorRow: the cursor's 0-based page row,
+// kept on the screen, or -1.
+int TextPageCells(const uint8_t* page, TerminalScreen& screen, int cursorRow = -1);
+// The page row (0-based) a terminal row shows, given the row TextPageCells
+// left out (-1 for none): the rows below it show the page's next.
+int PageRowOfTerminalRow(int terminalRow, int omittedRow);
+// The page row a 24-row screen leaves out: the lowest row that shows nothing
+// (blanks on one background) other than the cursor's; on a page without one,
+// the last row, or the first when the cursor is on the last.
+int OmittedPageRow(const uint8_t* page, int cursorRow);
 TerminalCell TextCell(uint8_t ch, uint8_t attribute);
 
 // What the output stream has left the terminal in: where its cursor stands
@@ -106,3 +123,6 @@ void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& te
 // beside or below the picture.
 bool FrameBufferPixelOfCell(int frameWidth, int frameHeight, const FrameBufferLook& look, int columns, int rows,
                             int column, int row, int& x, int& y, int& spanX, int& spanY);
+// On a screen wider than the picture: each row's colour at the picture's right
+// edge (the status panel's grey) goes on, blank, to the screen's right edge.
+void ExtendPictureToTheRightEdge(TerminalScreen& screen);

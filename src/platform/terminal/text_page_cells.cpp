@@ -15,13 +15,46 @@ TerminalCell TextCell(uint8_t ch, uint8_t attribute) {
   return cell;
 }
 
-void TextPageCells(const uint8_t* page, TerminalScreen& screen) {
+namespace {
+
+// A row that shows nothing: blanks all over one background.
+bool BlankRow(const uint8_t* page, int row) {
+  const uint8_t background = page[CellOffset(0, row) + 1] & 0x70;
+  for (int column = 0; column < ScreenColumns; ++column) {
+    const uint8_t* cell = page + CellOffset(column, row);
+    if ((cell[0] != 0 && cell[0] != ' ' && cell[0] != 255) || (cell[1] & 0x70) != background) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int OmittedPageRow(const uint8_t* page, int cursorRow) {
+  // Every screen leaves rows blank (the page's last rows on most, a gap
+  // between a window and the text under it); the lowest of them goes.
+  for (int row = ScreenRows - 1; row >= 0; --row)
+    if (row != cursorRow && BlankRow(page, row)) return row;
+  // A page full to the last row: its top row goes when the cursor is at the
+  // bottom, as a PC console scrolls, else the bottom one.
+  return cursorRow == ScreenRows - 1 ? 0 : ScreenRows - 1;
+}
+
+int TextPageCells(const uint8_t* page, TerminalScreen& screen, int cursorRow) {
   std::fill(screen.cells.begin(), screen.cells.end(), TerminalCell{});
-  int rows = std::min(screen.rows, ScreenRows), columns = std::min(screen.columns, ScreenColumns);
-  for (int row = 0; row < rows; ++row) {
+  const int omitted = screen.rows == ScreenRows - 1 ? OmittedPageRow(page, cursorRow) : -1;
+  const int columns = std::min(screen.columns, ScreenColumns);
+  int shownRow = 0;
+  for (int row = 0; row < ScreenRows && shownRow < screen.rows; ++row) {
+    if (row == omitted) continue;
     for (int column = 0; column < columns; ++column) {
       const uint8_t* cell = page + CellOffset(column, row);
-      screen.At(column, row) = TextCell(cell[0], cell[1]);
+      screen.At(column, shownRow) = TextCell(cell[0], cell[1]);
     }
+    ++shownRow;
   }
+  return omitted;
+}
+
+int PageRowOfTerminalRow(int terminalRow, int omittedRow) {
+  return omittedRow >= 0 && terminalRow >= omittedRow ? terminalRow + 1 : terminalRow;
 }

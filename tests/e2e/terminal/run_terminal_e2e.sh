@@ -2,6 +2,8 @@
 # Drives the real program in a detached 80x25 tmux session, as a user would at
 # a terminal, and reads the screen back with capture-pane.
 #   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|mouse|suspend|sigterm|sighup|sigint|signal-NAME|file_size_limit
+# A scenario ending in -80x24 runs the same walk in an 80x24 session, the usual
+# default size of terminal emulators: every row it reads is still where it was.
 # menu:     the title screen's text, the highlight moving with Down and Up,
 #           down to "Quit", Enter: the closing lines stay on the terminal, the
 #           terminal's modes are as before and the exit status is 0.
@@ -29,6 +31,13 @@
 # (skipped) when tmux is not installed. Every path ends the tmux server.
 set -u
 corvalen=$1 work=$2 scenario=${3:-menu}
+rows=25
+case "$scenario" in
+  *-80x24)
+    rows=24
+    scenario=${scenario%-80x24}
+    ;;
+esac
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIP: tmux is not installed"
@@ -86,7 +95,7 @@ status=\$?
 echo "[exit \$status] [modes \$same]"
 exec sleep 120
 EOF
-tm new-session -d -x 80 -y 25 -s e2e "sh $work/session.sh" || fail "tmux did not start"
+tm new-session -d -x 80 -y "$rows" -s e2e "sh $work/session.sh" || fail "tmux did not start"
 
 screen() { tm capture-pane -p -t e2e; }
 row() { screen | sed -n "${1}p"; }
