@@ -1,5 +1,6 @@
 // Time to present one frame in the window: the picture made from the text page
-// or the framebuffer, uploaded through the streaming texture, scaled and shown.
+// or the framebuffer, compared with the one on show, and what changed scaled
+// into the window's surface and shown.
 // With DISPLAY set it uses the real display (run it under Xvfb or on a
 // desktop); without, SDL's dummy driver and software renderer.
 #include <SDL.h>

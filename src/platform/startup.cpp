@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -59,4 +61,16 @@ bool OpenPlatform() {
   if (!backend) return false;
   SetBackend(backend);
   return true;
+}
+
+std::string NoPlatformMessage() {
+  const char* term = std::getenv("TERM");
+  if (HasTerminal() && term && std::strcmp(term, "dumb") == 0)
+    return "needs a terminal or a graphical display, and this terminal is a dumb one (TERM=dumb) that cannot "
+           "place text: run corvalen in a terminal emulator, or set TERM to the terminal's type";
+  if (GraphicalDisplayNamed())
+    return "needs a terminal or a graphical display: the window did not open on the display and there is no "
+           "terminal; run corvalen from a terminal";
+  return "needs a terminal or a graphical display, and has neither: run corvalen from a terminal (over ssh, "
+         "with ssh -t) or on a desktop";
 }

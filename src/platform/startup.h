@@ -3,7 +3,13 @@
 // part of the platform that knows every real backend; ClosePlatform (backend.h)
 // gives whichever was picked back.
 #pragma once
+#include <string>
+
 #include "platform/backend.h"
 
-// False when neither could be had; the caller tells the user and ends.
+// False when neither could be had; the caller tells the user and ends, with
+// NoPlatformMessage.
 bool OpenPlatform();
+// Why OpenPlatform found neither, and what to do: one line, without the
+// program's name.
+std::string NoPlatformMessage();

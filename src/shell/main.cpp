@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   // EFBIG instead, and the save says so and leaves the old file.
   signal(SIGXFSZ, SIG_IGN);
   if (!OpenPlatform()) {
-    std::fputs("corvalen: needs a terminal or a graphical display\n", stderr);
+    std::fprintf(stderr, "corvalen: %s\n", NoPlatformMessage().c_str());
     return 1;
   }
   InitTextWindows();

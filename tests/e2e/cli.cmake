@@ -29,7 +29,7 @@ set(cli_cases
   "empty_file_name|''|2|invalid file name"
   "options_ended|-- -odd.cvn|1|needs a terminal or a graphical display"
   "a_file|mine.cvn|1|needs a terminal or a graphical display"
-  "no_terminal_no_display||1|needs a terminal or a graphical display")
+  "no_terminal_no_display||1|needs a terminal or a graphical display, and has neither: run corvalen from a terminal (over ssh, with ssh -t)")
 foreach(case ${cli_cases})
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program in a detached 80x25 tmux session, as a user would at
 # a terminal, and reads the screen back with capture-pane.
-#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|mouse|suspend|sigterm|sighup|sigint|signal-NAME|file_size_limit
+#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|mouse|suspend|dumb|sigterm|sighup|sigint|signal-NAME|file_size_limit
 # A scenario ending in -80x24 runs the same walk in an 80x24 session, the usual
 # default size of terminal emulators: every row it reads is still where it was.
 # menu:     the title screen's text, the highlight moving with Down and Up,
@@ -23,6 +23,8 @@
 #           PIPE, ...) still gives the terminal back (its modes as before, the
 #           alternate screen left), then ends it as the signal does: status
 #           128 + the signal's number.
+# dumb:     with TERM=dumb the program ends with status 1 and a message that
+#           names the cause and what to do.
 # file_size_limit: under "ulimit -f 1" (512 bytes), saving the catalogue over
 #           SOLAR.CVN fails with "File too large" instead of killing the
 #           program; the old file and the bodies stay, no temporary file is
@@ -78,6 +80,9 @@ if [ "$scenario" = suspend ]; then
   # process group without one would not stop), and fg brings it back once the
   # test typed a line.
   run='set -m; "$0"; [ $? = 148 ] && echo "[stopped]" && read _ && fg'
+fi
+if [ "$scenario" = dumb ]; then
+  limit="TERM=dumb; export TERM;"
 fi
 if [ "$scenario" = file_size_limit ]; then
   # A folder of its own, so that the save's files can be seen.
@@ -288,6 +293,15 @@ program_pid() {
   [ -n "$pid" ] || fail "the program's process was not found"
   echo "$pid"
 }
+
+if [ "$scenario" = dumb ]; then
+  # A terminal that cannot place text: the program says so and what to do.
+  await "[exit 1]"
+  screen | grep -qF "TERM=dumb" || fail "the message does not name TERM=dumb"
+  screen | grep -qF "terminal emulator" || fail "the message does not say what to do"
+  echo "PASS: $scenario"
+  exit 0
+fi
 
 await_title_screen
 case "$scenario" in
