@@ -48,10 +48,6 @@ EM_JS(void, WebShutdown, (const char* text), { Module.corvalenPage.shutdown(UTF8
 
 namespace {
 
-// As in the window: the cursor is on for a quarter second and off for one;
-// blinking characters change half as often, as on VGA.
-constexpr double CursorBlinkMs = 250;
-constexpr double TextBlinkMs = 500;
 constexpr int TextCellWidth = 9;
 // A program that runs flat out never waits; it still gives the browser a turn
 // this often, so the page paints and keys arrive.
@@ -63,15 +59,9 @@ constexpr int PollsPerClockReading = 32;
 // core presents what the iteration drew while the budget's slot runs on.
 constexpr double GraphicsWaitMs = 16;
 
-bool CursorPhase(double nowMs) { return int64_t(nowMs / CursorBlinkMs) % 2 == 0; }
-bool TextBlinkPhase(double nowMs) { return int64_t(nowMs / TextBlinkMs) % 2 == 0; }
-
-bool PageHasBlinkingCells() {
-  const uint8_t* page = ShownTextPage();
-  for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell)
-    if (page[cell * 2 + 1] & BlinkBit) return true;
-  return false;
-}
+// The page's clock in whole milliseconds, for the blink phases (the page's
+// clock starts at 0 and only goes forward).
+uint64_t WholeMs(double nowMs) { return nowMs > 0 ? uint64_t(nowMs) : 0; }
 
 class WebBackend final : public Backend {
  public:
@@ -104,7 +94,6 @@ class WebBackend final : public Backend {
   }
   bool TakeEvents();
   bool DeliverPointer(int kind, int domButton, const int32_t* where);
-  bool BlinkShows() const;
   void RefreshBlink(double nowMs);
   void ReportSpeed() { WebSpeed(IterationsPerSecond(), graphicsPolls, TitleText().c_str()); }
 
@@ -132,8 +121,8 @@ void WebBackend::Show() {
     image = RenderFrameBuffer();
   } else {
     const double now = WebNow();
-    shownCursorPhase = CursorPhase(now);
-    shownTextBlinkPhase = TextBlinkPhase(now);
+    shownCursorPhase = CursorPhase(WholeMs(now));
+    shownTextBlinkPhase = TextBlinkPhase(WholeMs(now));
     image = RenderTextPage(TextCellWidth, shownCursorPhase, shownTextBlinkPhase);
     text = ShownPageText("\n");
   }
@@ -204,15 +193,10 @@ bool WebBackend::DeliverPointer(int kind, int domButton, const int32_t* where) {
   return DeliverMouse(event);
 }
 
-bool WebBackend::BlinkShows() const {
-  if (InGraphicsMode()) return false;
-  return HardwareCursorShown() || PageHasBlinkingCells();
-}
-
 void WebBackend::RefreshBlink(double nowMs) {
   if (InGraphicsMode() || shownInGraphics) return;
-  if (CursorPhase(nowMs) == shownCursorPhase && TextBlinkPhase(nowMs) == shownTextBlinkPhase) return;
-  if (BlinkShows()) Show();
+  if (CursorPhase(WholeMs(nowMs)) == shownCursorPhase && TextBlinkPhase(WholeMs(nowMs)) == shownTextBlinkPhase) return;
+  if (ScreenBlinks()) Show();
 }
 
 void WebBackend::WaitForInput(int timeoutMs) {
@@ -243,7 +227,7 @@ void WebBackend::WaitForInput(int timeoutMs) {
     if (answered) return;
     if (timeoutMs > 0 && now >= deadline) return;
     double wakeAt = timeoutMs > 0 ? deadline : now + 60'000;
-    if (BlinkShows()) wakeAt = std::min(wakeAt, (double(int64_t(now / CursorBlinkMs)) + 1) * CursorBlinkMs);
+    if (ScreenBlinks()) wakeAt = std::min(wakeAt, double((WholeMs(now) / CursorBlinkMs + 1) * CursorBlinkMs));
     const bool graphics = InGraphicsMode();
     if (graphics) wakeAt = std::min(wakeAt, now + GraphicsWaitMs);
     WebWaitForEvent(std::max(0.0, wakeAt - now));

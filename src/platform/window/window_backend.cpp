@@ -23,6 +23,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/program_environment.h"
+#include "platform/screen_render.h"
 #include "platform/title.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_layout.h"
@@ -32,27 +33,12 @@
 
 namespace {
 
-// The text cursor is on for a quarter second and off for one, about twice a
-// second; blinking characters change half as often, as on VGA.
-constexpr uint64_t CursorBlinkMs = 250;
-constexpr uint64_t TextBlinkMs = 500;
 constexpr uint64_t NoticeMs = 3000;
 constexpr int TextCellWidth = 9;
 // A flat-out simulation asks for input on every iteration; the window's events
 // are read at most once a millisecond then, since reading them costs several
 // iterations.
 constexpr uint64_t FlatOutLookIntervalNs = 1'000'000;
-
-bool CursorPhase(uint64_t nowMs) { return (nowMs / CursorBlinkMs) % 2 == 0; }
-bool TextBlinkPhase(uint64_t nowMs) { return (nowMs / TextBlinkMs) % 2 == 0; }
-
-bool PageHasBlinkingCells() {
-  const uint8_t* page = ShownTextPage();
-  for (int row = 0; row < ScreenRows; ++row)
-    for (int column = 0; column < ScreenColumns; ++column)
-      if (page[CellOffset(column, row) + 1] & BlinkBit) return true;
-  return false;
-}
 
 // Which source pixels one window pixel of a scaled row or column shows: one
 // when the picture is enlarged (nearest pixel), the whole span it covers when
@@ -95,7 +81,6 @@ class WindowBackend final : public Backend {
   void Show(RgbImage image);
   void ScaleRows(SDL_Surface* surface, const RgbImage& image, int firstY, int endY, int firstX, int endX);
   void Redraw();
-  bool BlinkShows() const;
   void RefreshBlink(uint64_t nowMs);
   void ToggleFullscreen();
   void SaveScreenshot();
@@ -362,17 +347,10 @@ RgbImage WindowBackend::ReadPicture() {
   return image;
 }
 
-// Whether the passing of time changes the text picture: a visible cursor
-// blinks, and so do characters with the blink bit.
-bool WindowBackend::BlinkShows() const {
-  if (InGraphicsMode()) return false;
-  return HardwareCursorShown() || PageHasBlinkingCells();
-}
-
 void WindowBackend::RefreshBlink(uint64_t nowMs) {
   if (InGraphicsMode() || shownInGraphics) return;
   if (CursorPhase(nowMs) == shownCursorPhase && TextBlinkPhase(nowMs) == shownTextBlinkPhase) return;
-  if (BlinkShows()) Present();
+  if (ScreenBlinks()) Present();
 }
 
 void WindowBackend::WaitForInput(int timeoutMs) {
@@ -401,7 +379,7 @@ void WindowBackend::WaitForInput(int timeoutMs) {
     // Sleep in the event wait until a key, the deadline, or the next change of
     // the blink phase, whichever comes first: idle, the program uses no CPU.
     uint64_t wakeAt = timeoutMs > 0 ? deadline : UINT64_MAX;
-    if (BlinkShows()) wakeAt = std::min(wakeAt, (now / CursorBlinkMs + 1) * CursorBlinkMs);
+    if (ScreenBlinks()) wakeAt = std::min(wakeAt, (now / CursorBlinkMs + 1) * CursorBlinkMs);
     if (!notice.empty()) wakeAt = std::min(wakeAt, noticeUntilMs);
     const int waitMs = wakeAt == UINT64_MAX ? -1 : int(std::min<uint64_t>(wakeAt - now, 60'000));
     if (SDL_WaitEventTimeout(&event, waitMs)) {
