@@ -70,20 +70,23 @@ TEST(TerminalCapabilities, ColoursFollowTermColortermAndNoColor) {
   close(fd);
 }
 
-TEST(TerminalCapabilities, Utf8ForUtf8AndPlainLocalesAsciiForOtherCharacterSets) {
+TEST(TerminalCapabilities, CharacterSetOfTheLocale) {
+  using Set = CellCharacterSet;
   struct Row {
     const char* codeset;
-    bool utf8;
+    Set characterSet;
   } rows[] = {
-      {"UTF-8", true},          {"utf8", true},        {"ANSI_X3.4-1968", true},  // C and POSIX
-      {nullptr, true},          {"", true},            {"ISO-8859-1", false},
-      {"ISO-8859-15", false},   {"KOI8-R", false},     {"CP1252", false},
+      {"UTF-8", Set::Utf8},           {"utf8", Set::Utf8},          {"ANSI_X3.4-1968", Set::Utf8},  // C and POSIX
+      {nullptr, Set::Utf8},           {"", Set::Utf8},              {"ISO-8859-1", Set::Latin1},
+      {"iso88591", Set::Latin1},      {"ISO-8859-15", Set::Latin9}, {"ISO-8859-2", Set::Ascii},
+      {"KOI8-R", Set::Ascii},         {"CP1252", Set::Ascii},
   };
-  for (const Row& row : rows) EXPECT_EQ(CharacterSetTakesUtf8(row.codeset), row.utf8) << (row.codeset ? row.codeset : "null");
+  for (const Row& row : rows)
+    EXPECT_EQ(CellCharacterSetOf(row.codeset), row.characterSet) << (row.codeset ? row.codeset : "null");
   // What the C locale itself names.
   const std::string saved = std::setlocale(LC_CTYPE, nullptr);
   ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
-  EXPECT_TRUE(CharacterSetTakesUtf8(nl_langinfo(CODESET))) << nl_langinfo(CODESET);
+  EXPECT_EQ(CellCharacterSetOf(nl_langinfo(CODESET)), Set::Utf8) << nl_langinfo(CODESET);
   std::setlocale(LC_CTYPE, saved.c_str());
 }
 

@@ -213,34 +213,48 @@ TEST(TerminalCellWriter, CursorMovesOnlyWhenNeeded) {
   EXPECT_EQ(Escaped(out), "ESC[3;5H");
 }
 
-// In a locale whose character set is not UTF-8 every byte written is ASCII:
-// a framed window, the menu's symbols and the simulation's dots keep their
-// shapes as near as ASCII has them.
-TEST(TerminalCellWriter, NonUtf8LocaleGetsAsciiStandIns) {
+// In a locale whose character set is not UTF-8 every byte written is one
+// that character set has: a framed window, the menu's symbols and the
+// simulation's dots keep their shapes as near as ASCII has them, and the PC's
+// accented letters and symbols that Latin-1 (or Latin-9) has are written as
+// its bytes.
+TEST(TerminalCellWriter, NonUtf8LocaleWritesOnlyItsCharacterSet) {
+  using Set = CellCharacterSet;
   struct Row {
+    Set characterSet;
     std::string page;  // code page 437 bytes
     std::string shown;
   } rows[] = {
-      {"\xC9\xCD\xCD\xBB", "+--+"},          // double frame, top
-      {"\xBA  \xBA", "|  |"},                   // its sides
-      {"\xDA\xC4\xC2\xC4\xBF", "+-+-+"},      // single frame with a joint
-      {"\xB3\xC5\xB3", "|+|"},
-      {"\xDB\xB0\xB1\xB2\xDC", "#.:##"},      // blocks and shades
-      {"\x1A\x1B\x18\x19\x10\x11", "><^v><"},  // arrows and pointers
-      {"Mass 8.64", "Mass 8.64"},
-      {"\x82\x94", "??"},                       // letters ASCII lacks
+      {Set::Ascii, "\xC9\xCD\xCD\xBB", "+--+"},          // double frame, top
+      {Set::Ascii, "\xBA  \xBA", "|  |"},                   // its sides
+      {Set::Ascii, "\xDA\xC4\xC2\xC4\xBF", "+-+-+"},      // single frame with a joint
+      {Set::Ascii, "\xB3\xC5\xB3", "|+|"},
+      {Set::Ascii, "\xDB\xB0\xB1\xB2\xDC", "#.:##"},      // blocks and shades
+      {Set::Ascii, "\x1A\x1B\x18\x19\x10\x11", "><^v><"},  // arrows and pointers
+      {Set::Ascii, "Mass 8.64", "Mass 8.64"},
+      {Set::Ascii, "\x82\x94\xFA", "??."},                  // letters ASCII lacks; the middle dot
+      // Latin-1: é ü £ ± · ß µ ° ½ ¼ ¿ « » Ä Å Æ Ñ ¬ ² ÷ ¥ ¢ through their Unicode value.
+      {Set::Latin1, "\x82\x81\x9C\xF1\xFA\xE1\xE6\xF8", "\xE9\xFC\xA3\xB1\xB7\xDF\xB5\xB0"},
+      {Set::Latin1, "\xAB\xAC\xA8\xAE\xAF\x8E\x8F\x92\xA5", "\xBD\xBC\xBF\xAB\xBB\xC4\xC5\xC6\xD1"},
+      {Set::Latin1, "\xAA\xFD\xF6\x9D\x9B", "\xAC\xB2\xF7\xA5\xA2"},
+      // The rest keep their stand-ins: frames, blocks, f with hook, Greek.
+      {Set::Latin1, "\xC9\xCD\xBB\xDB\x9F\xEA Mass", "+-+#?? Mass"},
+      // Latin-9 gives ½ and ¼ bytes of their own to œ and Œ.
+      {Set::Latin9, "\x82\xF1\xFA\xAB\xAC\xC4", "\xE9\xB1\xB7??" "-"},
   };
   for (const Row& row : rows) {
     TerminalScreen back = Screen(int(row.page.size()), 1, row.page), front = Screen(int(row.page.size()), 1, "");
     ForgetTerminalScreen(front);
     TerminalLook look = Look(ColourMode::Ansi16);
-    look.utf8 = false;
+    look.characterSet = row.characterSet;
     TerminalWriter writer;
     std::string out;
     WriteScreenChanges(back, front, look, writer, out);
     const std::string text = out.substr(out.rfind('m') + 1);
     EXPECT_EQ(text, row.shown) << Escaped(row.page);
-    for (char c : out) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << Escaped(row.page);
+    if (row.characterSet == Set::Ascii) {
+      for (char c : out) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << Escaped(row.page);
+    }
   }
   // The framebuffer's dots: a lit braille cell is a mark, a full column of
   // dots the panel's border line.

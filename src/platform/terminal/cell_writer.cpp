@@ -171,14 +171,43 @@ void WriteCell(const TerminalCell& cell, int columns, const TerminalLook& look, 
   writer.styleKnown = true;
   // Only printable characters ever reach the terminal.
   const char32_t ch = cell.ch < 0x20 || (cell.ch >= 0x7f && cell.ch < 0xa0) ? U' ' : cell.ch;
-  if (look.utf8) AppendUtf8(ch, out);
-  else out += AsciiStandIn(ch);
+  switch (look.characterSet) {
+    case CellCharacterSet::Utf8:
+      AppendUtf8(ch, out);
+      break;
+    case CellCharacterSet::Latin1:
+    case CellCharacterSet::Latin9:
+      if (int byte = LatinByte(ch, look.characterSet); byte >= 0) out += char(byte);
+      else out += AsciiStandIn(ch);
+      break;
+    case CellCharacterSet::Ascii:
+      out += AsciiStandIn(ch);
+      break;
+  }
   // Autowrap is off, but terminals differ on where the cursor stands after
   // the last column: take it as unknown.
   if (++writer.column >= columns) writer.column = -1;
 }
 
 }  // namespace
+
+int LatinByte(char32_t ch, CellCharacterSet characterSet) {
+  if (ch < 0x80) return int(ch);
+  if (characterSet != CellCharacterSet::Latin1 && characterSet != CellCharacterSet::Latin9) return -1;
+  if (ch < 0xa0 || ch > 0xff) return -1;
+  if (characterSet == CellCharacterSet::Latin9) {
+    // ISO-8859-15 took these bytes for the euro sign, S, Z, OE and Y with
+    // accents: on such a terminal ½ and ¼ would show as œ and Œ.
+    switch (ch) {
+      case U'\u00A4': case U'\u00A6': case U'\u00A8': case U'\u00B4':
+      case U'\u00B8': case U'\u00BC': case U'\u00BD': case U'\u00BE':
+        return -1;
+      default:
+        break;
+    }
+  }
+  return int(ch);
+}
 
 char AsciiStandIn(char32_t ch) {
   if (ch < 0x80) return char(ch);

@@ -106,7 +106,7 @@ bool TerminalBackend::Open() {
   // Only the character type: the program's numbers are written with "." as
   // the decimal point whatever the user's locale.
   std::setlocale(LC_CTYPE, "");
-  look = {caps.colourMode, caps.blink, PcPalette, CharacterSetTakesUtf8(nl_langinfo(CODESET))};
+  look = {caps.colourMode, caps.blink, PcPalette, CellCharacterSetOf(nl_langinfo(CODESET))};
   pictureLook.pixelCells = caps.linuxConsole ? PixelCells::HalfBlock : PixelCells::Braille;
   titles = !caps.linuxConsole;
   columns = rows = 0;

@@ -41,10 +41,13 @@ TerminalCapabilities QueryTerminalCapabilities(int fd) {
   return caps;
 }
 
-bool CharacterSetTakesUtf8(const char* codeset) {
-  if (!codeset || !*codeset) return true;
+CellCharacterSet CellCharacterSetOf(const char* codeset) {
+  if (!codeset || !*codeset) return CellCharacterSet::Utf8;
   std::string name;
   for (const char* c = codeset; *c; ++c)
     if (*c != '-' && *c != '_') name += char(std::tolower(static_cast<unsigned char>(*c)));
-  return name == "utf8" || name == "ansix3.41968" || name == "ascii" || name == "usascii";
+  if (name == "utf8" || name == "ansix3.41968" || name == "ascii" || name == "usascii") return CellCharacterSet::Utf8;
+  if (name == "iso88591" || name == "latin1") return CellCharacterSet::Latin1;
+  if (name == "iso885915" || name == "latin9") return CellCharacterSet::Latin9;
+  return CellCharacterSet::Ascii;
 }

@@ -12,8 +12,8 @@ struct TerminalCapabilities {
 
 TerminalCapabilities QueryTerminalCapabilities(int fd);
 
-// Whether cells go to the terminal as UTF-8 in a locale of this character set
-// (nl_langinfo(CODESET)): yes for UTF-8 and for the C/POSIX locale (which
-// names no character set of its own, and terminals today are UTF-8); no for
-// the others (ISO-8859-1 and the like), which get ASCII stand-ins.
-bool CharacterSetTakesUtf8(const char* codeset);
+// How cells go to the terminal in a locale of this character set
+// (nl_langinfo(CODESET)): as UTF-8 for UTF-8 and for the C/POSIX locale (which
+// names no character set of its own, and terminals today are UTF-8); as
+// Latin-1 or Latin-9 bytes for ISO-8859-1 and -15; ASCII for any other.
+CellCharacterSet CellCharacterSetOf(const char* codeset);

@@ -18,18 +18,29 @@ enum class ColourMode {
   TrueColour,  // the PC's colours exactly (SGR 38;2 and 48;2)
 };
 
+// The character set the locale writes cells in.
+enum class CellCharacterSet {
+  Utf8,    // UTF-8, or the C/POSIX locale, taken to be UTF-8
+  Latin1,  // ISO-8859-1: the PC's accented letters and symbols below U+0100 as their byte
+  Latin9,  // ISO-8859-15: as Latin-1 but for the eight bytes it gives other characters
+  Ascii,   // any other: ASCII stand-ins only
+};
+
 struct TerminalLook {
   ColourMode colourMode = ColourMode::Ansi16;
   bool blink = true;              // the terminal has SGR 5
   const Rgb* palette = nullptr;   // the 16 PC colours; needed by every mode but Ansi16
-  // The locale's character set is UTF-8 (or C/POSIX, taken to be); else the
-  // cells are written with ASCII stand-ins for frames, blocks and symbols.
-  bool utf8 = true;
+  // Outside UTF-8, what the character set lacks (frames, blocks, most
+  // symbols) is written as ASCII stand-ins.
+  CellCharacterSet characterSet = CellCharacterSet::Utf8;
 };
 
 // The ASCII character that stands for a cell's character on a terminal whose
 // character set is not UTF-8: lines for frames, '#' for blocks, '*' for dots.
 char AsciiStandIn(char32_t ch);
+// The byte of ISO-8859-1 (Latin1) or ISO-8859-15 (Latin9) that shows the
+// character, or -1 when that character set has none for it.
+int LatinByte(char32_t ch, CellCharacterSet characterSet);
 
 // A colour number that stands for the terminal's own default colour.
 constexpr uint8_t TerminalDefaultColour = 0xff;
