@@ -8,6 +8,7 @@
 #include "dialogs/body_dialogs.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "textui/screen_stack.h"
 
 namespace {
@@ -87,6 +88,7 @@ void ShowBodyData(BodyNode* centreNode, BodyList list) {
   // A copy, taken once: the report shows the catalogue as it was when it began.
   const Body centre = *centreNode->body;
   int index = 0;
+  const uint8_t mouseBefore = WantMouse(MouseClicks);
   for (BodyNode* node = list; node != nullptr; node = node->next, ++index) {
     ClearWindow();
     WriteAbsoluteData(*node->body, index);
@@ -95,8 +97,12 @@ void ShowBodyData(BodyNode* centreNode, BodyList list) {
     if (node != centreNode) WriteRelativeData(*node->body, centre);
     WriteLine();
     WriteText("Press any key to continue, escape quits");
-    // An extended key reads as two codes and so turns two pages.
-    if (ReadKey() == KeyEsc) break;
+    // An extended key reads as two codes and so turns two pages; a click is
+    // read whole and turns one.
+    const uint8_t key = ReadKey();
+    if (key == 0 && MouseEventToCome()) ReadKey();
+    if (key == KeyEsc) break;
   }
+  WantMouse(mouseBefore);
   PopScreen();
 }

@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/pacing.h"
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
@@ -47,8 +48,11 @@ void ShowReport(const Report& report) {
     WriteText(Fitted(report.lines[i], ReportWidth));
   }
   WriteCentred(height, ReportWidth, "Press any key to continue");
-  // An extended key is one key press: both of its codes are taken here.
+  // An extended key is one key press: both of its codes are taken here. A
+  // click is one too.
+  const uint8_t mouseBefore = WantMouse(MouseClicks);
   if (ReadKey() == 0) ReadKey();
+  WantMouse(mouseBefore);
   CloseFramedWindow();
 }
 

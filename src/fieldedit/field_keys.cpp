@@ -2,7 +2,12 @@
 // nothing; an extended key the caller did not ask for is dropped silently.
 #include "fieldedit/field_editor.h"
 #include "fieldedit/field_entry.h"
+
+#include <algorithm>
+
+#include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/sound.h"
 
 void Beep() {
@@ -128,14 +133,37 @@ void HandleOrdinaryKey(FieldEntry& entry, uint8_t key) {
   else Beep();
 }
 
+// A click inside the field puts the cursor on the character clicked (on the
+// next placeholder when a literal was clicked, never beyond the value's end);
+// the right button anywhere ends the entry as Enter does.
+void HandleMouse(FieldEntry& entry) {
+  const MouseEvent event = TakeMouseEvent();
+  entry.endKey = 0;
+  if (event.action != MouseAction::Press) return;
+  if (event.button == MouseButton::Right) {
+    entry.endKey = KeyEnter;
+    return;
+  }
+  if (event.button != MouseButton::Left) return;
+  const uint16_t topLeft = WindowTopLeft();
+  const int offset = event.column - (topLeft & 0xFF) - entry.column;
+  if (event.row - (topLeft >> 8) != entry.row || offset < 0 || offset >= int(entry.tmpl.size())) return;
+  const int cursor = CountChar(std::string_view(entry.tmpl).substr(0, size_t(offset)), entry.placeholder) + 1;
+  entry.cursor = std::min(cursor, int(entry.working.size()) + 1);
+}
+
 }  // namespace
 
 void HandleKey(FieldEntry& entry) {
+  const uint8_t mouseBefore = WantMouse(MouseClicks);
   // KeyPressed lets the platform idle until input comes, so this wait is cheap.
   while (!KeyPressed()) {
   }
   entry.endKey = ReadKey();
-  if (entry.endKey == 0) {
+  if (entry.endKey == 0 && MouseEventToCome()) {
+    ReadKey();
+    HandleMouse(entry);
+  } else if (entry.endKey == 0) {
     entry.endKey = ReadKey();
     HandleExtendedKey(entry, entry.endKey);
   } else {
@@ -143,4 +171,5 @@ void HandleKey(FieldEntry& entry) {
   }
   // A key that the steps above turned into Enter ends the entry too.
   if (entry.endKey == KeyEnter) entry.ended = true;
+  WantMouse(mouseBefore);
 }

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform_reset.h"
 #include "platform/png_writer.h"
 
@@ -17,6 +18,8 @@ struct ScriptedKey {
   uint8_t code;
   bool extended;
   uint32_t pollsBefore;
+  bool isMouse = false;
+  MouseEvent mouse;
 };
 
 class HeadlessBackend : public Backend {
@@ -39,7 +42,10 @@ class HeadlessBackend : public Backend {
 HeadlessBackend headless;
 
 void Deliver(const ScriptedKey& key) {
-  if (key.extended) PushExtendedKey(key.code);
+  // A mouse event goes the way a real backend's does: dropped when the
+  // screen does not read that kind of event.
+  if (key.isMouse) DeliverMouse(key.mouse);
+  else if (key.extended) PushExtendedKey(key.code);
   else PushKey(key.code);
 }
 
@@ -78,7 +84,7 @@ void HeadlessBackend::HoldSound(unsigned ms) {
 }
 
 void Script(uint8_t code, bool extended, uint32_t pollsBefore) {
-  headless.script.push_back({code, extended, pollsBefore});
+  headless.script.push_back({code, extended, pollsBefore, false, {}});
 }
 
 }  // namespace
@@ -92,6 +98,7 @@ void HeadlessStart(const HeadlessOptions& options) {
   ResetConsole(options.monochrome);
   ResetGraphics(options.cga);
   ResetKeyboard();
+  WantMouse(0);
   ResetBackendState();
   SetBackend(&headless);
 }
@@ -102,6 +109,10 @@ void HeadlessType(std::string_view codes, uint32_t pollsBefore) {
 
 void HeadlessKey(uint8_t code, uint32_t pollsBefore) { Script(code, false, pollsBefore); }
 void HeadlessExtendedKey(uint8_t scanCode, uint32_t pollsBefore) { Script(scanCode, true, pollsBefore); }
+
+void HeadlessMouse(const MouseEvent& event, uint32_t pollsBefore) {
+  headless.script.push_back({ScanMouse, true, pollsBefore, true, event});
+}
 
 void HeadlessTypeAhead(std::string_view codes) {
   for (char ch : codes) PushKey(uint8_t(ch));

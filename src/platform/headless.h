@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mouse.h"
+
 struct HeadlessOptions {
   bool monochrome = false;  // the equipment word reports a monochrome adapter
   bool cga = false;         // InitGraph detects a CGA adapter instead of VGA
@@ -36,6 +38,9 @@ void HeadlessStart(const HeadlessOptions& options = {});
 void HeadlessType(std::string_view codes, uint32_t pollsBefore = 1);
 void HeadlessKey(uint8_t code, uint32_t pollsBefore = 1);
 void HeadlessExtendedKey(uint8_t scanCode, uint32_t pollsBefore = 1);
+// A mouse event, scripted like a key; delivered as a backend delivers one, so
+// it is dropped when the screen does not read that kind of event (WantMouse).
+void HeadlessMouse(const MouseEvent& event, uint32_t pollsBefore = 1);
 // Keys put straight into the keyboard buffer, as if typed all at once while the
 // program was busy (bounded like the real buffer).
 void HeadlessTypeAhead(std::string_view codes);

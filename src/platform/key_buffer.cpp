@@ -1,11 +1,15 @@
 // The keyboard buffer and the bounded queue of typed keys behind it.
 #include "platform/key_buffer.h"
 
+#include "platform/mouse.h"
+
 namespace {
 
 struct KeyEntry {
-  uint8_t code;
-  bool extended;  // code is a scan code, read back after a 0
+  uint8_t code = 0;
+  bool extended = false;  // code is a scan code, read back after a 0
+  bool isMouse = false;   // a mouse event: reads as 0, ScanMouse
+  MouseEvent mouse;
 };
 
 KeyEntry buffer[KeyBufferSize];
@@ -15,38 +19,112 @@ KeyEntry behind[KeyQueueBehindBuffer];
 int behindHead = 0, behindCount = 0;
 // The scan code still to come after TakeKeyCode gave the 0 of an extended key.
 int pendingScanCode = -1;
+// What the screen reads of the mouse, and the event of the last ScanMouse taken.
+uint8_t mouseInterest = 0;
+bool mouseToCome = false;
+MouseEvent lastMouse;
 
-bool Push(uint8_t code, bool extended) {
+bool Push(const KeyEntry& entry) {
   if (count == KeyBufferSize) return false;
-  buffer[(head + count) % KeyBufferSize] = {code, extended};
+  buffer[(head + count) % KeyBufferSize] = entry;
   ++count;
   return true;
 }
 
 // Moves waiting typed keys into the buffer while it has room, keeping their order.
 void MoveUpKeysBehind() {
-  while (behindCount > 0 && Push(behind[behindHead].code, behind[behindHead].extended)) {
+  while (behindCount > 0 && Push(behind[behindHead])) {
     behindHead = (behindHead + 1) % KeyQueueBehindBuffer;
     --behindCount;
   }
 }
 
-bool Deliver(uint8_t code, bool extended) {
+bool Deliver(const KeyEntry& entry) {
   MoveUpKeysBehind();
-  if (behindCount == 0 && Push(code, extended)) return true;
+  if (behindCount == 0 && Push(entry)) return true;
   if (behindCount == KeyQueueBehindBuffer) return false;
-  behind[(behindHead + behindCount) % KeyQueueBehindBuffer] = {code, extended};
+  behind[(behindHead + behindCount) % KeyQueueBehindBuffer] = entry;
   ++behindCount;
   return true;
 }
 
+// The entry typed last and not yet read, or none.
+KeyEntry* NewestEntry() {
+  if (behindCount > 0) return &behind[(behindHead + behindCount - 1) % KeyQueueBehindBuffer];
+  if (count > 0) return &buffer[(head + count - 1) % KeyBufferSize];
+  return nullptr;
+}
+
+uint8_t InterestOf(MouseAction action) {
+  switch (action) {
+    case MouseAction::Move: return MouseMotion;
+    case MouseAction::Press: return MouseClicks;
+    case MouseAction::WheelUp:
+    case MouseAction::WheelDown: return MouseWheel;
+  }
+  return 0;
+}
+
+bool Unwanted(const KeyEntry& entry) {
+  return entry.isMouse && (InterestOf(entry.mouse.action) & mouseInterest) == 0;
+}
+
+// Drops the mouse events no longer wanted from the buffer and the queue
+// behind it, keeping the order of the rest.
+void DropUnwantedMouse() {
+  KeyEntry kept[KeyBufferSize + KeyQueueBehindBuffer];
+  int keptCount = 0;
+  for (int i = 0; i < count; ++i) {
+    const KeyEntry& e = buffer[(head + i) % KeyBufferSize];
+    if (!Unwanted(e)) kept[keptCount++] = e;
+  }
+  for (int i = 0; i < behindCount; ++i) {
+    const KeyEntry& e = behind[(behindHead + i) % KeyQueueBehindBuffer];
+    if (!Unwanted(e)) kept[keptCount++] = e;
+  }
+  head = count = behindHead = behindCount = 0;
+  for (int i = 0; i < keptCount; ++i) Deliver(kept[i]);
+}
+
+KeyEntry KeyOf(uint8_t code, bool extended) {
+  KeyEntry entry;
+  entry.code = code;
+  entry.extended = extended;
+  return entry;
+}
+
 }  // namespace
 
-bool DeliverKey(uint8_t code) { return Deliver(code, false); }
-bool DeliverExtendedKey(uint8_t scanCode) { return Deliver(scanCode, true); }
+bool DeliverKey(uint8_t code) { return Deliver(KeyOf(code, false)); }
+bool DeliverExtendedKey(uint8_t scanCode) { return Deliver(KeyOf(scanCode, true)); }
 
-bool PushKey(uint8_t code) { return Push(code, false); }
-bool PushExtendedKey(uint8_t scanCode) { return Push(scanCode, true); }
+bool PushKey(uint8_t code) { return Push(KeyOf(code, false)); }
+bool PushExtendedKey(uint8_t scanCode) { return Push(KeyOf(scanCode, true)); }
+
+uint8_t WantMouse(uint8_t interest) {
+  const uint8_t before = mouseInterest;
+  mouseInterest = interest;
+  if ((before & ~interest) != 0) DropUnwantedMouse();
+  return before;
+}
+
+uint8_t MouseWanted() { return mouseInterest; }
+
+bool DeliverMouse(const MouseEvent& event) {
+  KeyEntry entry{ScanMouse, true, true, event};
+  if (Unwanted(entry)) return false;
+  if (event.action == MouseAction::Move) {
+    KeyEntry* newest = NewestEntry();
+    if (newest && newest->isMouse && newest->mouse.action == MouseAction::Move) {
+      newest->mouse = event;
+      return true;
+    }
+  }
+  return Deliver(entry);
+}
+
+bool MouseEventToCome() { return mouseToCome && pendingScanCode == ScanMouse; }
+MouseEvent TakeMouseEvent() { return lastMouse; }
 
 bool KeyBuffered() { return pendingScanCode >= 0 || count > 0; }
 bool ScanCodeToCome() { return pendingScanCode >= 0; }
@@ -55,6 +133,7 @@ uint8_t TakeKeyCode() {
   if (pendingScanCode >= 0) {
     const uint8_t scan = uint8_t(pendingScanCode);
     pendingScanCode = -1;
+    mouseToCome = false;
     return scan;
   }
   const KeyEntry entry = buffer[head];
@@ -63,6 +142,8 @@ uint8_t TakeKeyCode() {
   MoveUpKeysBehind();
   if (!entry.extended) return entry.code;
   pendingScanCode = entry.code;
+  mouseToCome = entry.isMouse;
+  if (entry.isMouse) lastMouse = entry.mouse;
   return 0;
 }
 
@@ -70,4 +151,5 @@ void ResetKeyboard() {
   head = count = 0;
   behindHead = behindCount = 0;
   pendingScanCode = -1;
+  mouseToCome = false;
 }

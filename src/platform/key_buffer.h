@@ -30,5 +30,6 @@ bool ScanCodeToCome();
 // The next code. Pre: KeyBuffered().
 uint8_t TakeKeyCode();
 
-// Empties the buffer and the keys behind it, and forgets a half-read extended key.
+// Empties the buffer and the keys behind it (mouse events too), and forgets a
+// half-read extended key. What the screen reads of the mouse stays.
 void ResetKeyboard();

@@ -82,6 +82,16 @@ RgbImage RenderFrameBuffer() {
   return image;
 }
 
+bool ScreenBlinks() {
+  if (InGraphicsMode()) return false;
+  if (HardwareCursorShown()) return true;
+  const uint8_t* page = ShownTextPage();
+  for (int row = 0; row < ScreenRows; ++row)
+    for (int column = 0; column < ScreenColumns; ++column)
+      if (page[CellOffset(column, row) + 1] & BlinkBit) return true;
+  return false;
+}
+
 RgbImage RenderScreen(int cellWidth) {
   if (InGraphicsMode()) return RenderFrameBuffer();
   return RenderTextPage(cellWidth, true, true);

@@ -14,6 +14,16 @@ struct RgbImage {
 // codes 192-223, as VGA does. The cursor is drawn when it is shown and cursorOn.
 RgbImage RenderTextPage(int cellWidth, bool cursorOn, bool blinkOn);
 RgbImage RenderFrameBuffer();
+// The text page's blinking, as on VGA: a shown cursor is on for a quarter
+// second and off for one; characters with the blink bit change half as often.
+constexpr uint64_t CursorBlinkMs = 250;
+constexpr uint64_t TextBlinkMs = 500;
+inline bool CursorPhase(uint64_t nowMs) { return (nowMs / CursorBlinkMs) % 2 == 0; }
+inline bool TextBlinkPhase(uint64_t nowMs) { return (nowMs / TextBlinkMs) % 2 == 0; }
+// Whether the passing of time changes the picture: in text mode, a shown
+// cursor or a character with the blink bit.
+bool ScreenBlinks();
+
 // Text page or framebuffer, whichever mode is in force.
 RgbImage RenderScreen(int cellWidth = 8);
 

@@ -23,7 +23,7 @@ const char HelpText[] =
     "to the current directory.\n"
     "\n"
     "Corvalen runs in a window when a graphical display is there (DISPLAY or\n"
-    "WAYLAND_DISPLAY is set), and in the terminal otherwise (80x25 cells at least).\n"
+    "WAYLAND_DISPLAY is set), and in the terminal otherwise (80x24 cells at least).\n"
     "\n"
     "Options:\n"
     "      --help     display this help and exit\n"

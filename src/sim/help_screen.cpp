@@ -1,6 +1,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "sim/simulation_screen.h"
 
 namespace {
@@ -37,7 +38,10 @@ void ShowHelpScreen(int16_t graphMode) {
   RestoreCrtMode();
   for (const char* line : HelpLines) WriteLine(line);
   WriteText("Press any key to continue");
-  // The second code of an extended key is left to the key flush.
+  // The second code of an extended key, and a click's ScanMouse, are left to
+  // the key flush.
+  const uint8_t mouseBefore = WantMouse(MouseClicks);
   ReadKey();
+  WantMouse(mouseBefore);
   SetGraphMode(graphMode);
 }

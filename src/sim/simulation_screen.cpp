@@ -1,10 +1,12 @@
 #include "sim/simulation_screen.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "sim/gravity.h"
 #include "sim/plotting.h"
 #include "sim/view_width.h"
@@ -81,6 +83,45 @@ void ResetMarks(SimulationView& view) {
 
 int LetterIndex(uint8_t key, char first) { return key - uint8_t(first); }
 
+// How far from a mark's edge a click still hits it: a dot is one pixel, and
+// the bodies move.
+constexpr int MarkReach = 3;
+
+// The body whose mark is nearest the pointer and within reach of it, or -1.
+// A pointer that covers more than a pixel (a terminal's cell) reaches as far.
+int BodyUnderPointer(const SimulationView& view, const MouseEvent& pointer) {
+  int found = -1;
+  long nearest = 0;
+  for (int i = 0; i <= view.lastIndex; ++i) {
+    const Body& b = view.bodies[i];
+    if (b.screenX == -1 && b.screenY == -1) continue;
+    const long dx = pointer.x - b.screenX, dy = pointer.y - b.screenY;
+    const long reach = b.screenRadius + MarkReach;
+    if (std::labs(dx) > reach + pointer.spanX || std::labs(dy) > reach + pointer.spanY) continue;
+    const long distance = dx * dx + dy * dy;
+    if (found < 0 || distance < nearest) {
+      found = i;
+      nearest = distance;
+    }
+  }
+  return found;
+}
+
+// The key a mouse event stands for: the wheel zooms as PgUp and PgDn, a click
+// on a body's mark centres on it as its capital letter, a right click rescales
+// to it as its small letter. Anything else stands for no key (0, then scan 0).
+void KeyOfMouse(const SimulationView& view, const MouseEvent& event, uint8_t& key, uint8_t& scan) {
+  key = 0;
+  scan = 0;
+  if (event.action == MouseAction::WheelUp) scan = ScanPgUp;
+  if (event.action == MouseAction::WheelDown) scan = ScanPgDn;
+  if (event.action != MouseAction::Press || event.x < 0) return;
+  const int body = BodyUnderPointer(view, event);
+  if (body < 0) return;
+  if (event.button == MouseButton::Left) key = uint8_t('A' + body);
+  if (event.button == MouseButton::Right) key = uint8_t('a' + body);
+}
+
 }  // namespace
 
 void PlotBodies(const SimulationView& view) {
@@ -99,6 +140,14 @@ void PlotBodies(const SimulationView& view) {
 void HandleSimulationKey(SimulationView& view) {
   uint8_t key = ReadKey();
   bool rescale = false, redraw = false;
+  // A mouse event is handled as the key it stands for, from here on.
+  bool fromMouse = false;
+  uint8_t mouseScan = 0;
+  if (key == 0 && MouseEventToCome()) {
+    ReadKey();
+    KeyOfMouse(view, TakeMouseEvent(), key, mouseScan);
+    fromMouse = true;
+  }
 
   if (key == KeyEsc) view.quit = true;
   if (key == ' ') {
@@ -125,7 +174,7 @@ void HandleSimulationKey(SimulationView& view) {
 
   double factor = 1.0;
   if (key == 0) {
-    key = ReadKey();
+    key = fromMouse ? mouseScan : ReadKey();
     factor = ActOnScanCode(view, key);
   }
   if (factor != 1.0 && ZoomKeepsTheViewFinite(view, factor)) {
@@ -169,6 +218,7 @@ void StartSimulationScreen(SimulationView& view) {
   view.replot = false;
   SetRunPaused(false);
   view.rescaleTarget = view.lastIndex;
+  view.mouseBefore = WantMouse(MouseClicks | MouseWheel);
   ScaleFromHalfWidths(view);
   CurrentPlot = {view.width, view.centreColumn, view.centreRow, view.graphDriver};
   DrawStatusPanel(view);
@@ -185,6 +235,7 @@ void RunSimulationIteration(SimulationView& view) {
 void EndSimulationScreen(SimulationView& view) {
   FromStepUnits(view.lastIndex, view.dt, view.bodies);
   SetRunPaused(false);
+  WantMouse(view.mouseBefore);
   RestoreCrtMode();
   PopScreen();
 }

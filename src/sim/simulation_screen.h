@@ -25,6 +25,7 @@ struct SimulationView {
   bool replot = false;
   double dt = 0;  // seconds
   Body* bodies = nullptr;  // slots 0..lastIndex, in step units
+  uint8_t mouseBefore = 0;  // what the screen below read of the mouse (WantMouse)
 };
 
 // SimulationScreen in its three parts, for a caller that fills the view

@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
 
@@ -92,6 +93,31 @@ void MoveByScanCode(uint8_t scan, BodyNode* first, BodyNode*& current) {
   }
 }
 
+// The entry shown in the list area's row (0 = its top row) beside the current
+// one in the middle row, or none where the row is blank.
+BodyNode* EntryInRow(BodyNode* current, int row, int halfRows) {
+  BodyNode* node = current;
+  for (int step = row - halfRows; node != nullptr && step < 0; ++step) node = node->prev;
+  for (int step = row - halfRows; node != nullptr && step > 0; --step) node = node->next;
+  return node;
+}
+
+// The wheel moves the highlight as Up and Down; a click on an entry chooses
+// it, as Enter on it would. Anything else of the mouse does nothing.
+void ActOnMouse(int listLeft, int listTop, int width, int halfRows, BodyNode* first,
+                BodyNode*& current, uint8_t& key) {
+  const MouseEvent event = TakeMouseEvent();
+  if (event.action == MouseAction::WheelUp) MoveByScanCode(ScanUp, first, current);
+  if (event.action == MouseAction::WheelDown) MoveByScanCode(ScanDown, first, current);
+  if (event.action != MouseAction::Press || event.button != MouseButton::Left) return;
+  const int column = event.column - listLeft, row = event.row - listTop;
+  if (column < 0 || column >= width || row < 0 || row > 2 * halfRows) return;
+  BodyNode* entry = EntryInRow(current, row, halfRows);
+  if (entry == nullptr) return;
+  current = entry;
+  key = KeyEnter;
+}
+
 }  // namespace
 
 void PickFromList(uint8_t left, uint8_t top, uint8_t width, uint8_t height,
@@ -119,6 +145,7 @@ void PickFromList(uint8_t left, uint8_t top, uint8_t width, uint8_t height,
   SetCursorVisible(false);
   cancelled = false;
 
+  const uint8_t mouseBefore = WantMouse(MouseClicks | MouseWheel);
   uint8_t key = 0;
   do {
     DrawVisibleRows(chosen, halfRows, width, boxBackground, boxForeground);
@@ -126,10 +153,15 @@ void PickFromList(uint8_t left, uint8_t top, uint8_t width, uint8_t height,
     if (key != 0) {
       // Any ordinary key on the temporary entry leaves, as Esc does anywhere.
       cancelled = key == KeyEsc || chosen->next == nullptr;
+    } else if (const uint8_t scan = ReadKey(); scan == ScanMouse) {
+      ActOnMouse(left + 1, top + 1, width, halfRows, first, chosen, key);
+      // A click on the temporary entry leaves like Enter on it.
+      cancelled = key == KeyEnter && chosen->next == nullptr;
     } else {
-      MoveByScanCode(ReadKey(), first, chosen);
+      MoveByScanCode(scan, first, chosen);
     }
   } while (key != KeyEnter && !cancelled);
+  WantMouse(mouseBefore);
 
   // The temporary entry is the last node; taking it away leaves the list, the
   // last node's missing next included, exactly as the caller handed it over.

@@ -1,9 +1,11 @@
 #include "textui/menu.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 void SwapHighlight() {
   uint8_t a = TextAttribute();
@@ -34,6 +36,31 @@ void DrawItems(Menu& items, int count, int choice) {
   }
 }
 
+// The item whose text is under the pointer's cell, or 0.
+int ItemUnder(const Menu& items, int count, const MouseEvent& event) {
+  const uint16_t topLeft = WindowTopLeft();
+  const int column = event.column - (topLeft & 0xFF), row = event.row - (topLeft >> 8);
+  for (int i = 1; i <= count; ++i) {
+    const MenuItem& item = items[i - 1];
+    const int width = int(std::min(item.text.size(), MenuTextCapacity));
+    if (row == item.row && column >= item.column && column < item.column + width) return i;
+  }
+  return 0;
+}
+
+// The pointer over an item highlights it, as Up and Down would; a click on one
+// chooses it, as Enter. Elsewhere the mouse does nothing.
+void ActOnMouse(const Menu& items, int count, uint8_t& key, int& choice) {
+  const MouseEvent event = TakeMouseEvent();
+  const int item = ItemUnder(items, count, event);
+  if (item == 0) return;
+  if (event.action == MouseAction::Move) choice = item;
+  if (event.action == MouseAction::Press && event.button == MouseButton::Left) {
+    choice = item;
+    key = KeyEnter;
+  }
+}
+
 }  // namespace
 
 void RunMenu(Menu& items, int count, bool escAllowed, bool redrawChoice, uint8_t& key, int& choice) {
@@ -43,6 +70,7 @@ void RunMenu(Menu& items, int count, bool escAllowed, bool redrawChoice, uint8_t
   if (count > MaxMenuItems) count = MaxMenuItems;
   if (choice < 1) choice = 1;
   if (choice > count) choice = count;
+  const uint8_t mouseBefore = WantMouse(MouseClicks | MouseMotion);
   for (;;) {
     DrawItems(items, count, choice);
     key = ReadKey();
@@ -51,9 +79,11 @@ void RunMenu(Menu& items, int count, bool escAllowed, bool redrawChoice, uint8_t
       key = ReadKey();
       if (key == ScanUp && choice > 1) --choice;
       else if (key == ScanDown && choice < count) ++choice;
+      else if (key == ScanMouse) ActOnMouse(items, count, key, choice);
     }
     if (key == KeyEnter || (key == KeyEsc && escAllowed)) break;
   }
+  WantMouse(mouseBefore);
   if (redrawChoice) {
     const MenuItem& item = items[choice - 1];
     GotoXY(item.column, item.row);

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "support/console_state.h"
+#include "support/mouse.h"
 #include "support/screen.h"
 
 namespace {
@@ -178,6 +179,25 @@ TEST(ShowBodyData, AnExtendedKeyTurnsTwoPages) {
   Keys("<Right>");
   RunUntilIdle(c);
   EXPECT_EQ(TrimmedRow(3), "Body Number: 3    Body Letter: C");
+}
+
+TEST(ShowBodyData, AClickTurnsOnePageAndPointingNone) {
+  StartConsole();
+  CentredCatalogue c{Sun(), Earth(), Body{.name = "Mars"}};
+  PointAtCell(10, 10);
+  ClickCell(70, 3, MouseButton::Right);
+  PointAtCell(11, 10);
+  RunUntilIdle(c);
+  EXPECT_EQ(TrimmedRow(3), "Body Number: 2    Body Letter: B");
+  EXPECT_EQ(HeadlessScriptLeft(), 0u);
+
+  StartConsole();
+  ClickCell(1, 1);
+  ClickCell(1, 1);
+  Keys("<Esc>");
+  ShowBodyData(c.centreNode, c.list);
+  EXPECT_EQ(HeadlessScriptLeft(), 0u) << "Esc on the third page";
+  EXPECT_EQ(MouseWanted(), 0) << "not read once the report is left";
 }
 
 TEST(ShowBodyData, EveryBodyIsCountedDisabledOrNot) {

@@ -14,9 +14,12 @@
 #include "dialog_screen.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/pacing.h"
 #include "platform/title.h"
 #include "support/console_state.h"
+#include "support/mouse.h"
 #include "support/screen.h"
 
 namespace {
@@ -94,6 +97,13 @@ TEST(ReportLoad, ShowsWhyAndWaitsForAKey) {
     ReportLoad(k.result, true);
     EXPECT_EQ(HeadlessScriptLeft(), 0u) << "both codes of the extended key taken: " << k.what;
     EXPECT_TRUE(ConsoleState::Now() == before) << k.what;
+
+    // A click is a key press too, and is taken whole.
+    StartConsole();
+    ClickCell(1, 1);
+    ReportLoad(k.result, true);
+    EXPECT_FALSE(KeyBuffered()) << k.what;
+    EXPECT_EQ(MouseWanted(), 0) << k.what;
   }
 }
 

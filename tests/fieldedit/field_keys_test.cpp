@@ -8,7 +8,10 @@
 #include "fieldedit/field_entry.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/console.h"
+#include "platform/mouse.h"
 #include "support/keys.h"
+#include "support/mouse.h"
 
 namespace {
 
@@ -232,6 +235,46 @@ TEST(FieldKeysTest, RandomKeysKeepTheEntryInsideItsValue) {
       ASSERT_GE(entry.cursor, 1) << "after key " << i;
       ASSERT_LE(entry.cursor, int(entry.working.size()) + 1) << "after key " << i;
     }
+  }
+}
+
+// The field "~~/~~/~~~~" at (6, 4) of a window whose corner is (11, 6): on the
+// screen it covers columns 16-25 of row 9.
+TEST(FieldKeysTest, TheMousePlacesTheCursorAndTheRightButtonEnds) {
+  struct Case {
+    const char* name;
+    MouseEvent event;
+    int cursorAfter;
+    bool ended;
+  };
+  const Case cases[] = {
+      {"the first character", AtCell(MouseAction::Press, 16, 9, MouseButton::Left), 1, false},
+      {"a placeholder after a literal", AtCell(MouseAction::Press, 19, 9, MouseButton::Left), 3, false},
+      {"a literal: the placeholder after it", AtCell(MouseAction::Press, 18, 9, MouseButton::Left), 3, false},
+      {"beyond the value: just after its end", AtCell(MouseAction::Press, 23, 9, MouseButton::Left), 5, false},
+      {"past the template", AtCell(MouseAction::Press, 26, 9, MouseButton::Left), 2, false},
+      {"before the template", AtCell(MouseAction::Press, 15, 9, MouseButton::Left), 2, false},
+      {"the row above", AtCell(MouseAction::Press, 17, 8, MouseButton::Left), 2, false},
+      {"the middle button", AtCell(MouseAction::Press, 16, 9, MouseButton::Middle), 2, false},
+      {"the right button anywhere acts as Enter", AtCell(MouseAction::Press, 70, 1, MouseButton::Right), 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessStart();
+    SetTextWindow(11, 6, 80, 25);
+    FieldEntry entry = MakeEntry({.placeholders = 8}, "1224", 2);
+    entry.tmpl = "~~/~~/~~~~";
+    entry.column = 6;
+    entry.row = 4;
+    HeadlessMouse(c.event);
+    HandleKey(entry);
+    EXPECT_EQ(entry.working, "1224");
+    EXPECT_EQ(entry.cursor, c.cursorAfter);
+    EXPECT_EQ(entry.ended, c.ended);
+    EXPECT_EQ(entry.endKey, c.ended ? KeyEnter : 0);
+    EXPECT_EQ(HeadlessBeepCount(), 0u);
+    EXPECT_EQ(HeadlessScriptLeft(), 0u);
+    EXPECT_EQ(MouseWanted(), 0);
   }
 }
 

@@ -304,4 +304,63 @@ TEST(TerminalFrameBufferCells, AnySizesAndTextPlacesStayOnTheScreen) {
   }
 }
 
+// A click on a cell must find a pixel that the drawing shows in that very cell:
+// the pixel found, lit alone, lights that cell and no other; a cell beside or
+// below the picture finds none.
+TEST(TerminalFrameBufferCells, TheCellsPixelIsDrawnInThatCell) {
+  struct Case {
+    int width, height;
+    double pixelAspect;
+    PixelCells kind;
+    int columns, rows;
+    // Half a cell's pixels, rounded up: a cell covers per-cell dots times
+    // pixels / dots of the picture (640x480 on 80x25 braille: 133x100 dots,
+    // so 2 * 640 / 133 = 9.6 pixels across and 4 * 480 / 100 = 19.2 down).
+    int spanX, spanY;
+  };
+  const Case cases[] = {
+      {640, 480, 1.0, PixelCells::Braille, 80, 25, 5, 10},     // shrunk, columns to the right left blank
+      {640, 350, 1.37, PixelCells::Braille, 100, 40, 4, 9},    // EGA's tall pixels on a big terminal
+      {320, 200, 1.2, PixelCells::HalfBlock, 80, 25, 2, 5},    // the Linux console's half blocks
+      {640, 200, 2.4, PixelCells::HalfBlock, 81, 26, 4, 20},   // CGA: ten half blocks high
+      {16, 16, 1.0, PixelCells::Braille, 8, 4, 1, 2},          // enlarged: a pixel spans several dots
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " on " + std::to_string(c.columns) +
+                 "x" + std::to_string(c.rows));
+    FrameBufferLook look;
+    look.pixelAspect = c.pixelAspect;
+    look.pixelCells = c.kind;
+    const TerminalScreen blank = Render(Pixels(c.width, c.height), c.columns, c.rows, {}, look);
+    int found = 0;
+    for (int row = 0; row < c.rows; ++row)
+      for (int column = 0; column < c.columns; ++column) {
+        int x = -1, y = -1, spanX = -1, spanY = -1;
+        const bool onPicture = blank.At(column, row).bg != TerminalDefaultColour;
+        ASSERT_EQ(FrameBufferPixelOfCell(c.width, c.height, look, c.columns, c.rows, column, row, x, y, spanX, spanY),
+                  onPicture)
+            << "cell " << column << "," << row;
+        if (!onPicture) continue;
+        ++found;
+        if (column == 1 && row == 1) {
+          EXPECT_EQ(spanX, c.spanX);
+          EXPECT_EQ(spanY, c.spanY);
+        }
+        // Every cell would be slow for the big cases; every seventh shows a fault as well.
+        if ((column + row) % 7 != 0) continue;
+        Pixels pixels(c.width, c.height);
+        pixels.Set(x, y, 14);
+        const TerminalScreen screen = Render(pixels, c.columns, c.rows, {}, look);
+        for (int r = 0; r < c.rows; ++r)
+          for (int col = 0; col < c.columns; ++col)
+            EXPECT_EQ(screen.At(col, r) != blank.At(col, r), col == column && r == row)
+                << "cell " << column << "," << row << " pixel " << x << "," << y << " lit cell " << col << "," << r;
+      }
+    EXPECT_GT(found, 0);
+  }
+  int x = 0, y = 0, spanX = 0, spanY = 0;
+  EXPECT_FALSE(FrameBufferPixelOfCell(640, 480, {}, 80, 25, -1, 3, x, y, spanX, spanY));
+  EXPECT_FALSE(FrameBufferPixelOfCell(0, 480, {}, 80, 25, 1, 3, x, y, spanX, spanY));
+}
+
 }  // namespace

@@ -102,7 +102,7 @@ const DecodeCase CompleteCases[] = {
     {"\xe0\x83\xa9z", {K('z')}},        // e acute spelt overlong in three bytes
     {"\xf0\x80\x83\xa9z", {K('z')}},    // and in four
     {"\x1b[99~q", {K('q')}},
-    {"\x1b[?1;2c\x1b[<0;10;5M\x1b[I" "w", {K('w')}},
+    {"\x1b[?1;2c\x1b[<0;10;5m\x1b[I" "w", {K('w')}},
     {"\x1b[1;5X" "e", {K('e')}},
 };
 
@@ -112,6 +112,56 @@ TEST(TerminalKeyDecoder, CompleteInputGivesPcKeys) {
     size_t used = DecodeKeys(c.bytes, false, keys);
     EXPECT_EQ(used, c.bytes.size()) << Escaped(c.bytes);
     EXPECT_EQ(Shown(keys), Shown(c.keys)) << Escaped(c.bytes);
+  }
+}
+
+PcKey Mouse(MouseAction action, int column, int row, MouseButton button = MouseButton::None) {
+  PcKey key;
+  key.isMouse = true;
+  key.mouse.action = action;
+  key.mouse.button = button;
+  key.mouse.column = column;
+  key.mouse.row = row;
+  return key;
+}
+
+// Mouse reports in the SGR encoding (ESC [ < button ; column ; row M or m).
+TEST(TerminalKeyDecoder, MouseReports) {
+  using enum MouseAction;
+  const DecodeCase cases[] = {
+      {"\x1b[<0;10;5M", {Mouse(Press, 10, 5, MouseButton::Left)}},
+      {"\x1b[<1;1;1M", {Mouse(Press, 1, 1, MouseButton::Middle)}},
+      {"\x1b[<2;80;25M", {Mouse(Press, 80, 25, MouseButton::Right)}},
+      // Shift, Meta and Ctrl with a button change nothing.
+      {"\x1b[<20;3;4M", {Mouse(Press, 3, 4, MouseButton::Left)}},
+      {"\x1b[<64;7;8M", {Mouse(WheelUp, 7, 8)}},
+      {"\x1b[<65;7;8M", {Mouse(WheelDown, 7, 8)}},
+      {"\x1b[<80;7;8M", {Mouse(WheelUp, 7, 8)}},       // Ctrl with the wheel
+      {"\x1b[<35;200;60M", {Mouse(Move, 200, 60)}},     // a move with no button held
+      {"\x1b[<32;12;3M", {Mouse(Move, 12, 3)}},         // a drag with the left button
+      // Releases, sideways wheels and a press that names no button are dropped.
+      {"\x1b[<0;10;5m", {}},
+      {"\x1b[<66;1;1M\x1b[<67;1;1M", {}},
+      {"\x1b[<3;1;1M", {}},
+      {"\x1b[<0;0;5M\x1b[<0;5;0M", {}},
+      // Keys around a report keep their order.
+      {"a\x1b[<0;2;3M\x1b[Ab", {K('a'), Mouse(Press, 2, 3, MouseButton::Left), X(ScanUp), K('b')}},
+  };
+  for (const DecodeCase& c : cases) {
+    std::vector<PcKey> keys;
+    EXPECT_EQ(DecodeKeys(c.bytes, false, keys), c.bytes.size()) << Escaped(c.bytes);
+    EXPECT_EQ(keys, c.keys) << Escaped(c.bytes);
+  }
+  // A report split across reads waits for its end.
+  const std::string whole = "\x1b[<0;120;45M";
+  for (size_t cut = 1; cut < whole.size(); ++cut) {
+    std::string pending = whole.substr(0, cut);
+    std::vector<PcKey> keys;
+    pending.erase(0, DecodeKeys(pending, false, keys));
+    EXPECT_TRUE(keys.empty()) << "cut at " << cut;
+    pending += whole.substr(cut);
+    pending.erase(0, DecodeKeys(pending, false, keys));
+    EXPECT_EQ(keys, std::vector<PcKey>{Mouse(Press, 120, 45, MouseButton::Left)}) << "cut at " << cut;
   }
 }
 

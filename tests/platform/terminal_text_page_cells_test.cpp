@@ -119,6 +119,8 @@ TEST(TerminalTextPageCells, EightyByTwentyFourKeepsWhatEveryScreenShows) {
         ASSERT_EQ(screen.At(column, shown), TextCell(cell[0], cell[1]))
             << c.screen << ": page row " << row << " column " << column;
       }
+      // A click on the terminal's row lands on the page row drawn there.
+      EXPECT_EQ(PageRowOfTerminalRow(shown, c.omitted), row) << c.screen;
       ++shown;
     }
   }

@@ -19,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/palette.h"
 #include "platform/window/window_layout.h"
 
@@ -396,6 +397,87 @@ TEST_F(WindowBackendTest, ClosingTheWindowEndsTheProgramTidily) {
   event.type = SDL_QUIT;
   SDL_PushEvent(&event);
   EXPECT_THROW(KeyPressed(), Terminated);
+}
+
+// The wide window: the 1280x960 picture stands 160 points in, so a text cell
+// is 16 x 38.4 points from there and a VGA pixel 2 x 2.
+TEST_F(WindowBackendTest, MouseEventsMapThroughTheLetterboxedPicture) {
+  struct Case {
+    const char* what;
+    bool graphics;
+    Uint32 type;
+    Uint8 button;
+    int x, y;
+    bool delivered;
+    MouseEvent expected;
+  };
+  auto at = [](MouseAction action, MouseButton button, int column, int row, int x = -1, int y = -1) {
+    MouseEvent e;
+    e.action = action, e.button = button, e.column = column, e.row = row, e.x = x, e.y = y;
+    return e;
+  };
+  using enum MouseAction;
+  const Case cases[] = {
+      {"a click on a text cell", false, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 160 + 9 * 16 + 3, 134, true,
+       at(Press, MouseButton::Left, 10, 4)},
+      {"the right button", false, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1439, 959, true,
+       at(Press, MouseButton::Right, 80, 25)},
+      {"a click on the bar", false, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 159, 100, false, {}},
+      {"a move", false, SDL_MOUSEMOTION, 0, 161, 0, true, at(Move, MouseButton::None, 1, 1)},
+      {"a move within the cell where the pointer rests", false, SDL_MOUSEMOTION, 0, 401, 501, false, {}},
+      {"a click on a framebuffer pixel", true, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 160 + 201, 101, true,
+       at(Press, MouseButton::Left, 13, 3, 100, 50)},
+      {"a click on the bar in graphics", true, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1440, 101, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({}, 1600, 960);
+    if (c.graphics) {
+      int16_t driver = DetectDriver, mode = 0;
+      InitGraph(driver, mode, "");
+      SetGraphMode(VgaHiMode);
+    }
+    WantMouse(MouseClicks | MouseMotion | MouseWheel);
+    // Where the pointer rests as the window opens: reported as a move, and
+    // not delivered, so the move below is the first one that counts.
+    SDL_Event rest{};
+    rest.type = SDL_MOUSEMOTION;
+    rest.motion.x = 400, rest.motion.y = 500;
+    SDL_PushEvent(&rest);
+    SDL_Event event{};
+    event.type = c.type;
+    if (c.type == SDL_MOUSEMOTION) {
+      event.motion.x = c.x, event.motion.y = c.y;
+    } else {
+      event.button.button = c.button, event.button.x = c.x, event.button.y = c.y;
+    }
+    SDL_PushEvent(&event);
+    window->WaitForInput(0);
+    ASSERT_EQ(KeyBuffered(), c.delivered);
+    if (!c.delivered) continue;
+    EXPECT_EQ(ReadKey(), 0);
+    EXPECT_EQ(ReadKey(), ScanMouse);
+    EXPECT_EQ(TakeMouseEvent(), c.expected);
+    if (c.graphics) CloseGraph();
+  }
+}
+
+TEST_F(WindowBackendTest, TheWheelStepsUpOrDownWhereverThePointerIs) {
+  WantMouse(MouseWheel);
+  for (int step : {1, -1, 0}) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = step;
+    SDL_PushEvent(&event);
+  }
+  window->WaitForInput(0);
+  for (MouseAction action : {MouseAction::WheelUp, MouseAction::WheelDown}) {
+    ASSERT_TRUE(KeyBuffered());
+    EXPECT_EQ(ReadKey(), 0);
+    EXPECT_EQ(ReadKey(), ScanMouse);
+    EXPECT_EQ(TakeMouseEvent().action, action);
+  }
+  EXPECT_FALSE(KeyBuffered()) << "a sideways step is no step up or down";
 }
 
 class ScreenshotDirectory {

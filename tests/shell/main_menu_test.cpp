@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "support/mouse.h"
 #include "support/scratch_folder.h"
 #include "support/screen.h"
 #include "textui/screen_stack.h"
@@ -133,6 +134,21 @@ TEST_F(MainMenu, QuitWritesTheClosingLines) {
     EXPECT_FALSE(InGraphicsMode());
     EXPECT_EQ(HeadlessScriptLeft(), 0u);
   }
+}
+
+TEST_F(MainMenu, TheMousePointsAtItemsAndAClickOnQuitQuits) {
+  Start();
+  PointAtCell(36, 13);
+  RunUntilIdle();
+  ExpectHighlightOn(3);
+
+  Start();
+  PointAtCell(36, 13);
+  ClickCell(35, 3);  // the title above the items: nothing
+  ClickCell(35, 18);
+  RunMainMenu();
+  EXPECT_TRUE(RowsAre(1, {"Program terminated.", "End of line.", ""}));
+  EXPECT_EQ(HeadlessScriptLeft(), 0u);
 }
 
 TEST_F(MainMenu, SimulateWithAnEmptyCatalogueReturnsAtOnce) {

@@ -11,7 +11,9 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "sim/sim_screen_fixture.h"
+#include "support/mouse.h"
 #include "support/screen.h"
 #include "sim/view_width.h"
 
@@ -241,6 +243,71 @@ TEST_F(SimulationKeys, OneBodyTakesOnlyAAndLowerA) {
   }
 }
 
+// The marks stand 15 pixels apart on row 20 (body i at x = 10 + 15 i), each of
+// radius 2, so a click reaches 5 pixels from a mark's centre; Mercury's (body
+// 1) is a circle of radius 10 and reaches 13.
+TEST_F(SimulationKeys, TheMouseActsAsTheKeysItStandsFor) {
+  struct Row {
+    const char* what;
+    MouseEvent event;
+    double halfWidthX;
+    int centreIndex, rescaleTarget;
+    bool cleared;
+  };
+  auto at = [](MouseAction action, int x, int y, MouseButton button = MouseButton::Left, int span = 0) {
+    MouseEvent e = AtCell(action, 1, 1, button);
+    e.x = x, e.y = y;
+    e.spanX = e.spanY = span;
+    return e;
+  };
+  const double venusWidth = std::exp(6.0);  // Venus 200 km off the Sun in y: e^trunc(1 + ln 200)
+  const double jupiterWidth = std::exp(7.0);  // a new centre still rescales to Jupiter
+  const Row rows[] = {
+      {"a click on a mark centres that body", at(MouseAction::Press, 25, 20), jupiterWidth, 1, 5, true},
+      {"a click at the edge of the reach", at(MouseAction::Press, 55, 15), jupiterWidth, 3, 5, true},
+      {"a terminal's cell reaches as far as it covers: the nearest mark",
+       at(MouseAction::Press, 63, 20, MouseButton::Left, 4), jupiterWidth, 4, 5, true},
+      {"a click beyond the reach does nothing", at(MouseAction::Press, 63, 20), 50, 0, 5, false},
+      {"the nearest of two marks in reach", at(MouseAction::Press, 36, 20), jupiterWidth, 2, 5, true},
+      {"a right click rescales to that body", at(MouseAction::Press, 40, 21, MouseButton::Right),
+       venusWidth, 0, 2, true},
+      {"the middle button does nothing", at(MouseAction::Press, 25, 20, MouseButton::Middle), 50, 0, 5, false},
+      {"the wheel up zooms in as PgUp", at(MouseAction::WheelUp, 0, 0), 25, 0, 5, true},
+      {"the wheel down zooms out as PgDn", at(MouseAction::WheelDown, 90, 70), 100, 0, 5, true},
+      {"a click off the framebuffer does nothing", at(MouseAction::Press, -1, -1), 50, 0, 5, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    for (size_t i = 0; i < bodies.size(); ++i) bodies[i].screenX = int16_t(10 + 15 * i), bodies[i].screenY = 20;
+    // A body not drawn has no mark to click, even where -1 would be in reach.
+    bodies[5].screenX = bodies[5].screenY = -1;
+    bodies[1].screenRadius = 10;
+    WantMouse(MouseClicks | MouseWheel);
+    HeadlessMouse(row.event);
+    HeadlessMouse(at(MouseAction::Press, 1, 1), 0);  // came while the first was handled: dropped
+    HandleSimulationKey(view);
+    EXPECT_EQ(view.viewHalfWidthX, row.halfWidthX);
+    EXPECT_EQ(view.centreIndex, row.centreIndex);
+    EXPECT_EQ(view.rescaleTarget, row.rescaleTarget);
+    EXPECT_EQ(PlotCleared(), row.cleared);
+    EXPECT_FALSE(view.quit);
+    EXPECT_EQ(view.mode, DisplayMode::Dot);
+    EXPECT_FALSE(KeyPressed());
+  }
+}
+
+TEST_F(SimulationKeys, AClickEndsTheHelpScreen) {
+  WantMouse(MouseClicks | MouseWheel);
+  HeadlessKey('*');
+  ClickCell(40, 12);
+  HandleSimulationKey(view);
+  EXPECT_TRUE(InGraphicsMode());
+  EXPECT_EQ(HeadlessScriptLeft(), 0u);
+  EXPECT_EQ(MouseWanted(), MouseClicks | MouseWheel);
+  EXPECT_EQ(view.viewHalfWidthX, 50);
+}
+
 TEST_F(SimulationKeys, KeysTypedWhileOneIsHandledAreDropped) {
   HeadlessTypeAhead("B\r-");
   PushExtendedKey(ScanPgUp);
@@ -332,6 +399,15 @@ TEST_F(SimulationRun, FirstDrawsTheStateAfterOneStepAndEndsWhereItBegan) {
   EXPECT_EQ(bodies[0].mass, 0);
   EXPECT_EQ(halfWidthX, 50);
   EXPECT_EQ(centreIndex, 0);
+}
+
+TEST_F(SimulationRun, AClickOnAMarkDuringTheRunCentresThatBody) {
+  // The station stands 20 km above the Sun: 20 pixels above the plot's centre.
+  ClickPixel(PlotWidth / 2, PlotHeight / 2 - 20, MouseButton::Left, 3);
+  HeadlessKey(KeyEsc, 3);
+  Run();
+  EXPECT_EQ(centreIndex, 2);
+  EXPECT_EQ(MouseWanted(), 0) << "the run reads the mouse only while it shows";
 }
 
 TEST_F(SimulationRun, ANegativeTimeStepRunsBackwards) {

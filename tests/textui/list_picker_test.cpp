@@ -10,7 +10,9 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_builder.h"
+#include "platform/mouse.h"
 #include "support/keys.h"
+#include "support/mouse.h"
 #include "support/screen.h"
 #include "textui/text_windows.h"
 
@@ -246,6 +248,69 @@ TEST_F(ListPickerTest, ALabelLongerThanTheBoxIsCut) {
   EXPECT_EQ(ListRows()[4], std::string(Width, 'W'));
   EXPECT_EQ(HeadlessChar(Left + Width + 1, Top + 5), 0xB3);
   EXPECT_EQ(ListRows()[5], "EXIT");
+}
+
+// The list area's cells: columns 12-36, rows 14-22, the highlight on row 18.
+TEST_F(ListPickerTest, TheMouseMovesAndChooses) {
+  struct Case {
+    const char* what;
+    void (*script)();
+    int chosen;  // index into the bodies, -1 for the cancel entry
+  };
+  const Case cases[] = {
+      {"the wheel moves down and up as the arrows",
+       [] {
+         WheelAtCell(false, 50, 3);
+         WheelAtCell(false, 50, 3);
+         WheelAtCell(true, 50, 3);
+         Keys("<Enter>");
+       },
+       1},
+      {"the wheel stops at the first entry",
+       [] {
+         WheelAtCell(true, 20, 18);
+         Keys("<Enter>");
+       },
+       0},
+      {"a click on an entry below the highlight chooses it", [] { ClickCell(36, 20); }, 2},
+      {"a click on the highlighted entry chooses it", [] { ClickCell(12, 18); }, 0},
+      {"a click on a blank row does nothing",
+       [] {
+         ClickCell(12, 14);
+         Keys("<Enter>");
+       },
+       0},
+      {"a click beside the list does nothing",
+       [] {
+         ClickCell(37, 19);
+         ClickCell(11, 19);
+         Keys("<Enter>");
+       },
+       0},
+      {"the right button does nothing",
+       [] {
+         ClickCell(12, 19, MouseButton::Right);
+         Keys("<Enter>");
+       },
+       0},
+      {"a click on the cancel entry leaves without a choice", [] { ClickCell(20, 21); }, -1},
+      {"a click above the highlight after scrolling",
+       [] {
+         Keys("<End>");
+         ClickCell(20, 16);
+       },
+       1},
+  };
+  MakeList(Names(3));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.script();
+    Pick({});
+    EXPECT_EQ(cancelled, c.chosen < 0);
+    EXPECT_EQ(chosen, c.chosen < 0 ? nullptr : nodes[size_t(c.chosen)]);
+    EXPECT_EQ(MouseWanted(), 0);
+    ExpectListAsMade();
+  }
 }
 
 }  // namespace

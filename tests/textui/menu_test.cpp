@@ -5,7 +5,9 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "support/keys.h"
+#include "support/mouse.h"
 #include "support/screen.h"
 #include "textui/text_windows.h"
 
@@ -155,6 +157,87 @@ TEST(RunMenu, TextBeyondTheItemCapacityIsNotShown) {
   EXPECT_EQ(TrimmedRow(2), std::string(52, 'a'));
   EXPECT_EQ(TrimmedRow(3), std::string(52, 'b'));
   EXPECT_EQ(HeadlessAttribute(53, 3), 0x07) << "nothing written past the capacity";
+}
+
+// The menu stands in a window that does not start at the screen's corner, so
+// that a mix-up of absolute and window-relative cells shows. "First" covers
+// columns 15-19 of row 7, "Second" 15-20 of row 8, "Third" 40-44 of row 12.
+TEST(RunMenu, TheMouseHighlightsAndChoosesItems) {
+  struct Case {
+    const char* what;
+    void (*script)();
+    int choice;
+  };
+  const Case cases[] = {
+      {"a click on an item chooses it", [] { ClickCell(15, 8); }, 2},
+      {"a click on an item's last character", [] { ClickCell(44, 12); }, 3},
+      {"a click just past an item does nothing",
+       [] {
+         ClickCell(21, 8);
+         Keys("<Enter>");
+       },
+       1},
+      {"a click on the row above does nothing",
+       [] {
+         ClickCell(15, 6);
+         Keys("<Enter>");
+       },
+       1},
+      {"the right button does nothing",
+       [] {
+         ClickCell(15, 8, MouseButton::Right);
+         Keys("<Enter>");
+       },
+       1},
+      {"pointing highlights, Enter takes it",
+       [] {
+         PointAtCell(42, 12);
+         Keys("<Enter>");
+       },
+       3},
+      {"pointing away from the items keeps the highlight",
+       [] {
+         PointAtCell(15, 8);
+         PointAtCell(60, 20);
+         Keys("<Enter>");
+       },
+       2},
+      {"the keys go on from where the pointer left the highlight",
+       [] {
+         PointAtCell(16, 8);
+         Keys("<Up><Enter>");
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessStart();
+    InitTextWindows();
+    SetTextWindow(11, 6, 70, 20);
+    Menu menu = ThreeItems();
+    c.script();
+    uint8_t key = 0;
+    int choice = 1;
+    RunMenu(menu, 3, true, false, key, choice);
+    EXPECT_EQ(key, KeyEnter);
+    EXPECT_EQ(choice, c.choice);
+    EXPECT_EQ(HeadlessScriptLeft(), 0u);
+    EXPECT_EQ(MouseWanted(), 0) << "the menu reads the mouse only while it runs";
+  }
+}
+
+TEST(RunMenu, PointingRedrawsTheHighlightAsTheArrowKeysDo) {
+  HeadlessStart();
+  InitTextWindows();
+  SetTextWindow(11, 6, 70, 20);
+  Menu menu = ThreeItems();
+  PointAtCell(40, 12);
+  Keys("<Esc>");
+  uint8_t key = 0;
+  int choice = 1;
+  RunMenu(menu, 3, true, false, key, choice);
+  EXPECT_EQ(HeadlessAttribute(40, 12), HeadlessAttribute(10, 10) >> 4 | (HeadlessAttribute(10, 10) & 0x07) << 4);
+  EXPECT_EQ(HeadlessAttribute(15, 7), HeadlessAttribute(10, 10));
 }
 
 TEST(SwapHighlight, SwapsForegroundAndBackgroundAndClearsBright) {

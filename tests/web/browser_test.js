@@ -80,6 +80,24 @@ async function press(page, key) {
   }
 }
 
+// The page's point over the middle of text cell (column, row), 1-based: the
+// canvas is the 4:3 picture.
+async function cellPoint(page, column, row) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  return [box.left + (column - 0.5) * box.width / 80, box.top + (row - 0.5) * box.height / 25];
+}
+async function pointAtCell(page, column, row) {
+  const [x, y] = await cellPoint(page, column, row);
+  await page.mouse.move(x, y);
+}
+async function clickCell(page, column, row) {
+  const [x, y] = await cellPoint(page, column, row);
+  await page.mouse.click(x, y);
+}
+
 // Waits until the canvas shows one of the reference pictures.
 async function expectPicture(page, name) {
   const wanted = references(name);
@@ -231,6 +249,17 @@ async function main() {
       { width: 900, height: 700, deviceScaleFactor: 1.5 }, { width: 1280, height: 1000, deviceScaleFactor: 2 },
       { width: 640, height: 520, deviceScaleFactor: 1.25 }])
       await checkStrokes(page, viewport);
+
+    // The mouse on the canvas: a click on "Display Data" opens the report, a
+    // click turns its page; the pointer over "Load Bodies" then leaves the
+    // highlight where the keys below expect it.
+    await clickCell(page, 40, 15);
+    await waitInPage(page, 'the data report', () => window.corvalen.text.includes('Body Number: 1'));
+    await clickCell(page, 10, 10);
+    await waitInPage(page, 'its second page', () => window.corvalen.text.includes('Body Number: 2'));
+    await press(page, 'Escape');
+    await waitInPage(page, 'the menu after the report', () => window.corvalen.text.includes('Current dt'));
+    await pointAtCell(page, 38, 16);
 
     // Quit leaves the closing lines.
     await press(page, 'ArrowDown');

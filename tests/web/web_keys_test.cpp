@@ -81,4 +81,61 @@ TEST(WebKeys, BrowserKeysBecomePcKeysOrSpeedChanges) {
   }
 }
 
+TEST(WebPointer, KindsAndButtons) {
+  struct Row {
+    int kind, domButton;
+    bool used;
+    MouseAction action;
+    MouseButton button;
+  };
+  const Row rows[] = {
+      {0, 0, true, MouseAction::Move, MouseButton::None},
+      {1, 0, true, MouseAction::Press, MouseButton::Left},
+      {1, 1, true, MouseAction::Press, MouseButton::Middle},
+      {1, 2, true, MouseAction::Press, MouseButton::Right},
+      {1, 3, false, MouseAction::Press, MouseButton::None},  // "back": the browser's
+      {2, 0, true, MouseAction::WheelUp, MouseButton::None},
+      {3, 0, true, MouseAction::WheelDown, MouseButton::None},
+      {7, 0, false, MouseAction::Move, MouseButton::None},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.kind * 10 + r.domButton);
+    MouseAction action = MouseAction::Move;
+    MouseButton button = MouseButton::None;
+    ASSERT_EQ(MapBrowserPointer(r.kind, r.domButton, action, button), r.used);
+    if (!r.used) continue;
+    EXPECT_EQ(action, r.action);
+    EXPECT_EQ(button, r.button);
+  }
+}
+
+TEST(WebPointer, ThePlaceOnThePictureIsACellOrAPixel) {
+  struct Row {
+    int fractionX, fractionY, gridWidth, gridHeight;
+    bool on;
+    int gridX, gridY;
+  };
+  constexpr int S = WebPointerScale;
+  const Row rows[] = {
+      {0, 0, 80, 25, true, 0, 0},
+      {S / 80 - 1, S / 25 - 1, 80, 25, true, 0, 0},
+      {S / 80 + 1, S / 25 + 2, 80, 25, true, 1, 1},
+      {S - 1, S - 1, 80, 25, true, 79, 24},
+      {S / 2, S / 2, 640, 480, true, 320, 240},
+      {S - 1, S - 1, 320, 200, true, 319, 199},
+      {S, 10, 80, 25, false, 0, 0},
+      {-1, 10, 80, 25, false, 0, 0},
+      {10, S, 640, 480, false, 0, 0},
+      {10, 10, 0, 0, false, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.fractionX) + "," + std::to_string(r.fractionY));
+    int x = -1, y = -1;
+    ASSERT_EQ(WebPointerOnGrid(r.fractionX, r.fractionY, r.gridWidth, r.gridHeight, x, y), r.on);
+    if (!r.on) continue;
+    EXPECT_EQ(x, r.gridX);
+    EXPECT_EQ(y, r.gridY);
+  }
+}
+
 }  // namespace

@@ -252,6 +252,33 @@ void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& te
   PlaceTexts(texts, shown, frame, across, down, look, screen);
 }
 
+bool FrameBufferPixelOfCell(int frameWidth, int frameHeight, const FrameBufferLook& look, int columns, int rows,
+                            int column, int row, int& x, int& y, int& spanX, int& spanY) {
+  if (frameWidth <= 0 || frameHeight <= 0 || columns <= 0 || rows <= 0 || column < 0 || row < 0) return false;
+  const FrameBuffer frame{frameWidth, frameHeight, nullptr};
+  TerminalScreen screen;
+  screen.columns = columns;
+  screen.rows = rows;
+  Axis across, down;
+  PictureAxes(frame, look, screen, across, down);
+  const DotsPerCell per = DotsOf(look.pixelCells);
+  // The middle of the cell's dots that lie on the picture, in half dots,
+  // turned back into pixels the way the drawing turned pixels into dots.
+  auto middle = [](int cell, int perCell, int dots, int64_t& halfDot) {
+    const int first = cell * perCell, last = std::min((cell + 1) * perCell, dots) - 1;
+    halfDot = int64_t(first) + last + 1;
+    return first < dots;
+  };
+  int64_t halfDotX = 0, halfDotY = 0;
+  if (!middle(column, per.x, across.dots, halfDotX) || !middle(row, per.y, down.dots, halfDotY)) return false;
+  x = int(halfDotX * frameWidth / (2 * int64_t(across.dots)));
+  y = int(halfDotY * frameHeight / (2 * int64_t(down.dots)));
+  // Half the cell's pixels, rounded up.
+  spanX = int((int64_t(per.x) * frameWidth + 2 * int64_t(across.dots) - 1) / (2 * int64_t(across.dots)));
+  spanY = int((int64_t(per.y) * frameHeight + 2 * int64_t(down.dots) - 1) / (2 * int64_t(down.dots)));
+  return x < frameWidth && y < frameHeight;
+}
+
 void ExtendPictureToTheRightEdge(TerminalScreen& screen) {
   for (int row = 0; row < screen.rows; ++row) {
     int end = screen.columns;

@@ -144,6 +144,32 @@ size_t EndOfShortParameters(std::string_view bytes, size_t from, bool& tooLong) 
   return end;
 }
 
+// A mouse report in the SGR encoding, ESC [ < b ; column ; row M (or m for a
+// release). The low two bits of b are the button (3: none), 32 marks a move,
+// 64 the wheel; 4, 8 and 16 are Shift, Meta and Ctrl, which change nothing
+// here. Releases, sideways wheels and cells outside the counting range are
+// none of the program's business.
+std::optional<MouseEvent> SgrMouse(const std::array<int, 3>& p, bool release) {
+  const int b = p[0], column = p[1], row = p[2];
+  if (release || column < 1 || row < 1) return std::nullopt;
+  MouseEvent event;
+  event.column = column;
+  event.row = row;
+  if (b & 64) {
+    if ((b & 3) > 1) return std::nullopt;
+    event.action = (b & 3) == 0 ? MouseAction::WheelUp : MouseAction::WheelDown;
+  } else if (b & 32) {
+    event.action = MouseAction::Move;
+  } else {
+    constexpr MouseButton Buttons[4] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right,
+                                        MouseButton::None};
+    if ((b & 3) == 3) return std::nullopt;
+    event.action = MouseAction::Press;
+    event.button = Buttons[b & 3];
+  }
+  return event;
+}
+
 // Pre: bytes start with ESC [.
 Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) {
   if (bytes.size() < 3) return NeedMore;
@@ -161,6 +187,12 @@ Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) 
   // A private marker (<, =, >, ?) starts a report or a mouse event, never a key.
   bool isPrivate = end > 2 && bytes[2] >= '<';
   bool hasParameters = end > 2;
+  if (bytes[2] == '<' && (final == 'M' || final == 'm')) {
+    if (std::optional<MouseEvent> event = SgrMouse(Parameters(bytes.substr(3, end - 3)), final == 'm')) {
+      keys.push_back({.isMouse = true, .mouse = *event});
+    }
+    return {end + 1};
+  }
   if (isPrivate) return {end + 1};
   std::array<int, 3> p = Parameters(bytes.substr(2, end - 2));
   std::optional<TermKey> key;

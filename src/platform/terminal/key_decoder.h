@@ -7,9 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mouse.h"
+
 struct PcKey {
   bool extended = false;  // true: 0 followed by `code` as the scan code
   uint8_t code = 0;
+  // A mouse report instead of a key: the terminal's cell (1-based), with no
+  // pixel yet; the backend places it on the console.
+  bool isMouse = false;
+  MouseEvent mouse{};
   bool operator==(const PcKey&) const = default;
 };
 

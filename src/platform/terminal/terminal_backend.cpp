@@ -19,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/palette.h"
 #include "platform/png_module.h"
 #include "platform/program_modules.h"
@@ -74,6 +75,7 @@ class TerminalBackend final : public Backend {
   bool HandleSignals();
   bool ReadInput();
   bool Decode(bool timedOut);
+  bool DeliverTerminalMouse(MouseEvent event);
   void UpdateTitle();
   void SaveScreenshot();
   void ShowNotice(const std::string& text);
@@ -86,6 +88,8 @@ class TerminalBackend final : public Backend {
   TerminalWriter writer;
   int columns = 0, rows = 0;
   bool noticeShown = false;
+  // The page row left out of a 24-row terminal as last drawn, or -1.
+  int omittedRow = -1;
   int cursorShown = -1;  // -1: not known
   std::string pending;   // the beginning of a key whose other bytes are on their way
   Clock::time_point pendingSince;
@@ -172,7 +176,7 @@ void TerminalBackend::Draw() {
   bool graphics = InGraphicsMode();
   bool cursorWanted = !graphics && HardwareCursorShown();
   const int cursorRow = std::clamp(CursorScreenRow(), 1, ScreenRows) - 1;
-  int omittedRow = -1;
+  omittedRow = -1;
   if (graphics) {
     FrameBuffer frame = CurrentFrameBuffer();
     uint16_t xAspect = 1, yAspect = 1;
@@ -224,20 +228,48 @@ bool TerminalBackend::HandleSignals() {
   return signals.terminate;
 }
 
-// Pushes the keys decoded so far; true when any key (or speed change) came.
+// Pushes the keys decoded so far; true when any key (or speed change) came,
+// or a mouse event the program reads. The terminal reports every move of the
+// pointer, and those the program does not read must not end its waits.
 bool TerminalBackend::Decode(bool timedOut) {
   std::vector<PcKey> keys;
   pending.erase(0, DecodeKeys(pending, timedOut, keys));
+  bool answered = false;
   for (const PcKey& key : keys) {
+    answered |= !key.isMouse;
     // Ctrl+F11 and Ctrl+F12 set the animation speed; the program never sees them.
     // Ctrl+F5 saves a screenshot, as in the window.
-    if (key.extended && key.code == ScanCtrlF11) ChangeSpeed(true);
+    if (key.isMouse) answered |= DeliverTerminalMouse(key.mouse);
+    else if (key.extended && key.code == ScanCtrlF11) ChangeSpeed(true);
     else if (key.extended && key.code == ScanCtrlF12) ChangeSpeed(false);
     else if (key.extended && key.code == ScanCtrlF5) SaveScreenshot();
     else if (key.extended) DeliverExtendedKey(key.code);
     else DeliverKey(key.code);
   }
-  return !keys.empty();
+  return answered;
+}
+
+// The terminal's cell is a cell of the text page at the screen's top left, or
+// in graphics mode the pixel under it as the picture was last drawn. A cell
+// beside the page or the picture, or one on the notice of a terminal too
+// small, is nowhere on the console.
+bool TerminalBackend::DeliverTerminalMouse(MouseEvent event) {
+  if (columns < ScreenColumns || rows < ScreenRows - 1 || noticeShown) return false;
+  if (InGraphicsMode()) {
+    const FrameBuffer frame = CurrentFrameBuffer();
+    int x = 0, y = 0, spanX = 0, spanY = 0;
+    if (!FrameBufferPixelOfCell(frame.width, frame.height, pictureLook, columns, rows, event.column - 1,
+                                event.row - 1, x, y, spanX, spanY) ||
+        !PlaceMouseAtPixel(event, x, y)) {
+      return false;
+    }
+    event.spanX = spanX;
+    event.spanY = spanY;
+  } else {
+    event.row = PageRowOfTerminalRow(event.row - 1, omittedRow) + 1;
+    if (event.column > ScreenColumns || event.row > ScreenRows) return false;
+  }
+  return DeliverMouse(event);
 }
 
 bool TerminalBackend::ReadInput() {

@@ -73,6 +73,9 @@ void ForgetTerminalScreen(TerminalScreen& screen);
 // index returned; -1 when none is. cursorRow: the cursor's 0-based page row,
 // kept on the screen, or -1.
 int TextPageCells(const uint8_t* page, TerminalScreen& screen, int cursorRow = -1);
+// The page row (0-based) a terminal row shows, given the row TextPageCells
+// left out (-1 for none): the rows below it show the page's next.
+int PageRowOfTerminalRow(int terminalRow, int omittedRow);
 // The page row a 24-row screen leaves out: the lowest row that shows nothing
 // (blanks on one background) other than the cursor's; on a page without one,
 // the last row, or the first when the cursor is on the last.
@@ -124,6 +127,13 @@ void NearestPcColours(const Rgb* modePalette, int colours, const Rgb* pcPalette,
 // above the other at the same x each get a row of their own.
 void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& texts,
                       const FrameBufferLook& look, TerminalScreen& screen);
+
+// The framebuffer pixel under the middle of a terminal cell (0-based) of a
+// screen `columns` by `rows` showing the picture as FrameBufferCells draws it,
+// and how many pixels the cell reaches either side of it; false for a cell
+// beside or below the picture.
+bool FrameBufferPixelOfCell(int frameWidth, int frameHeight, const FrameBufferLook& look, int columns, int rows,
+                            int column, int row, int& x, int& y, int& spanX, int& spanY);
 // On a screen wider than the picture: each row's colour at the picture's right
 // edge (the status panel's grey) goes on, blank, to the screen's right edge.
 void ExtendPictureToTheRightEdge(TerminalScreen& screen);

@@ -21,9 +21,14 @@ bool terminalGone = false;
 
 // The alternate screen (the shell's screen comes back untouched), the title
 // saved on the terminal's stack, no autowrap (so the last column of the last
-// row can be written without scrolling), no cursor, a blank screen.
-constexpr char EnterSequence[] = "\x1b[?1049h\x1b[22;0t\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-constexpr char LeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
+// row can be written without scrolling), no cursor, a blank screen, and mouse
+// reports of buttons, wheel and motion in the SGR encoding (1003, 1006). The
+// mouse reports go off with everything else on every way out, or the shell
+// would be left receiving them as typed text.
+constexpr char EnterSequence[] =
+    "\x1b[?1049h\x1b[22;0t\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[?1003h\x1b[?1006h";
+constexpr char LeaveSequence[] =
+    "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
 
 termios RawModes() {
   termios raw = savedModes;

@@ -54,3 +54,7 @@ int TextPageCells(const uint8_t* page, TerminalScreen& screen, int cursorRow) {
   }
   return omitted;
 }
+
+int PageRowOfTerminalRow(int terminalRow, int omittedRow) {
+  return omittedRow >= 0 && terminalRow >= omittedRow ? terminalRow + 1 : terminalRow;
+}

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/screen_render.h"
 #include "platform/title.h"
 #include "platform/web/web_keys.h"
@@ -25,7 +26,9 @@ EM_JS(void, WebShow, (const uint8_t* rgba, int width, int height, int graphics, 
 // The page keeps the count of its queued events in `waiting`, so that a poll
 // learns of them without a call out of the module.
 // The next event the page queued: 0 none, 1 a key (its name or character in
-// `key`, its modifier flags in bits 8-15), 2 the page's "slower", 3 "faster".
+// `key`, its modifier flags in bits 8-15), 2 the page's "slower", 3 "faster",
+// 4 the pointer (its kind in bits 8-11, the button in bits 12-15, and where
+// on the picture as two 32-bit numbers at `key`; see MapBrowserPointer).
 EM_JS(void, WebWatchEvents, (int* waiting), { Module.corvalenPage.watchEvents(waiting); });
 EM_JS(int, WebTakeEvent, (char* key, int capacity), {
   return Module.corvalenPage.takeEvent(key, capacity);
@@ -45,10 +48,6 @@ EM_JS(void, WebShutdown, (const char* text), { Module.corvalenPage.shutdown(UTF8
 
 namespace {
 
-// As in the window: the cursor is on for a quarter second and off for one;
-// blinking characters change half as often, as on VGA.
-constexpr double CursorBlinkMs = 250;
-constexpr double TextBlinkMs = 500;
 constexpr int TextCellWidth = 9;
 // A program that runs flat out never waits; it still gives the browser a turn
 // this often, so the page paints and keys arrive.
@@ -60,15 +59,9 @@ constexpr int PollsPerClockReading = 32;
 // core presents what the iteration drew while the budget's slot runs on.
 constexpr double GraphicsWaitMs = 16;
 
-bool CursorPhase(double nowMs) { return int64_t(nowMs / CursorBlinkMs) % 2 == 0; }
-bool TextBlinkPhase(double nowMs) { return int64_t(nowMs / TextBlinkMs) % 2 == 0; }
-
-bool PageHasBlinkingCells() {
-  const uint8_t* page = ShownTextPage();
-  for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell)
-    if (page[cell * 2 + 1] & BlinkBit) return true;
-  return false;
-}
+// The page's clock in whole milliseconds, for the blink phases (the page's
+// clock starts at 0 and only goes forward).
+uint64_t WholeMs(double nowMs) { return nowMs > 0 ? uint64_t(nowMs) : 0; }
 
 class WebBackend final : public Backend {
  public:
@@ -100,7 +93,7 @@ class WebBackend final : public Backend {
     if (presentPending) Show();
   }
   bool TakeEvents();
-  bool BlinkShows() const;
+  bool DeliverPointer(int kind, int domButton, const int32_t* where);
   void RefreshBlink(double nowMs);
   void ReportSpeed() { WebSpeed(IterationsPerSecond(), graphicsPolls, TitleText().c_str()); }
 
@@ -128,8 +121,8 @@ void WebBackend::Show() {
     image = RenderFrameBuffer();
   } else {
     const double now = WebNow();
-    shownCursorPhase = CursorPhase(now);
-    shownTextBlinkPhase = TextBlinkPhase(now);
+    shownCursorPhase = CursorPhase(WholeMs(now));
+    shownTextBlinkPhase = TextBlinkPhase(WholeMs(now));
     image = RenderTextPage(TextCellWidth, shownCursorPhase, shownTextBlinkPhase);
     text = ShownPageText("\n");
   }
@@ -151,7 +144,8 @@ void WebBackend::Show() {
 // True when something arrived that ends a wait: a key or a new speed.
 bool WebBackend::TakeEvents() {
   bool answered = false;
-  char key[64];
+  // Also where a pointer event leaves its two numbers, hence the alignment.
+  alignas(int32_t) char key[64];
   for (;;) {
     const int event = WebTakeEvent(key, int(sizeof key));
     if (event == 0) return answered;
@@ -169,21 +163,40 @@ bool WebBackend::TakeEvents() {
         ChangeSpeed(event == 2);
         answered = true;
         break;
+      case 4:
+        answered |= DeliverPointer((event >> 8) & 0xF, (event >> 12) & 0xF, reinterpret_cast<const int32_t*>(key));
+        break;
       default:
         break;
     }
   }
 }
 
-bool WebBackend::BlinkShows() const {
-  if (InGraphicsMode()) return false;
-  return HardwareCursorShown() || PageHasBlinkingCells();
+// As in the window: a cell of the text page, or in graphics mode a pixel of
+// the framebuffer and the cell over it; the wheel needs no place.
+bool WebBackend::DeliverPointer(int kind, int domButton, const int32_t* where) {
+  MouseEvent event;
+  if (!MapBrowserPointer(kind, domButton, event.action, event.button)) return false;
+  const bool graphics = InGraphicsMode();
+  const FrameBuffer frame = CurrentFrameBuffer();
+  int gridX = 0, gridY = 0;
+  bool placed = WebPointerOnGrid(where[0], where[1], graphics ? frame.width : ScreenColumns,
+                                 graphics ? frame.height : ScreenRows, gridX, gridY);
+  if (placed && graphics) {
+    placed = PlaceMouseAtPixel(event, gridX, gridY);
+  } else if (placed) {
+    event.column = gridX + 1;
+    event.row = gridY + 1;
+  }
+  const bool wheel = event.action == MouseAction::WheelUp || event.action == MouseAction::WheelDown;
+  if (!placed && !wheel) return false;
+  return DeliverMouse(event);
 }
 
 void WebBackend::RefreshBlink(double nowMs) {
   if (InGraphicsMode() || shownInGraphics) return;
-  if (CursorPhase(nowMs) == shownCursorPhase && TextBlinkPhase(nowMs) == shownTextBlinkPhase) return;
-  if (BlinkShows()) Show();
+  if (CursorPhase(WholeMs(nowMs)) == shownCursorPhase && TextBlinkPhase(WholeMs(nowMs)) == shownTextBlinkPhase) return;
+  if (ScreenBlinks()) Show();
 }
 
 void WebBackend::WaitForInput(int timeoutMs) {
@@ -214,7 +227,7 @@ void WebBackend::WaitForInput(int timeoutMs) {
     if (answered) return;
     if (timeoutMs > 0 && now >= deadline) return;
     double wakeAt = timeoutMs > 0 ? deadline : now + 60'000;
-    if (BlinkShows()) wakeAt = std::min(wakeAt, (double(int64_t(now / CursorBlinkMs)) + 1) * CursorBlinkMs);
+    if (ScreenBlinks()) wakeAt = std::min(wakeAt, double((WholeMs(now) / CursorBlinkMs + 1) * CursorBlinkMs));
     const bool graphics = InGraphicsMode();
     if (graphics) wakeAt = std::min(wakeAt, now + GraphicsWaitMs);
     WebWaitForEvent(std::max(0.0, wakeAt - now));

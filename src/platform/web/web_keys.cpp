@@ -86,3 +86,27 @@ WebKey MapBrowserKey(std::string_view key, uint8_t modifiers) {
   if (code >= 128) return Plain(uint8_t(code));
   return {};
 }
+
+bool MapBrowserPointer(int kind, int domButton, MouseAction& action, MouseButton& button) {
+  button = MouseButton::None;
+  switch (kind) {
+    case 0: action = MouseAction::Move; return true;
+    case 2: action = MouseAction::WheelUp; return true;
+    case 3: action = MouseAction::WheelDown; return true;
+    case 1:
+      action = MouseAction::Press;
+      if (domButton == 0) button = MouseButton::Left;
+      else if (domButton == 1) button = MouseButton::Middle;
+      else if (domButton == 2) button = MouseButton::Right;
+      return button != MouseButton::None;
+    default: return false;
+  }
+}
+
+bool WebPointerOnGrid(int fractionX, int fractionY, int gridWidth, int gridHeight, int& gridX, int& gridY) {
+  if (gridWidth <= 0 || gridHeight <= 0) return false;
+  if (fractionX < 0 || fractionY < 0 || fractionX >= WebPointerScale || fractionY >= WebPointerScale) return false;
+  gridX = int(int64_t(fractionX) * gridWidth / WebPointerScale);
+  gridY = int(int64_t(fractionY) * gridHeight / WebPointerScale);
+  return true;
+}

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/mouse.h"
+
 enum class WebKeyKind : uint8_t {
   None,         // nothing for the program (the browser may keep it)
   Key,          // one code for the keyboard buffer
@@ -33,3 +35,16 @@ enum WebModifier : uint8_t {
 // second meaning by name while Num Lock is off ("Home" for keypad 7), and
 // its digit while it is on.
 WebKey MapBrowserKey(std::string_view key, uint8_t modifiers);
+
+// The page's pointer events on the picture's canvas: kind 0 a move, 1 a
+// button pressed (domButton as PointerEvent.button numbers it: 0 left, 1
+// middle, 2 right), 2 a wheel step up, 3 down. False for one the program has
+// no use for (another button, an unknown kind).
+bool MapBrowserPointer(int kind, int domButton, MouseAction& action, MouseButton& button);
+
+// Where the page found the pointer, in 65536ths of the picture's width and
+// height (the canvas is the 4:3 picture, with no bars of its own), as a cell
+// of a grid gridWidth x gridHeight laid over it: the 80x25 text page or the
+// framebuffer's pixels. False outside the picture.
+constexpr int WebPointerScale = 65536;
+bool WebPointerOnGrid(int fractionX, int fractionY, int gridWidth, int gridHeight, int& gridX, int& gridY);

@@ -196,6 +196,34 @@
   }, true);
   window.addEventListener('pointerdown', startAudio, true);
 
+  // The pointer on the picture: where, in 65536ths of the canvas's width and
+  // height (the canvas is the 4:3 picture itself). A move waiting in the
+  // queue is replaced by the next, so a sweep of the pointer is one event.
+  function queuePointer(event, kind, button) {
+    const box = screen.getBoundingClientRect();
+    if (state.ended || box.width <= 0 || box.height <= 0) return;
+    const x = Math.floor((event.clientX - box.left) / box.width * 65536);
+    const y = Math.floor((event.clientY - box.top) / box.height * 65536);
+    const pointer = { type: 4, kind: kind, button: button, x: x, y: y };
+    const last = events[events.length - 1];
+    if (kind === 0 && last && last.type === 4 && last.kind === 0) {
+      events[events.length - 1] = pointer;
+      return;
+    }
+    queue(pointer);
+  }
+  screen.addEventListener('pointermove', event => queuePointer(event, 0, 0));
+  screen.addEventListener('pointerdown', event => {
+    event.preventDefault();
+    queuePointer(event, 1, event.button);
+  });
+  // The right button is the program's ("press mouse button" to leave a field).
+  screen.addEventListener('contextmenu', event => event.preventDefault());
+  screen.addEventListener('wheel', event => {
+    event.preventDefault();
+    if (event.deltaY) queuePointer(event, event.deltaY < 0 ? 2 : 3, 0);
+  }, { passive: false });
+
   function speedControl(id, type) {
     const button = document.getElementById(id);
     if (!button) return;
@@ -271,6 +299,11 @@
       const event = events.shift();
       HEAP32[waitingPointer >> 2] = events.length;
       if (!event) return 0;
+      if (event.type === 4) {
+        HEAP32[keyPointer >> 2] = event.x;
+        HEAP32[(keyPointer >> 2) + 1] = event.y;
+        return 4 | (event.kind << 8) | (event.button << 12);
+      }
       if (event.type !== 1) return event.type;
       stringToUTF8(event.key, keyPointer, capacity);
       return 1 | (event.modifiers << 8);

@@ -9,3 +9,5 @@ bool OpenPlatform() {
   SetBackend(backend);
   return true;
 }
+
+std::string NoPlatformMessage() { return "the page could not set up its canvas"; }

@@ -21,7 +21,9 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/program_environment.h"
+#include "platform/screen_render.h"
 #include "platform/title.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_layout.h"
@@ -31,27 +33,12 @@
 
 namespace {
 
-// The text cursor is on for a quarter second and off for one, about twice a
-// second; blinking characters change half as often, as on VGA.
-constexpr uint64_t CursorBlinkMs = 250;
-constexpr uint64_t TextBlinkMs = 500;
 constexpr uint64_t NoticeMs = 3000;
 constexpr int TextCellWidth = 9;
 // A flat-out simulation asks for input on every iteration; the window's events
 // are read at most once a millisecond then, since reading them costs several
 // iterations.
 constexpr uint64_t FlatOutLookIntervalNs = 1'000'000;
-
-bool CursorPhase(uint64_t nowMs) { return (nowMs / CursorBlinkMs) % 2 == 0; }
-bool TextBlinkPhase(uint64_t nowMs) { return (nowMs / TextBlinkMs) % 2 == 0; }
-
-bool PageHasBlinkingCells() {
-  const uint8_t* page = ShownTextPage();
-  for (int row = 0; row < ScreenRows; ++row)
-    for (int column = 0; column < ScreenColumns; ++column)
-      if (page[CellOffset(column, row) + 1] & BlinkBit) return true;
-  return false;
-}
 
 // Which source pixels one window pixel of a scaled row or column shows: one
 // when the picture is enlarged (nearest pixel), the whole span it covers when
@@ -90,10 +77,10 @@ class WindowBackend final : public Backend {
  private:
   bool HandleEvent(const SDL_Event& event);
   bool HandleKey(const SDL_KeyboardEvent& event);
+  bool HandleMouse(MouseAction action, MouseButton button, int pointX, int pointY);
   void Show(RgbImage image);
   void ScaleRows(SDL_Surface* surface, const RgbImage& image, int firstY, int endY, int firstX, int endX);
   void Redraw();
-  bool BlinkShows() const;
   void RefreshBlink(uint64_t nowMs);
   void ToggleFullscreen();
   void SaveScreenshot();
@@ -102,6 +89,14 @@ class WindowBackend final : public Backend {
 
   SDL_Window* window = nullptr;
   int refreshRate = 60;
+  // Where the last move delivered pointed, so that a move within one cell or
+  // pixel is not delivered again.
+  MouseEvent lastMove;
+  // Whether the pointer has been seen since it came into the window. SDL
+  // reports a move where the pointer enters, also when the window opens under
+  // a pointer at rest; that is no move of the user's and must not take the
+  // menu's highlight away from where the keys left it.
+  bool pointerSeen = false;
   // The picture on show, where it sits in the window and how its pixels map
   // to the window's, so that a present scales and sends only what changed.
   RgbImage shown;
@@ -137,6 +132,7 @@ int DisplayRefreshRate(SDL_Window* window) {
 
 bool WindowBackend::Open(bool realDisplayOnly, int width, int height) {
   if (IsOpen()) return true;
+  pointerSeen = false;
   // SDL starts even without a display (it has an offscreen driver), so the
   // display's presence is checked first.
   if (realDisplayOnly && !GraphicalDisplayNamed()) return false;
@@ -351,17 +347,10 @@ RgbImage WindowBackend::ReadPicture() {
   return image;
 }
 
-// Whether the passing of time changes the text picture: a visible cursor
-// blinks, and so do characters with the blink bit.
-bool WindowBackend::BlinkShows() const {
-  if (InGraphicsMode()) return false;
-  return HardwareCursorShown() || PageHasBlinkingCells();
-}
-
 void WindowBackend::RefreshBlink(uint64_t nowMs) {
   if (InGraphicsMode() || shownInGraphics) return;
   if (CursorPhase(nowMs) == shownCursorPhase && TextBlinkPhase(nowMs) == shownTextBlinkPhase) return;
-  if (BlinkShows()) Present();
+  if (ScreenBlinks()) Present();
 }
 
 void WindowBackend::WaitForInput(int timeoutMs) {
@@ -390,7 +379,7 @@ void WindowBackend::WaitForInput(int timeoutMs) {
     // Sleep in the event wait until a key, the deadline, or the next change of
     // the blink phase, whichever comes first: idle, the program uses no CPU.
     uint64_t wakeAt = timeoutMs > 0 ? deadline : UINT64_MAX;
-    if (BlinkShows()) wakeAt = std::min(wakeAt, (now / CursorBlinkMs + 1) * CursorBlinkMs);
+    if (ScreenBlinks()) wakeAt = std::min(wakeAt, (now / CursorBlinkMs + 1) * CursorBlinkMs);
     if (!notice.empty()) wakeAt = std::min(wakeAt, noticeUntilMs);
     const int waitMs = wakeAt == UINT64_MAX ? -1 : int(std::min<uint64_t>(wakeAt - now, 60'000));
     if (SDL_WaitEventTimeout(&event, waitMs)) {
@@ -409,6 +398,23 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
       return true;
     case SDL_KEYDOWN:
       return HandleKey(event.key);
+    case SDL_MOUSEMOTION:
+      return HandleMouse(MouseAction::Move, MouseButton::None, event.motion.x, event.motion.y);
+    case SDL_MOUSEBUTTONDOWN: {
+      const MouseButton button = event.button.button == SDL_BUTTON_LEFT     ? MouseButton::Left
+                                 : event.button.button == SDL_BUTTON_RIGHT  ? MouseButton::Right
+                                 : event.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
+                                                                            : MouseButton::None;
+      return button != MouseButton::None && HandleMouse(MouseAction::Press, button, event.button.x, event.button.y);
+    }
+    case SDL_MOUSEWHEEL: {
+      int y = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+      if (y == 0) return false;
+      int pointX = 0, pointY = 0;
+      SDL_GetMouseState(&pointX, &pointY);
+      return HandleMouse(y > 0 ? MouseAction::WheelUp : MouseAction::WheelDown, MouseButton::None, pointX, pointY);
+    }
     case SDL_TEXTINPUT: {
       if (keypadDecimalTyped) {
         keypadDecimalTyped = false;
@@ -423,6 +429,10 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_CLOSE:
           RequestTermination();
           return true;
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+          pointerSeen = false;
+          return false;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           refreshRate = DisplayRefreshRate(window);
           return false;
@@ -438,6 +448,47 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
     default:
       return false;
   }
+}
+
+// The point maps through the letterboxed picture to a cell of the text page,
+// or in graphics mode to a framebuffer pixel (and the cell over it). A point
+// on the bars around the picture is nowhere on the console.
+bool WindowBackend::HandleMouse(MouseAction action, MouseButton button, int pointX, int pointY) {
+  // The picture is placed in the window's surface, whose pixels may be more
+  // than the points the events count in.
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return false;
+  int pointWidth = 0, pointHeight = 0;
+  SDL_GetWindowSize(window, &pointWidth, &pointHeight);
+  const int outputWidth = surface->w, outputHeight = surface->h;
+  MouseEvent event;
+  event.action = action;
+  event.button = button;
+  const bool graphics = InGraphicsMode();
+  const FrameBuffer frame = CurrentFrameBuffer();
+  const int gridWidth = graphics ? frame.width : ScreenColumns, gridHeight = graphics ? frame.height : ScreenRows;
+  int gridX = 0, gridY = 0;
+  bool placed = PointOnPicture(pointX, pointY, pointWidth, pointHeight, outputWidth, outputHeight, gridWidth,
+                               gridHeight, gridX, gridY);
+  if (placed && graphics) {
+    placed = PlaceMouseAtPixel(event, gridX, gridY);
+  } else if (placed) {
+    event.column = gridX + 1;
+    event.row = gridY + 1;
+  }
+  // The wheel zooms or scrolls wherever the pointer is; it needs no place.
+  const bool wheel = action == MouseAction::WheelUp || action == MouseAction::WheelDown;
+  if (!placed && !wheel) return false;
+  if (action == MouseAction::Move) {
+    const bool first = !pointerSeen;
+    pointerSeen = true;
+    if (first || event == lastMove) {
+      lastMove = event;
+      return false;
+    }
+    lastMove = event;
+  }
+  return DeliverMouse(event);
 }
 
 bool WindowBackend::HandleKey(const SDL_KeyboardEvent& event) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program in a detached 80x25 tmux session, as a user would at
 # a terminal, and reads the screen back with capture-pane.
-#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|dumb|sigterm|sighup|sigint|signal-NAME|file_size_limit
+#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|mouse|suspend|dumb|sigterm|sighup|sigint|signal-NAME|file_size_limit
 # A scenario ending in -80x24 runs the same walk in an 80x24 session, the usual
 # default size of terminal emulators: every row it reads is still where it was.
 # menu:     the title screen's text, the highlight moving with Down and Up,
@@ -10,6 +10,13 @@
 # simulate: Enter on "Simulate" with the shipped catalogue, the status panel
 #           shown as text, Enter three times (Trail, Circle, Name), Esc: back
 #           at the title screen; then "Quit".
+# mouse:    the terminal reports the mouse to the program while it runs; the
+#           pointer over "Display Data" highlights it, a click opens the data
+#           report, a click turns its page; Esc, and a click on "Quit" ends the
+#           program with mouse reporting off again.
+# suspend:  Ctrl+Z gives the terminal back with mouse reporting off; once
+#           continued the program takes it again, reporting on.
+# Every ending checks that the terminal's mouse reporting is off afterwards.
 # sigterm, sighup, sigint: the signal at the main menu ends the program as
 #           "Quit" does: the closing lines, the terminal given back, status 0.
 # signal-NAME: any other signal whose default ends the program (QUIT, USR1,
@@ -67,6 +74,13 @@ fail() {
 # The program runs under a shell that stays after it, so that what it leaves
 # on the terminal and its exit status can be read.
 limit=""
+run='exec "$0"'
+if [ "$scenario" = suspend ]; then
+  # A shell with job control, as at a prompt: Ctrl+Z stops the program (a
+  # process group without one would not stop), and fg brings it back once the
+  # test typed a line.
+  run='set -m; "$0"; [ $? = 148 ] && echo "[stopped]" && read _ && fg'
+fi
 if [ "$scenario" = dumb ]; then
   limit="TERM=dumb; export TERM;"
 fi
@@ -80,7 +94,7 @@ cat >"$work/session.sh" <<EOF
 ulimit -c 0  # a signal that dumps core leaves no file behind
 modes=\$(stty -g)
 echo \$\$ >"$work/shell.pid"
-env -u DISPLAY -u WAYLAND_DISPLAY sh -c '$limit exec "\$0"' "$corvalen"
+env -u DISPLAY -u WAYLAND_DISPLAY bash -c '$limit $run' "$corvalen"
 status=\$?
 [ "\$(stty -g)" = "\$modes" ] && same=same || same=changed
 echo "[exit \$status] [modes \$same]"
@@ -245,6 +259,32 @@ quit_and_check_exit() {
   expect_row 1 "Program terminated."
   expect_row 2 "End of line."
   expect_row 3 "[exit 0] [modes same]"
+  check_mouse_off
+}
+
+# What tmux knows of the mouse reporting the pane asked for: "any-event SGR"
+# as two flags, 11 while the program runs and 00 once it gave the terminal back.
+mouse_flags() { tm display -p -t e2e '#{mouse_any_flag}#{mouse_sgr_flag}'; }
+await_mouse_flags() {
+  for _ in $(seq 50); do
+    [ "$(mouse_flags)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the mouse reporting flags are '$(mouse_flags)', expected '$1'"
+}
+check_mouse_off() { await_mouse_flags 00; }
+
+# What a terminal sends when the mouse does something at column $2, row $3
+# (1-based): "move", "press" (the left button, pressed and released), "right".
+mouse() {
+  local b
+  case "$1" in
+    move) b=35 ;;
+    press) b=0 ;;
+    right) b=2 ;;
+  esac
+  tm send-keys -t e2e -l $'\e'"[<$b;$2;$3M"
+  [ "$1" = move ] || tm send-keys -t e2e -l $'\e'"[<$b;$2;$3m"
 }
 
 program_pid() {
@@ -286,6 +326,37 @@ case "$scenario" in
     check_title_screen
     quit_and_check_exit
     ;;
+  mouse)
+    await_mouse_flags 11
+    lit=$(style_at 11 "Simulate")
+    mouse move 40 15
+    await_style 15 "Display Data" "$lit" || fail "the pointer over 'Display Data' did not highlight it"
+    mouse press 40 15
+    await "Press any key to continue, escape quits"
+    await "Body Number: 1"
+    mouse press 10 10
+    await "Body Number: 2"
+    key Escape
+    await_title_screen
+    mouse press 36 18  # "Quit"
+    await "[exit" 100
+    screen | grep -qF "[exit 0] [modes same]" || fail "the click on 'Quit' did not end the program with status 0"
+    expect_row 1 "Program terminated."
+    check_mouse_off
+    ;;
+  suspend)
+    await_mouse_flags 11
+    key C-z
+    await "[stopped]"
+    await_mouse_flags 00
+    key Enter
+    await_mouse_flags 11
+    await_title_screen
+    mouse press 36 18
+    await "[exit" 100
+    screen | grep -qF "[exit 0] [modes same]" || fail "the program did not end with status 0 after fg"
+    check_mouse_off
+    ;;
   sigterm | sighup | sigint)
     name=${scenario#sig}
     kill -s "${name^^}" "$(program_pid)"
@@ -294,6 +365,7 @@ case "$scenario" in
     # It ends as "Quit" does.
     expect_row 1 "Program terminated."
     expect_row 2 "End of line."
+    check_mouse_off
     ;;
   signal-*)
     name=${scenario#signal-}
@@ -303,6 +375,7 @@ case "$scenario" in
     screen | grep -qF "[exit $((128 + number))] [modes same]" ||
       fail "SIG$name did not end the program with status $((128 + number)) and the terminal's modes restored"
     [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "SIG$name left the alternate screen on"
+    check_mouse_off
     ;;
   file_size_limit)
     move_highlight 1 7

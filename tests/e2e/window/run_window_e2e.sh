@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Drives the real program in a window on a private Xvfb display, as a user
 # would with the keyboard.
-#   run_window_e2e.sh CORVALEN CHECKER WORK_DIR walk|sigterm
+#   run_window_e2e.sh CORVALEN CHECKER WORK_DIR walk|mouse|sigterm
 # walk:    Enter on "Simulate", a screenshot of the running simulation (checked
 #          not blank and showing the status panel) and the screen seen to move,
 #          Esc, down to "Quit" (the highlight checked there), Enter; the
 #          program must end by itself with status 0.
+# mouse:   the pointer moved over "Display Data" and then "Quit" moves the
+#          highlight there, a click on "Quit" ends the program with status 0.
 # sigterm: SIGTERM at the main menu must end the program with status 0.
 # Run from the repository root (the program reads SOLAR.CVN there). Exit 77
 # (skipped) when Xvfb or xdotool is not installed.
@@ -95,6 +97,24 @@ await_end() {
   return 0
 }
 
+# Moves the pointer to the middle of text cell ($1, $2), 1-based, through the
+# window's letterboxed 4:3 picture as the window lays it out.
+point_at_cell() {
+  local WIDTH HEIGHT X Y SCREEN WINDOW scale fit_w fit_h
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  scale=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 ))
+  if [ "$scale" -ge 1 ]; then
+    fit_w=$((640 * scale)) fit_h=$((480 * scale))
+  elif [ $((WIDTH * 3)) -gt $((HEIGHT * 4)) ]; then
+    fit_h=$HEIGHT fit_w=$((HEIGHT * 4 / 3))
+  else
+    fit_w=$WIDTH fit_h=$((WIDTH * 3 / 4))
+  fi
+  xdotool mousemove --window "$window" \
+    $(( (WIDTH - fit_w) / 2 + (2 * $1 - 1) * fit_w / 160 )) \
+    $(( (HEIGHT - fit_h) / 2 + (2 * $2 - 1) * fit_h / 50 ))
+}
+
 status=""
 case "$scenario" in
   walk)
@@ -109,6 +129,15 @@ case "$scenario" in
     await_screen quit "highlight 18" || fail "the highlight did not reach 'Quit'"
     xdotool key Return
     await_end 100 || fail "the program did not end after Quit"
+    ;;
+  mouse)
+    await_screen title "highlight 11" || fail "the title screen was not shown with 'Simulate' highlighted"
+    point_at_cell 40 15   # "Display Data"
+    await_screen display "highlight 15" || fail "the pointer over 'Display Data' did not highlight it"
+    point_at_cell 36 18   # "Quit"
+    await_screen quit "highlight 18" || fail "the pointer over 'Quit' did not highlight it"
+    xdotool click 1
+    await_end 100 || fail "the program did not end after a click on Quit"
     ;;
   sigterm)
     kill -TERM "$program_pid"
