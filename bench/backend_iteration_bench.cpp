@@ -41,14 +41,8 @@ void Report(benchmark::State& state, double seconds) {
   state.counters["iterations/s"] = benchmark::Counter(double(state.iterations()) * Batch / seconds);
 }
 
-// The dots mode, as the simulation starts.
-constexpr DisplayMode Mode = DisplayMode(0);
-
-// The headless rate with the list of drawn texts (as the terminal keeps it) for
-// argument 1, without (as the window) for 0.
-void BM_FlatOutHeadless(benchmark::State& state) {
-  SimulationView view;
-  if (!StartShippedRun(view, Mode, state.range(0) != 0)) return state.SkipWithError("SOLAR.CVN not found");
+// Times the run at unlimited speed in this process, batch by batch, and ends it.
+void TimeFlatOut(benchmark::State& state, SimulationView& view) {
   MakeUnlimited();
   double seconds = 0;
   for (auto _ : state) {
@@ -58,6 +52,17 @@ void BM_FlatOutHeadless(benchmark::State& state) {
   }
   Report(state, seconds);
   EndSimulationScreen(view);
+}
+
+// The dots mode, as the simulation starts.
+constexpr DisplayMode Mode = DisplayMode(0);
+
+// The headless rate with the list of drawn texts (as the terminal keeps it) for
+// argument 1, without (as the window) for 0.
+void BM_FlatOutHeadless(benchmark::State& state) {
+  SimulationView view;
+  if (!StartShippedRun(view, Mode, state.range(0) != 0)) return state.SkipWithError("SOLAR.CVN not found");
+  TimeFlatOut(state, view);
 }
 
 void BM_FlatOutWindow(benchmark::State& state) {
@@ -70,15 +75,7 @@ void BM_FlatOutWindow(benchmark::State& state) {
   if (!window) return state.SkipWithError("no window");
   SetBackend(window);
   state.SetLabel(SDL_GetCurrentVideoDriver());
-  MakeUnlimited();
-  double seconds = 0;
-  for (auto _ : state) {
-    const double batch = TimeBatch(view);
-    state.SetIterationTime(batch);
-    seconds += batch;
-  }
-  Report(state, seconds);
-  EndSimulationScreen(view);
+  TimeFlatOut(state, view);
   window->Shutdown();
   HeadlessStart();
 }

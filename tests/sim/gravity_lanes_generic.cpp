@@ -41,45 +41,31 @@ struct GenericLanes {
   }
 };
 
+// The kernel's source once per width: each namespace gives the names it uses.
+#define CORVALEN_GENERIC_LANES(width)                                  \
+  constexpr int LaneCount = width;                                     \
+  using Lanes = double __attribute__((vector_size(8 * LaneCount)));    \
+  using Helpers = GenericLanes<Lanes, LaneCount>;                      \
+  const Lanes LaneIndex = Helpers::Index();                            \
+  constexpr auto Broadcast = Helpers::Broadcast;                       \
+  constexpr auto Load = Helpers::Load;                                 \
+  constexpr auto Store = Helpers::Store;                               \
+  constexpr auto Sqrt = Helpers::Sqrt;                                 \
+  constexpr auto LoadLanes = Helpers::LoadLanes;                       \
+  constexpr auto StoreLanes = Helpers::StoreLanes;
+
 namespace two {
-constexpr int LaneCount = 2;
-using Lanes = double __attribute__((vector_size(8 * LaneCount)));
-using Helpers = GenericLanes<Lanes, LaneCount>;
-const Lanes LaneIndex = Helpers::Index();
-constexpr auto Broadcast = Helpers::Broadcast;
-constexpr auto Load = Helpers::Load;
-constexpr auto Store = Helpers::Store;
-constexpr auto Sqrt = Helpers::Sqrt;
-constexpr auto LoadLanes = Helpers::LoadLanes;
-constexpr auto StoreLanes = Helpers::StoreLanes;
+CORVALEN_GENERIC_LANES(2)
 #include "sim/gravity_lanes.inc"
 }  // namespace two
 
 namespace four {
-constexpr int LaneCount = 4;
-using Lanes = double __attribute__((vector_size(8 * LaneCount)));
-using Helpers = GenericLanes<Lanes, LaneCount>;
-const Lanes LaneIndex = Helpers::Index();
-constexpr auto Broadcast = Helpers::Broadcast;
-constexpr auto Load = Helpers::Load;
-constexpr auto Store = Helpers::Store;
-constexpr auto Sqrt = Helpers::Sqrt;
-constexpr auto LoadLanes = Helpers::LoadLanes;
-constexpr auto StoreLanes = Helpers::StoreLanes;
+CORVALEN_GENERIC_LANES(4)
 #include "sim/gravity_lanes.inc"
 }  // namespace four
 
 namespace eight {
-constexpr int LaneCount = 8;
-using Lanes = double __attribute__((vector_size(8 * LaneCount)));
-using Helpers = GenericLanes<Lanes, LaneCount>;
-const Lanes LaneIndex = Helpers::Index();
-constexpr auto Broadcast = Helpers::Broadcast;
-constexpr auto Load = Helpers::Load;
-constexpr auto Store = Helpers::Store;
-constexpr auto Sqrt = Helpers::Sqrt;
-constexpr auto LoadLanes = Helpers::LoadLanes;
-constexpr auto StoreLanes = Helpers::StoreLanes;
+CORVALEN_GENERIC_LANES(8)
 #include "sim/gravity_lanes.inc"
 }  // namespace eight
 
