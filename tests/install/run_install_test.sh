@@ -27,21 +27,17 @@ prefix="$work/prefix"
 
 server=""
 tm() { tmux -L "$server" -f /dev/null "$@"; }
+. "$(dirname "$0")/../support/watchdog.sh"
 watchdog=""
 xvfb="" windowed=""
 cleanup() {
   [ -n "$server" ] && tm kill-server 2>/dev/null
   [ -n "$windowed" ] && kill "$windowed" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  if [ -n "$watchdog" ]; then
-    pkill -P "$watchdog" 2>/dev/null
-    kill "$watchdog" 2>/dev/null
-  fi
+  stop_watchdog
 }
 trap cleanup EXIT
-trap 'echo "FAIL: took too long"; exit 1' TERM
-(sleep 100 && kill -TERM $$) >/dev/null 2>&1 &
-watchdog=$!
+start_watchdog 100
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
 

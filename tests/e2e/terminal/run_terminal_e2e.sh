@@ -51,18 +51,14 @@ mkdir -p "$work"
 # A private tmux server, so that nothing of the user's own is touched.
 server="corvalen-e2e-$scenario-$$"
 tm() { tmux -L "$server" -f /dev/null "$@"; }
+. "$(dirname "$0")/../../support/watchdog.sh"
 watchdog=""
 cleanup() {
   tm kill-server 2>/dev/null
-  if [ -n "$watchdog" ]; then
-    pkill -P "$watchdog" 2>/dev/null
-    kill "$watchdog" 2>/dev/null
-  fi
+  stop_watchdog
 }
 trap cleanup EXIT
-trap 'echo "FAIL: took too long"; exit 1' TERM
-(sleep 60 && kill -TERM $$) >/dev/null 2>&1 &
-watchdog=$!
+start_watchdog 60
 
 fail() {
   echo "FAIL: $*"
