@@ -24,6 +24,10 @@ constexpr auto MaxCatchUp = std::chrono::milliseconds(250);
 
 bool scheduleStarted = false;
 Clock::time_point nextIteration;
+// A key ended the wait for nextIteration before it came: the loop shows the
+// key's effect at once, but its next step still waits for that slot, so that
+// keys never speed the animation up.
+bool slotCut = false;
 Clock::time_point nextPresent;
 bool presentedOnce = false;
 uint64_t presentedConsole = 0, presentedGraphics = 0;
@@ -47,6 +51,7 @@ uint64_t scheduledSettings = ~uint64_t(0);
 
 void ResetPacing() {
   scheduleStarted = false;
+  slotCut = false;
   idlePollsInARow = 0;
   presentedOnce = false;
   nextPresent = Clock::time_point();
@@ -100,6 +105,9 @@ void IdlePoll() {
   }
 }
 
+// Whether a changed screen waits for its frame: a wait must not outlast it.
+bool PresentWaiting(const Backend* backend) { return backend->MaxPresentsPerSecond() > 0 && ScreenChanged(backend); }
+
 void EndIteration() {
   Backend* backend = CurrentBackend();
   if (!backend) return;
@@ -111,19 +119,31 @@ void EndIteration() {
   if (!scheduleStarted || now - nextIteration > MaxCatchUp) {
     nextIteration = now;
     scheduleStarted = true;
+    slotCut = false;
   }
-  // A wait that a key cut short leaves its slot ahead of the clock; the next
-  // slot follows it, but never more than one period from now, or a stream of
-  // keys would pile up a wait that freezes the picture after it.
-  nextIteration = std::min(nextIteration + period, now + period);
+  // A wait that a key cut short leaves its slot ahead of the clock. The
+  // iteration that showed the key took no step (IterationDue), so this one
+  // waits for the same slot; otherwise the next slot follows, but never more
+  // than one period from now, or a stream of keys would pile up a wait that
+  // freezes the picture after it.
+  if (!slotCut) nextIteration = std::min(nextIteration + period, now + period);
+  slotCut = false;
   // Wait for the iteration's slot while listening for keys, so a key is
-  // answered at once even at one iteration a second.
+  // answered at once even at one iteration a second; and no longer than the
+  // frame of a picture still to be presented, so that what a key changed is
+  // seen within a frame, not at the next slot.
   while ((now = Now()) < nextIteration) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(nextIteration - now).count();
+    auto until = nextIteration;
+    if (PresentWaiting(backend) && nextPresent > now) until = std::min(until, nextPresent);
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
     backend->WaitForInput(int(left > 0 ? left : 1));
     ActOnTermination();
     // A key, or a new budget from Ctrl+F11 / Ctrl+F12, ends the wait.
-    if (KeyBuffered() || SettingsChanged()) break;
+    if (SettingsChanged()) break;
+    if (KeyBuffered()) {
+      slotCut = true;
+      break;
+    }
     PresentIfDue();
   }
 }
@@ -179,6 +199,15 @@ void WaitForKey() {
     ActOnTermination();
     PresentIfDue();
   }
+}
+
+bool IterationDue() {
+  FollowSettings();
+  if (!slotCut) return true;
+  // The key's wait is over: the step that follows takes the slot.
+  if (Now() < nextIteration) return false;
+  slotCut = false;
+  return true;
 }
 
 void SetPacingClock(Clock::time_point (*now)()) { readClock = now; }

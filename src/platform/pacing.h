@@ -17,6 +17,12 @@ void WaitForKey();
 // A key was found waiting: the next wait for the user starts brief again.
 void KeyArrived();
 
+// Whether the animation's next step may run: false only while the slot that a
+// key's arrival cut short has not come, so that an animation that shows the
+// key's effect at once, without a step, keeps to its chosen speed. Always true
+// at unlimited speed and on a backend that does not run in real time.
+bool IterationDue();
+
 // Present the screen if it changed since the last present.
 void PresentNow();
 // Present if it changed and a frame is due by the backend's present rate.

@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/pacing.h"
 #include "sim/gravity.h"
 #include "sim/plotting.h"
 #include "sim/view_width.h"
@@ -225,8 +226,11 @@ void StartSimulationScreen(SimulationView& view) {
 }
 
 void RunSimulationIteration(SimulationView& view) {
-  if (!view.paused) GravityStep(view.lastIndex, view.bodies);
-  if (!view.paused || view.replot) PlotBodies(view);
+  // A key came before the step's slot: its effect is plotted at once, and the
+  // step waits for its slot, so that typing never speeds the animation up.
+  const bool step = !view.paused && IterationDue();
+  if (step) GravityStep(view.lastIndex, view.bodies);
+  if (step || view.replot) PlotBodies(view);
   view.replot = false;
   // No timer and no delay: the platform paces the loop where it polls the keys.
   if (KeyPressed()) HandleSimulationKey(view);
