@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "dialogs/prompts.h"
-#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/pacing.h"
+#include "platform/status.h"
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
 
@@ -73,11 +73,11 @@ Progress StartProgress(const char* verb) { return Progress{verb, PacingNow()}; }
 void ShowProgress(Progress& progress, int percent) {
   if (percent == progress.shownPercent || PacingNow() - progress.start < ProgressDelay) return;
   progress.shownPercent = percent;
-  SetTitleActivity(std::string(progress.verb) + " " + std::to_string(percent) + " %");
+  SetStatusActivity(std::string(progress.verb) + " " + std::to_string(percent) + " %");
 }
 
 void EndProgress(const Progress& progress) {
-  if (progress.shownPercent >= 0) SetTitleActivity("");
+  if (progress.shownPercent >= 0) SetStatusActivity("");
 }
 
 }  // namespace

@@ -27,8 +27,6 @@ uint64_t settingsGeneration = 0;
 bool terminationRequested = false;
 void (*terminationHandler)() = nullptr;
 
-std::string titleActivity;
-
 }  // namespace
 
 void Backend::HoldSound(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -45,7 +43,10 @@ void ChangeSpeed(bool slower) {
   if (step < 0 || step >= SpeedSteps) return;
   speedStep = step;
   ++settingsGeneration;
-  if (currentBackend) currentBackend->SpeedChanged(IterationsPerSecond());
+  if (currentBackend) {
+    currentBackend->SpeedChanged(IterationsPerSecond());
+    currentBackend->StatusChanged();
+  }
 }
 
 int IterationsPerSecond() { return SpeedLadder[speedStep]; }
@@ -53,20 +54,12 @@ int IterationsPerSecond() { return SpeedLadder[speedStep]; }
 void SetRunPaused(bool paused) {
   if (paused == runPaused) return;
   runPaused = paused;
-  if (currentBackend) currentBackend->PauseChanged();
+  if (currentBackend) currentBackend->StatusChanged();
 }
 
 bool RunPaused() { return runPaused; }
 
 uint64_t BackendSettingsGeneration() { return settingsGeneration; }
-
-void SetTitleActivity(std::string_view activity) {
-  if (activity == titleActivity) return;
-  titleActivity = activity;
-  if (currentBackend) currentBackend->TitleChanged();
-}
-
-const std::string& TitleActivity() { return titleActivity; }
 
 void RequestTermination() { terminationRequested = true; }
 void SetTerminationHandler(void (*handler)()) { terminationHandler = handler; }
@@ -94,5 +87,4 @@ void ResetBackendState() {
   ++settingsGeneration;
   terminationRequested = false;
   terminationHandler = nullptr;
-  titleActivity.clear();
 }

@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 class Backend {
  public:
@@ -25,10 +24,9 @@ class Backend {
   virtual void ModeChanged() {}
   // The iteration budget changed (Ctrl+F11 / Ctrl+F12); 0 means unlimited.
   virtual void SpeedChanged(int iterationsPerSecond) { (void)iterationsPerSecond; }
-  // TitleText changed (SetTitleActivity); a backend with a title shows it now.
-  virtual void TitleChanged() {}
-  // The program paused or resumed its animation (see SetRunPaused).
-  virtual void PauseChanged() {}
+  // The state line (status.h) may have changed: the speed, the pause, a
+  // notice, the activity, a mark or the mode. A backend shows it now.
+  virtual void StatusChanged() {}
   // Whether the program runs in real time on this backend: graphics-mode
   // iterations paced to the budget, idle polls waiting a moment, the page
   // compared for writes no generation saw. The headless backend runs as fast
@@ -61,7 +59,7 @@ void ChangeSpeed(bool slower);
 int IterationsPerSecond();  // 0 = unlimited
 
 // The program tells the platform that its animation stands still (or moves
-// again), so that the title beside the speed says so. Off at start-up.
+// again), so that the state line beside the speed says so. Off at start-up.
 void SetRunPaused(bool paused);
 bool RunPaused();
 
@@ -79,8 +77,3 @@ void SetTerminationHandler(void (*handler)());
 // and leaves the core with no backend. The core does it itself, so a program
 // that only ever runs headless links no real backend.
 void ClosePlatform();
-
-// What the program is busy with for a while ("loading 45 %"), shown in the
-// window's or terminal's title (TitleText); empty when nothing.
-void SetTitleActivity(std::string_view activity);
-const std::string& TitleActivity();

@@ -36,8 +36,12 @@ int16_t DetectedDriver() { return graphics.cgaAdapter ? CgaDriver : VgaDriver; }
 
 int16_t MaxModeOf(int16_t driver) { return driver == CgaDriver ? 4 : 2; }
 
+// The state line shows the speed in graphics mode only.
 void ModeChanged() {
-  if (Backend* backend = CurrentBackend()) backend->ModeChanged();
+  if (Backend* backend = CurrentBackend()) {
+    backend->ModeChanged();
+    backend->StatusChanged();
+  }
 }
 
 // The screen shown switched between the text page and the framebuffer: the

@@ -100,6 +100,7 @@ void HeadlessStart(const HeadlessOptions& options) {
   ResetKeyboard();
   WantMouse(0);
   ResetBackendState();
+  ResetStatus();
   SetBackend(&headless);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/key_buffer.h"
+#include "platform/status.h"
 
 namespace {
 
@@ -92,6 +93,14 @@ void Present(Backend* backend, Clock::time_point now) {
   if (nextPresent < now || nextPresent > now + framePeriod) nextPresent = now + framePeriod;
 }
 
+// The backend's wait, cut short where a notice's time runs out, and the
+// notice's clock kept: a notice shown during the wait starts counting after it.
+void Wait(Backend* backend, int timeoutMs) {
+  if (CurrentNotice().empty()) backend->WaitForInput(timeoutMs);
+  else backend->WaitForInput(StatusWaitMs(Now(), timeoutMs));
+  if (!CurrentNotice().empty()) TickStatus(Now());
+}
+
 void IdlePoll() {
   Backend* backend = CurrentBackend();
   if (!backend) return;
@@ -99,9 +108,9 @@ void IdlePoll() {
   if (!backend->RunsInRealTime()) return;
   if (idlePollsInARow < BriefIdlePolls) {
     ++idlePollsInARow;
-    backend->WaitForInput(BriefIdleWaitMs);
+    Wait(backend, BriefIdleWaitMs);
   } else {
-    backend->WaitForInput(LongIdleWaitMs);
+    Wait(backend, LongIdleWaitMs);
   }
 }
 
@@ -136,7 +145,7 @@ void EndIteration() {
     auto until = nextIteration;
     if (PresentWaiting(backend) && nextPresent > now) until = std::min(until, nextPresent);
     auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
-    backend->WaitForInput(int(left > 0 ? left : 1));
+    Wait(backend, int(left > 0 ? left : 1));
     ActOnTermination();
     // A key, or a new budget from Ctrl+F11 / Ctrl+F12, ends the wait.
     if (SettingsChanged()) break;
@@ -178,7 +187,7 @@ void KeyArrived() {
 bool PollForKey() {
   Backend* backend = CurrentBackend();
   if (!backend) return false;
-  backend->WaitForInput(0);
+  Wait(backend, 0);
   if (!KeyBuffered()) {
     FollowSettings();
     if (InGraphicsMode()) EndIteration();
@@ -195,7 +204,7 @@ void WaitForKey() {
   if (!backend) EndProgram();
   PresentNow();
   while (!KeyBuffered()) {
-    backend->WaitForInput(250);
+    Wait(backend, 250);
     ActOnTermination();
     PresentIfDue();
   }

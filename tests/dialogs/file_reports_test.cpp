@@ -17,7 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/pacing.h"
-#include "platform/title.h"
+#include "platform/status.h"
 #include "support/console_state.h"
 #include "support/mouse.h"
 #include "support/screen.h"
@@ -201,7 +201,7 @@ class TitleBackend : public Backend {
  public:
   void Present() override {}
   void WaitForInput(int) override {}
-  void TitleChanged() override { titles.push_back(TitleText()); }
+  void StatusChanged() override { titles.push_back(TitleText()); }
   std::vector<std::string> titles;
 };
 

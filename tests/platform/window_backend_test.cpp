@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/palette.h"
+#include "platform/status.h"
 #include "platform/window/window_layout.h"
 
 namespace {
@@ -321,9 +322,9 @@ TEST_F(WindowBackendTest, TitleNamesTheProgramTheSpeedAPauseAndALongLoad) {
   CloseGraph();
   // A long load says how far it has come, at once, and the title is plain
   // again when it is done.
-  SetTitleActivity("loading 45 %");
+  SetStatusActivity("loading 45 %");
   EXPECT_EQ(WindowTitle(), "Corvalen - loading 45 %");
-  SetTitleActivity("");
+  SetStatusActivity("");
   EXPECT_EQ(WindowTitle(), "Corvalen");
 }
 

@@ -47,7 +47,7 @@ class StoringBackend : public Backend {
   void HoldSound(unsigned ms) override { headless_->HoldSound(ms); }
   void ModeChanged() override { headless_->ModeChanged(); }
   void SpeedChanged(int iterationsPerSecond) override { headless_->SpeedChanged(iterationsPerSecond); }
-  void PauseChanged() override { headless_->PauseChanged(); }
+  void StatusChanged() override { headless_->StatusChanged(); }
   bool RunsInRealTime() const override { return headless_->RunsInRealTime(); }
   int MaxPresentsPerSecond() const override { return headless_->MaxPresentsPerSecond(); }
   bool WantsDrawnTexts() const override { return headless_->WantsDrawnTexts(); }

@@ -17,3 +17,5 @@ void ResetConsole(bool monochrome);
 void ResetGraphics(bool cga);
 // Speed back to the default budget, no termination pending, no handler.
 void ResetBackendState();
+// No notice, activity or mark on the state line.
+void ResetStatus();

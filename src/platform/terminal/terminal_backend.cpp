@@ -24,7 +24,7 @@
 #include "platform/png_module.h"
 #include "platform/program_modules.h"
 #include "platform/screen_render.h"
-#include "platform/title.h"
+#include "platform/status.h"
 #include "platform/terminal/held_stderr.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_capabilities.h"
@@ -47,8 +47,6 @@ constexpr auto FlatOutLookInterval = std::chrono::milliseconds(1);
 // The bell rings at most a few times a second, however often the program beeps.
 constexpr auto BellInterval = std::chrono::milliseconds(250);
 constexpr int TextPresentsPerSecond = 60, GraphicsPresentsPerSecond = 30;
-// How long the title shows what a screenshot did, as the window's does.
-constexpr auto NoticeTime = std::chrono::milliseconds(3000);
 
 class TerminalBackend final : public Backend {
  public:
@@ -56,13 +54,10 @@ class TerminalBackend final : public Backend {
   void Present() override { Draw(); }
   void WaitForInput(int timeoutMs) override;
   void StartTone(unsigned frequencyHz) override;
-  void ModeChanged() override { UpdateTitle(); }
   // The words of a graphics screen are shown as characters, legible where
   // the cell-sized dots would not be.
   bool WantsDrawnTexts() const override { return true; }
-  void SpeedChanged(int) override { UpdateTitle(); }
-  void TitleChanged() override { UpdateTitle(); }
-  void PauseChanged() override { UpdateTitle(); }
+  void StatusChanged() override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override {
     return InGraphicsMode() ? GraphicsPresentsPerSecond : TextPresentsPerSecond;
   }
@@ -78,7 +73,6 @@ class TerminalBackend final : public Backend {
   bool DeliverTerminalMouse(MouseEvent event);
   void UpdateTitle();
   void SaveScreenshot();
-  void ShowNotice(const std::string& text);
 
   bool open = false;
   bool titles = true;
@@ -97,8 +91,6 @@ class TerminalBackend final : public Backend {
   Clock::time_point quietUntil;
   bool inputGone = false;
   Clock::time_point lastBell;
-  std::string notice;  // what the title says for a while instead of its usual text
-  Clock::time_point noticeUntil;
   SaveScreenshotPngEntry savePng = nullptr;  // from the PNG module, once loaded
 };
 
@@ -290,10 +282,6 @@ bool TerminalBackend::ReadInput() {
 void TerminalBackend::WaitForInput(int timeoutMs) {
   if (!open) return;
   const Clock::time_point start = Clock::now();
-  if (!notice.empty() && start >= noticeUntil) {
-    notice.clear();
-    UpdateTitle();
-  }
   if (timeoutMs <= 0) {
     // The signals are flags and cost nothing to look at; they are never held back.
     if (start < quietUntil) {
@@ -308,8 +296,6 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
     Clock::time_point now = Clock::now();
     Clock::time_point wakeAt = deadline;
     if (!pending.empty()) wakeAt = std::min(wakeAt, pendingSince + EscapeWait);
-    // A program waiting for a key still sees the title come back.
-    if (!notice.empty()) wakeAt = std::min(wakeAt, noticeUntil);
     auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(std::max(wakeAt - now, Clock::duration::zero()));
     pollfd fds[2] = {{inputGone ? -1 : TerminalFd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
     int ready = poll(fds, 2, int(waitMs.count()));
@@ -323,10 +309,6 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
     if (inputGone) return;
     now = Clock::now();
     if (!pending.empty() && now >= pendingSince + EscapeWait && Decode(true)) return;
-    if (!notice.empty() && now >= noticeUntil) {
-      notice.clear();
-      UpdateTitle();
-    }
     // A signal at the deadline is still looked at before returning.
     if (now >= deadline && !signalled) return;
   }
@@ -341,7 +323,7 @@ void TerminalBackend::StartTone(unsigned) {
 
 void TerminalBackend::UpdateTitle() {
   if (!open || !titles) return;
-  WriteToTerminal("\x1b]2;" + TitleText(notice) + "\a");
+  WriteToTerminal("\x1b]2;" + TitleText() + "\a");
 }
 
 // The screen as the headless backend pictures it (8 dots a cell, the cursor
@@ -364,12 +346,6 @@ void TerminalBackend::SaveScreenshot() {
   std::string name, error;
   if (savePng(RenderScreen(8), ScreenPixelAspect(8), name, error)) ShowNotice("saved " + name);
   else ShowNotice("screenshot failed: " + error);
-}
-
-void TerminalBackend::ShowNotice(const std::string& text) {
-  notice = text;
-  noticeUntil = Clock::now() + NoticeTime;
-  UpdateTitle();
 }
 
 void TerminalBackend::Shutdown() {

@@ -14,7 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen_render.h"
-#include "platform/title.h"
+#include "platform/status.h"
 #include "platform/web/web_keys.h"
 
 // clang-format off
@@ -77,9 +77,7 @@ class WebBackend final : public Backend {
     ShowIfPresented();
     WebSleep(double(ms));
   }
-  void ModeChanged() override { ReportSpeed(); }
-  void SpeedChanged(int) override { ReportSpeed(); }
-  void PauseChanged() override { ReportSpeed(); }
+  void StatusChanged() override { ReportSpeed(); }
   void FetchFile(const std::string& fileName) override {
     ShowIfPresented();
     WebFetchFile(fileName.c_str());

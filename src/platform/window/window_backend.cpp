@@ -24,7 +24,7 @@
 #include "platform/mouse.h"
 #include "platform/program_environment.h"
 #include "platform/screen_render.h"
-#include "platform/title.h"
+#include "platform/status.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_layout.h"
 #include "platform/screenshot.h"
@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr uint64_t NoticeMs = 3000;
 constexpr int TextCellWidth = 9;
 // A flat-out simulation asks for input on every iteration; the window's events
 // are read at most once a millisecond then, since reading them costs several
@@ -63,10 +62,7 @@ class WindowBackend final : public Backend {
   void WaitForInput(int timeoutMs) override;
   void StartTone(unsigned frequencyHz) override { StartDeviceTone(frequencyHz); }
   void StopTone() override { StopDeviceTone(); }
-  void ModeChanged() override { UpdateTitle(); }
-  void SpeedChanged(int) override { UpdateTitle(); }
-  void TitleChanged() override { UpdateTitle(); }
-  void PauseChanged() override { UpdateTitle(); }
+  void StatusChanged() override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override { return refreshRate; }
   void Shutdown() override;
 
@@ -84,7 +80,6 @@ class WindowBackend final : public Backend {
   void RefreshBlink(uint64_t nowMs);
   void ToggleFullscreen();
   void SaveScreenshot();
-  void ShowNotice(const std::string& text);
   void UpdateTitle();
 
   SDL_Window* window = nullptr;
@@ -106,8 +101,6 @@ class WindowBackend final : public Backend {
   // The blink phases of the picture on show, so a blink redraws only on a change.
   bool shownCursorPhase = true, shownTextBlinkPhase = true;
   bool shownInGraphics = false;
-  std::string notice;
-  uint64_t noticeUntilMs = 0;
   // Until when (in performance-counter ticks) a wait of no time skips the
   // events: the last such look found nothing.
   uint64_t quietUntil = 0;
@@ -189,7 +182,6 @@ void WindowBackend::Shutdown() {
   window = nullptr;
   shown = RgbImage{};
   redrawWhole = true;
-  notice.clear();
   SDL_Quit();
 }
 
@@ -369,10 +361,6 @@ void WindowBackend::WaitForInput(int timeoutMs) {
   for (;;) {
     const uint64_t now = SDL_GetTicks64();
     RefreshBlink(now);
-    if (!notice.empty() && now >= noticeUntilMs) {
-      notice.clear();
-      UpdateTitle();
-    }
     if (answered || timeoutMs == 0) return;
     const uint64_t deadline = startMs + uint64_t(std::max(timeoutMs, 0));
     if (timeoutMs > 0 && now >= deadline) return;
@@ -380,7 +368,6 @@ void WindowBackend::WaitForInput(int timeoutMs) {
     // the blink phase, whichever comes first: idle, the program uses no CPU.
     uint64_t wakeAt = timeoutMs > 0 ? deadline : UINT64_MAX;
     if (ScreenBlinks()) wakeAt = std::min(wakeAt, (now / CursorBlinkMs + 1) * CursorBlinkMs);
-    if (!notice.empty()) wakeAt = std::min(wakeAt, noticeUntilMs);
     const int waitMs = wakeAt == UINT64_MAX ? -1 : int(std::min<uint64_t>(wakeAt - now, 60'000));
     if (SDL_WaitEventTimeout(&event, waitMs)) {
       answered |= HandleEvent(event);
@@ -515,8 +502,9 @@ bool WindowBackend::HandleKey(const SDL_KeyboardEvent& event) {
       ChangeSpeed(key.kind == WindowKeyKind::Slower);
       return true;
     case WindowKeyKind::Screenshot:
+      // Ends the wait, so that the notice's time starts now.
       SaveScreenshot();
-      return false;
+      return true;
     case WindowKeyKind::ToggleFullscreen:
       ToggleFullscreen();
       return false;
@@ -543,14 +531,8 @@ void WindowBackend::SaveScreenshot() {
     ShowNotice("screenshot failed: " + error);
 }
 
-void WindowBackend::ShowNotice(const std::string& text) {
-  notice = text;
-  noticeUntilMs = SDL_GetTicks64() + NoticeMs;
-  UpdateTitle();
-}
-
 void WindowBackend::UpdateTitle() {
-  if (window) SDL_SetWindowTitle(window, TitleText(notice).c_str());
+  if (window) SDL_SetWindowTitle(window, TitleText().c_str());
 }
 
 }  // namespace
