@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "catalogue/file_calls.h"
+
 namespace {
 
 // As many links as the kernel itself follows before it gives up with ELOOP.
@@ -66,7 +68,7 @@ bool CheckTarget(const std::string& path, struct stat& status, bool& exists, std
     return false;
   }
   // A file the user may not write keeps its contents, as a plain rewrite would.
-  if (access(path.c_str(), W_OK) != 0) {
+  if (FileCallsInUse().access(path.c_str(), W_OK) != 0) {
     reason = std::strerror(errno);
     return false;
   }
@@ -110,17 +112,17 @@ bool TempFileMaker(std::string_view name, const std::string& prefix, pid_t& pid)
 // process (kill says EPERM) is not ours to judge. This program saves one file
 // at a time, so before a save begins no temporary file of its own is in use.
 void RemoveStaleTempFiles(const std::string& target) {
-  const std::string prefix = TempPrefix(target);
-  DIR* directory = opendir(DirectoryOf(target).c_str());
+  const FileCalls& sys = FileCallsInUse();
+  const std::string prefix = TempPrefix(target), folder = DirectoryOf(target);
+  DIR* directory = opendir(folder.c_str());
   if (directory == nullptr) return;
   while (const dirent* entry = readdir(directory)) {
     pid_t maker = 0;
     if (!TempFileMaker(entry->d_name, prefix, maker)) continue;
-    if (maker != getpid() && (kill(maker, 0) == 0 || errno != ESRCH)) continue;
+    if (maker != getpid() && (sys.kill(maker, 0) == 0 || errno != ESRCH)) continue;
+    const std::string path = folder + "/" + entry->d_name;
     struct stat status {};
-    if (fstatat(dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
-      continue;
-    unlinkat(dirfd(directory), entry->d_name, 0);
+    if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) sys.unlink(path.c_str());
   }
   closedir(directory);
 }
@@ -131,7 +133,8 @@ int CreateTempFile(const std::string& target, std::string& tempPath) {
   for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
     tempPath = stem + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
     // Mode 0666 lets the umask decide, as for any new file.
-    const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd =
+        FileCallsInUse().open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -141,10 +144,11 @@ int CreateTempFile(const std::string& target, std::string& tempPath) {
 void SyncDirectory(const std::string& directory) {
   // Makes the rename itself durable; a file system that cannot sync a
   // directory has still renamed the file, so a failure here changes nothing.
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const FileCalls& sys = FileCallsInUse();
+  const int fd = sys.open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  sys.fsync(fd);
+  sys.close(fd);
 }
 
 }  // namespace
@@ -182,8 +186,8 @@ bool BeginReplacement(std::string_view fileName, FileReplacement& replacement, s
     if (fchown(fd, status.st_uid, status.st_gid) != 0) {}
     if (fchmod(fd, status.st_mode & 07777) != 0) {
       reason = std::strerror(errno);
-      close(fd);
-      unlink(tempPath.c_str());
+      FileCallsInUse().close(fd);
+      FileCallsInUse().unlink(tempPath.c_str());
       return false;
     }
   }
@@ -194,22 +198,23 @@ bool BeginReplacement(std::string_view fileName, FileReplacement& replacement, s
 }
 
 bool CommitReplacement(FileReplacement& replacement, std::string& reason) {
+  const FileCalls& sys = FileCallsInUse();
   const int fd = replacement.fd;
   replacement.fd = -1;
   // Without the sync a crash after the rename could leave an empty file where
   // the old one was.
-  bool ok = fsync(fd) == 0;
+  bool ok = sys.fsync(fd) == 0;
   if (!ok) reason = std::strerror(errno);
-  if (close(fd) != 0 && ok) {
+  if (sys.close(fd) != 0 && ok) {
     ok = false;
     reason = std::strerror(errno);
   }
-  if (ok && rename(replacement.tempPath.c_str(), replacement.targetPath.c_str()) != 0) {
+  if (ok && sys.rename(replacement.tempPath.c_str(), replacement.targetPath.c_str()) != 0) {
     ok = false;
     reason = std::strerror(errno);
   }
   if (!ok) {
-    unlink(replacement.tempPath.c_str());
+    sys.unlink(replacement.tempPath.c_str());
     return false;
   }
   SyncDirectory(DirectoryOf(replacement.targetPath));
@@ -217,7 +222,8 @@ bool CommitReplacement(FileReplacement& replacement, std::string& reason) {
 }
 
 void AbandonReplacement(FileReplacement& replacement) {
-  if (replacement.fd >= 0) close(replacement.fd);
+  const FileCalls& sys = FileCallsInUse();
+  if (replacement.fd >= 0) sys.close(replacement.fd);
   replacement.fd = -1;
-  unlink(replacement.tempPath.c_str());
+  sys.unlink(replacement.tempPath.c_str());
 }

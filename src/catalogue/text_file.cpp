@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "catalogue/file_calls.h"
 #include "catalogue/number_text.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr unsigned char CtrlZ = 26;
 
 bool Refill(TextFile& file) {
   ssize_t got;
-  do got = read(file.fd, file.buffer.data(), file.buffer.size());
+  do got = FileCallsInUse().read(file.fd, file.buffer.data(), file.buffer.size());
   while (got < 0 && errno == EINTR);
   if (got < 0) {
     file.ioStatus = IoReadFault;
@@ -152,7 +153,8 @@ bool OpenForReading(TextFile& file, const std::string& path, std::string& reason
   }
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; such a file
   // is refused right after.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const FileCalls& sys = FileCallsInUse();
+  const int fd = sys.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) {
     reason = std::strerror(errno);
     return false;
@@ -160,7 +162,7 @@ bool OpenForReading(TextFile& file, const std::string& path, std::string& reason
   struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     reason = "It is not a regular file.";
-    close(fd);
+    sys.close(fd);
     return false;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -181,7 +183,7 @@ void FlushTextFile(TextFile& file) {
   if (!file.writing) return;
   size_t done = 0;
   while (done < file.bufferEnd && file.ioStatus == 0) {
-    const ssize_t put = write(file.fd, file.buffer.data() + done, file.bufferEnd - done);
+    const ssize_t put = FileCallsInUse().write(file.fd, file.buffer.data() + done, file.bufferEnd - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       file.ioStatus = IoWriteFault;
@@ -196,7 +198,7 @@ void FlushTextFile(TextFile& file) {
 void CloseTextFile(TextFile& file) {
   if (file.fd < 0) return;
   FlushTextFile(file);
-  if (close(file.fd) != 0 && file.writing && file.ioStatus == 0) {
+  if (FileCallsInUse().close(file.fd) != 0 && file.writing && file.ioStatus == 0) {
     file.ioStatus = IoWriteFault;
     file.faultErrno = errno;
   }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "catalogue/file_calls.h"
+
 namespace fs = std::filesystem;
 
 std::vector<std::string> DataFolders(const std::string& programFolder, std::string_view fromProgram,
@@ -20,7 +22,7 @@ std::string FindDataFile(std::string_view name, const std::vector<std::string>& 
   for (const std::string& folder : folders) {
     const fs::path path = fs::path(folder) / name;
     std::error_code error;
-    if (fs::is_regular_file(path, error) && access(path.c_str(), R_OK) == 0) return path.string();
+    if (fs::is_regular_file(path, error) && FileCallsInUse().access(path.c_str(), R_OK) == 0) return path.string();
   }
   return {};
 }

@@ -286,14 +286,23 @@ TEST_F(BodyFileTest, BinaryGarbageNeverBreaksTheCatalogue) {
 TEST_F(BodyFileTest, AFileThatCannotBeCreatedLeavesEverythingAsItWas) {
   AppendBody(list, Earth);
   ASSERT_EQ(mkdir(PathOf("folder").c_str(), 0700), 0);
-  const std::string refused[] = {PathOf("no/such/dir/out.cvn"), PathOf("folder"), PathOf("folder/"),
-                                 "/dev/full", "", std::string("a\0b", 3)};
-  for (const std::string& name : refused) {
-    SCOPED_TRACE(name);
-    const SaveResult result = SaveBodies(name, list);
+  const struct {
+    std::string name, reason;
+  } refused[] = {
+      {PathOf("no/such/dir/out.cvn"), "No such file or directory"},
+      {PathOf("folder"), "It is not a regular file."},
+      {PathOf("folder/"), "The name is not a file name."},
+      {PathOf("nosuch/"), "The name is not a file name."},
+      {"/dev/full", "It is not a regular file."},
+      {"", "The name is not a file name."},
+      {std::string("a\0b", 3), "The file name holds a zero byte."},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.name);
+    const SaveResult result = SaveBodies(r.name, list);
     EXPECT_EQ(result.status, SaveStatus::CannotCreate);
-    EXPECT_EQ(result.fileName, name);
-    EXPECT_FALSE(result.reason.empty());
+    EXPECT_EQ(result.fileName, r.name);
+    EXPECT_EQ(result.reason, r.reason);
   }
   EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
   EXPECT_TRUE(fs::is_empty(PathOf("folder")));
@@ -553,6 +562,24 @@ TEST_F(BodyFileTest, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
   ASSERT_EQ(SaveBodies(PathOf("out.cvn"), list).status, SaveStatus::Saved);
   EXPECT_EQ(Entries(), expected);
   EXPECT_EQ(ReadWholeFile(PathOf("out.cvn")), EarthRecord);
+}
+
+TEST_F(BodyFileTest, ATargetTurnedIntoAFolderBeforeTheRenameLeavesNoTemporaryFile) {
+  WriteWholeFile(PathOf("out.cvn"), "old");
+  AppendBody(list, Earth);
+  BodyFileSave save;
+  ASSERT_TRUE(BeginSave(PathOf("out.cvn"), list, save));
+  while (ContinueSave(save, 1)) {}
+  // Meanwhile another program puts a folder, with a file in it, in its place.
+  ASSERT_EQ(unlink(PathOf("out.cvn").c_str()), 0);
+  ASSERT_EQ(mkdir(PathOf("out.cvn").c_str(), 0700), 0);
+  WriteWholeFile(PathOf("out.cvn/theirs"), "theirs");
+  const SaveResult result = FinishSave(save);
+  EXPECT_EQ(result.status, SaveStatus::WriteFailed);
+  EXPECT_EQ(result.reason, "Is a directory");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.cvn"});
+  EXPECT_EQ(ReadWholeFile(PathOf("out.cvn/theirs")), "theirs");
+  EXPECT_EQ(Summaries(list), std::vector<std::string>{Summary(Earth)});
 }
 
 }  // namespace

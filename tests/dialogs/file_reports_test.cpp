@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,7 +21,9 @@
 #include "platform/pacing.h"
 #include "platform/status.h"
 #include "support/console_state.h"
+#include "support/failing_file_calls.h"
 #include "support/mouse.h"
+#include "support/scratch_folder.h"
 #include "support/screen.h"
 
 namespace {
@@ -244,6 +248,135 @@ TEST(FileProgress, ALoadOrSaveThatTakesMoreThanHalfASecondShowsHowFarItHasCome) 
     ReleaseList(loaded);
   }
   std::filesystem::remove(path);
+}
+
+// The "File:" line of a report on a file of the scratch folder: a path longer
+// than the line keeps its end.
+std::string FileLine(const std::filesystem::path& path) {
+  const std::string text = path.string();
+  return "File: " + (text.size() <= 54 ? text : "..." + text.substr(text.size() - 51));
+}
+
+Lines NamesOf(BodyList list) {
+  Lines names;
+  RewindList(list);
+  for (const BodyNode* node = list; node != nullptr; node = node->next) names.push_back(node->body->name);
+  return names;
+}
+
+// The number of a process that has ended, which kill finds gone.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+class FailingCall : public InScratchFolder {
+ protected:
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+// Each system call of a load or a save failing in turn: what the user is told,
+// and that nothing is lost (the file on disk, the bodies in memory) and no
+// temporary file is left behind.
+TEST_F(FailingCall, EachFailureIsToldAndLosesNothing) {
+  // 300 bodies make a file of several 64 kB blocks, read and written in turn.
+  Catalogue saved;
+  for (int i = 0; i < 300; ++i) AppendBody(saved.list, Body{.name = "New " + std::to_string(i), .mass = 1e24});
+  ASSERT_EQ(SaveBodies("new.cvn", saved.list).status, SaveStatus::Saved);
+  const std::string newFile = Read("new.cvn"), oldFile = "Old\r\n1 ; enabled\r\n";
+  std::filesystem::remove("new.cvn");
+  ASSERT_GT(newFile.size(), 65536u);
+  const std::string lineAtSecondBlock =
+      std::to_string(1 + std::count(newFile.begin(), newFile.begin() + 65536, '\r'));
+  const std::string target = (dir / "solar.cvn").string();
+  const std::string staleTemp = ".solar.cvn." + std::to_string(EndedProcess()) + "-1.tmp";
+
+  const std::string completely = "The file could not be written completely.";
+  struct Case {
+    const char* what;
+    bool save;
+    FileCallFault fault;
+    Lines told;  // the report's lines between the file and "The bodies in memory are unchanged."
+    bool staleTempThere = false, staleTempStays = false;
+  };
+  const Case cases[] = {
+      {"save: the folder refuses the temporary file", true, {FileCall::Open, 1, EACCES},
+       {"The folder is not writable, so the file cannot be", "replaced safely. The file is left as it was."}},
+      {"save: no room for the temporary file", true, {FileCall::Open, 1, ENOSPC},
+       {"The file could not be created.", "No space left on device"}},
+      {"save: the file may not be written", true, {FileCall::Access, 1, EACCES},
+       {"The file could not be created.", "Permission denied"}},
+      {"save: the first block is not written", true, {FileCall::Write, 1, EIO}, {completely, "Input/output error"}},
+      {"save: the disk fills after the first block", true, {FileCall::Write, 2, ENOSPC},
+       {completely, "No space left on device"}},
+      {"save: the sync fails", true, {FileCall::Fsync, 1, EIO}, {completely, "Input/output error"}},
+      {"save: the close reports a lost write", true, {FileCall::Close, 1, EIO}, {completely, "Input/output error"}},
+      {"save: the rename fails", true, {FileCall::Rename, 1, EROFS}, {completely, "Read-only file system"}},
+      {"save: a dead save's temporary file goes", true, {}, {}, true, false},
+      {"save: another user's save (kill: EPERM) is not ours to judge", true, {FileCall::Kill, 1, EPERM}, {}, true,
+       true},
+      {"save: a stale temporary file that cannot be removed", true, {FileCall::Unlink, 1, EACCES}, {}, true, true},
+      {"load: the file may not be read", false, {FileCall::Open, 1, EACCES},
+       {"The file could not be opened.", "Permission denied"}},
+      {"load: the first block cannot be read", false, {FileCall::Read, 1, EIO},
+       {"Reading stopped at line 1.", "Reading failed: Input/output error"}},
+      {"load: the second block cannot be read", false, {FileCall::Read, 2, EIO},
+       {"Reading stopped at line " + lineAtSecondBlock + ".", "Reading failed: Input/output error"}},
+      {"load: a read cut short by a signal is made again", false, {FileCall::Read, 1, EINTR}, {}},
+      {"load: a failing close after reading", false, {FileCall::Close, 1, EIO}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : Entries()) std::filesystem::remove(name);
+    std::ofstream("solar.cvn", std::ios::binary) << (c.save ? oldFile : newFile);
+    if (c.staleTempThere) std::ofstream(staleTemp) << "half a save";
+    CentredCatalogue kept{Body{.name = "Kept"}};
+    Catalogue& inMemory = c.save ? saved : kept;
+    const Lines namesBefore = NamesOf(inMemory.list);
+
+    StartConsole();
+    const ConsoleState before = ConsoleState::Now();
+    SaveResult saveResult;
+    LoadResult loadResult;
+    {
+      FailingFileCalls calls(c.fault);
+      if (c.save) saveResult = SaveBodiesShowingProgress(target, inMemory.list);
+      else loadResult = LoadBodiesShowingProgress(target, inMemory.list);
+      if (c.fault.call != FileCall::None) {
+        EXPECT_GE(FailingFileCalls::Count(c.fault.call), c.fault.nth) << "the call that fails is made";
+      }
+    }
+    const auto report = [&] { c.save ? ReportSave(saveResult) : ReportLoad(loadResult, true); };
+    if (c.told.empty()) {
+      report();  // no key scripted: none may be waited for
+      EXPECT_TRUE(ConsoleState::Now() == before);
+    } else {
+      EXPECT_THROW(report(), NoKeyQueued);
+      Lines inner{Centred(c.save ? "BODIES NOT SAVED" : "BODIES NOT LOADED", 60), FileLine(target)};
+      inner.insert(inner.end(), c.told.begin(), c.told.end());
+      inner.insert(inner.end(), {"The bodies in memory are unchanged.", "", PressAnyKey});
+      EXPECT_TRUE(RowsAre(7, MessageRows(inner)));
+    }
+
+    const bool done = c.told.empty();
+    EXPECT_EQ(Read("solar.cvn"), c.save && !done ? oldFile : newFile);
+    Lines expectedEntries{"solar.cvn"};
+    if (c.staleTempStays) expectedEntries.insert(expectedEntries.begin(), staleTemp);
+    EXPECT_EQ(Entries(), expectedEntries);
+    if (c.save || !done) EXPECT_EQ(NamesOf(inMemory.list), namesBefore);
+    else EXPECT_EQ(NamesOf(inMemory.list).size(), 300u);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "shell/installed_files.h"
 #include "shell/main_menu.h"
+#include "support/failing_file_calls.h"
 #include "support/screen.h"
 #include "textui/text_windows.h"
 
@@ -139,6 +140,13 @@ TEST_F(StartCatalogueTest, InstalledFilesAreFoundBesideTheProgramFirst) {
   fs::remove(beside + "/SOLAR.CVN");
   Write(beside + "/SOLAR.CVN", BodyFile("Sun"));
   EXPECT_EQ(FindDataFile("SOLAR.CVN", folders), beside + "/SOLAR.CVN") << "beside the program first";
+  {
+    // Unreadable to this user (whom root's rights would hide).
+    FailingFileCalls unreadable({FileCall::Access, 1, EACCES});
+    EXPECT_EQ(FindDataFile("SOLAR.CVN", folders), configured + "/SOLAR.CVN") << "an unreadable file is passed over";
+  }
+  FailingFileCalls noneReadable({FileCall::Access, 1, EACCES, 2});
+  EXPECT_EQ(FindDataFile("SOLAR.CVN", folders), "");
 }
 
 }  // namespace
