@@ -62,7 +62,7 @@ void StepWith(int8_t lastIndex, Body* bodies) {
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int n : {2, 3, 4, 5, 6, 7, 8, 10, 12}) b->Arg(n);
+  for (int n : {2, 3, 4, 5, 6, 7, 8, 10, 11, 12}) b->Arg(n);
   b->ComputeStatistics("min", Fastest);
 }
 

@@ -32,6 +32,14 @@ void PutPixel(int x, int y, uint16_t colour) {
   GraphicsChanged();
 }
 
+void PutPixels(const PixelDot* dots, size_t count) {
+  const PixelRect clip = ClipRect();
+  for (size_t i = 0; i < count; ++i) {
+    PlotClipped(AbsoluteX(dots[i].x), AbsoluteY(dots[i].y), clip, ModeColour(dots[i].colour));
+  }
+  GraphicsChanged();
+}
+
 void Bar(int x1, int y1, int x2, int y2) {
   const PixelRect box{AbsoluteX(std::min(x1, x2)), AbsoluteY(std::min(y1, y2)), AbsoluteX(std::max(x1, x2)),
                       AbsoluteY(std::max(y1, y2))};

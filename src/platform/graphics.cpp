@@ -59,10 +59,6 @@ PixelRect ClipRect() {
   return graphics.clip ? Intersect(graphics.viewport, screen) : screen;
 }
 
-// Colour numbers past the mode's count wrap round (CGA colour 7 is 3, VGA 17
-// is 1): the adapter keeps only the low bits of a pixel value.
-uint8_t ModeColour(uint16_t colour) { return uint8_t(colour % unsigned(graphics.colours)); }
-
 void FillRect(const PixelRect& rect, uint8_t colour) {
   const PixelRect screen{0, 0, graphics.width - 1, graphics.height - 1};
   const PixelRect r = Intersect(rect, screen);

@@ -3,6 +3,7 @@
 // with clipping on nothing is drawn outside it, and nothing is ever written
 // outside the framebuffer, whatever the coordinates.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ void SetFillStyle(uint16_t pattern, uint16_t colour);
 void Bar(int x1, int y1, int x2, int y2);
 void Line(int x1, int y1, int x2, int y2);
 void PutPixel(int x, int y, uint16_t colour);
+// Many pixels in one call, each as PutPixel draws it, in order: a plot of
+// a dozen dots a frame pays for the clipping and the bookkeeping once.
+struct PixelDot {
+  int x, y;
+  uint16_t colour;
+};
+void PutPixels(const PixelDot* dots, size_t count);
 // Outline with horizontal radius r and vertical radius r * xAspect / yAspect.
 void Circle(int x, int y, uint16_t radius);
 // 8x8 glyphs, top-left corner of the first at (x, y), in the current colour.

@@ -30,17 +30,31 @@ bool ToScreenField(double whole, int16_t& field) {
   return true;
 }
 
+// The nearest whole number, halves to the even neighbour, as nearbyint gives
+// it under the default rounding mode, but inline: plotting rounds two numbers
+// a body on every step. Below 2^52 adding 2^52 leaves no fraction bits, so
+// the addition itself rounds; larger numbers, infinities and NaN are already
+// whole or have no whole value. Zero's sign may differ from nearbyint's, which
+// no caller can see: the result is added to a pixel count or converted.
+inline double RoundHalfEven(double v) {
+  constexpr double Whole = 0x1p52;
+  if (!(std::fabs(v) < Whole)) return v;
+  return v < 0 ? (v - Whole) + Whole : (v + Whole) - Whole;
+}
+
 // Where a body lands on the plot. False for a body outside the view (the
 // bounds are strict), and for a NaN position or a pixel beyond 16 bits, which
 // only a broken state or scale can give: such a body gets no mark.
-bool Project(const Body& b, const View& v, int16_t& px, int16_t& py) {
+inline bool Project(const Body& b, const View& v, int16_t& px, int16_t& py) {
   const double dx = b.x - v.cx0;
   const double dy = b.y - v.cy0;
   if (!(std::fabs(dx) < v.viewHalfWidthX && std::fabs(dy) < v.viewHalfWidthY)) return false;
-  // nearbyint under the default rounding mode: halves go to the even neighbour.
-  // Larger y is higher on the screen.
-  return ToScreenField(CurrentPlot.centreColumn + std::nearbyint(dx / v.kmPerPixelX), px) &&
-         ToScreenField(CurrentPlot.centreRow - std::nearbyint(dy / v.kmPerPixelY), py);
+  // Both divisions in one instruction where the processor has two lanes;
+  // each lane divides as a double does. Larger y is higher on the screen.
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair pixels = Pair{dx, dy} / Pair{v.kmPerPixelX, v.kmPerPixelY};
+  return ToScreenField(CurrentPlot.centreColumn + RoundHalfEven(pixels[0]), px) &&
+         ToScreenField(CurrentPlot.centreRow - RoundHalfEven(pixels[1]), py);
 }
 
 // The pixel radius, on the horizontal scale for both axes. Beyond 16 bits it
@@ -48,7 +62,7 @@ bool Project(const Body& b, const View& v, int16_t& px, int16_t& py) {
 // single pixel (a positive one) or a clipped circle (a negative one); a NaN
 // radius is a single pixel.
 int16_t PixelRadius(const Body& b, const View& v) {
-  const double r = std::nearbyint(b.radius / v.kmPerPixelX);
+  const double r = RoundHalfEven(b.radius / v.kmPerPixelX);
   if (std::isnan(r)) return 0;
   if (r > INT16_MAX) return INT16_MAX;
   if (r < INT16_MIN) return INT16_MIN;
@@ -102,14 +116,36 @@ void PlotEach(int8_t lastIndex, Body* bodies, const View& v, Wipe wipe, Draw dra
   }
 }
 
+// Dot and Trail modes draw single pixels only: the loop's wipes and marks
+// are gathered in their order and drawn in one call, which gives the same
+// picture as a PutPixel each.
+class DotBatch {
+ public:
+  void Add(int16_t x, int16_t y, uint8_t colour) {
+    if (count == Capacity) Flush();
+    dots[count++] = {x, y, colour};
+  }
+  void Flush() {
+    if (count > 0) PutPixels(dots, count);
+    count = 0;
+  }
+
+ private:
+  static constexpr size_t Capacity = 32;
+  PixelDot dots[Capacity];
+  size_t count = 0;
+};
+
 }  // namespace
 
 void PlotDot(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
              double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY) {
   const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
+  DotBatch batch;
   PlotEach(
-      lastIndex, bodies, v, [](const Body& b) { PutPixel(b.screenX, b.screenY, 0); },
-      [](const Body& b, int16_t px, int16_t py) { PutPixel(px, py, b.colour); });
+      lastIndex, bodies, v, [&batch](const Body& b) { batch.Add(b.screenX, b.screenY, 0); },
+      [&batch](const Body& b, int16_t px, int16_t py) { batch.Add(px, py, b.colour); });
+  batch.Flush();
 }
 
 void PlotTrail(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
@@ -118,11 +154,13 @@ void PlotTrail(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerP
   const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
   // A body in the trail's own colour would vanish into its trail.
   const uint8_t standOut = CurrentPlot.graphDriver == CgaDriver ? 1 : 3;
+  DotBatch batch;
   PlotEach(
-      lastIndex, bodies, v, [trailColour](const Body& b) { PutPixel(b.screenX, b.screenY, trailColour); },
-      [trailColour, standOut](const Body& b, int16_t px, int16_t py) {
-        PutPixel(px, py, b.colour == trailColour ? standOut : b.colour);
+      lastIndex, bodies, v, [&batch, trailColour](const Body& b) { batch.Add(b.screenX, b.screenY, trailColour); },
+      [&batch, trailColour, standOut](const Body& b, int16_t px, int16_t py) {
+        batch.Add(px, py, b.colour == trailColour ? standOut : b.colour);
       });
+  batch.Flush();
 }
 
 void PlotCircle(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,

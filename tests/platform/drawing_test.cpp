@@ -48,6 +48,27 @@ TEST(PutPixelTest, IsRelativeToTheViewportAndClippedToIt) {
   EXPECT_EQ(HeadlessPixel(99, 49), 4);
 }
 
+TEST(PutPixelTest, ManyInOneCallDrawAsOneCallEach) {
+  // In order (the later of two at one place stays), clipped to the viewport,
+  // colours past the mode's count wrapped as PutPixel wraps them.
+  const std::vector<PixelDot> dots = {{0, 0, 1},    {5, 5, 17},  {5, 5, 2},        {-1, -1, 3},
+                                      {99, 49, 7},  {100, 0, 3}, {INT_MAX, 0, 3}, {3, 4, 0xFFFF}};
+  for (bool cga : {false, true}) {
+    SCOPED_TRACE(cga ? "CGA" : "VGA");
+    EnterGraphics(cga);
+    SetViewPort(100, 50, 199, 99, true);
+    for (const PixelDot& dot : dots) PutPixel(dot.x, dot.y, dot.colour);
+    const FrameBuffer one = CurrentFrameBuffer();
+    const std::vector<uint8_t> eachAlone(one.pixels, one.pixels + size_t(one.width) * size_t(one.height));
+    EnterGraphics(cga);
+    SetViewPort(100, 50, 199, 99, true);
+    PutPixels(dots.data(), dots.size());
+    const FrameBuffer all = CurrentFrameBuffer();
+    EXPECT_EQ(std::vector<uint8_t>(all.pixels, all.pixels + eachAlone.size()), eachAlone);
+    EXPECT_EQ(HeadlessPixel(105, 55), 2);
+  }
+}
+
 TEST(DrawingTest, NothingLandsOutsideTheFramebufferWhateverTheCoordinates) {
   // Under the address sanitizer a stray write fails this test outright.
   const int extremes[] = {INT_MIN, INT_MIN + 1, -70000, -1, 0, 639, 640, 70000, INT_MAX - 1, INT_MAX};

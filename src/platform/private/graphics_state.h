@@ -35,8 +35,14 @@ extern GraphicsState graphics;
 // Where drawing may land: the viewport when clipping is on, the screen always.
 PixelRect ClipRect();
 PixelRect Intersect(const PixelRect& a, const PixelRect& b);
-// A colour number as the mode holds it.
-uint8_t ModeColour(uint16_t colour);
+// A colour number as the mode holds it. Colour numbers past the mode's count
+// wrap round (CGA colour 7 is 3, VGA 17 is 1): the adapter keeps only the low
+// bits of a pixel value. Every mode's count is a power of two, so a mask
+// does it without a division on every pixel.
+inline uint8_t ModeColour(uint16_t colour) {
+  const unsigned count = unsigned(graphics.colours);
+  return uint8_t((count & (count - 1)) == 0 ? colour & (count - 1) : colour % count);
+}
 // Plots one absolute pixel if it lies inside the rectangle (which must lie on
 // the framebuffer).
 inline void PlotClipped(int64_t x, int64_t y, const PixelRect& clip, uint8_t colour) {
