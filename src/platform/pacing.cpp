@@ -46,6 +46,16 @@ constexpr int BriefIdlePolls = 64;
 constexpr int BriefIdleWaitMs = 1, LongIdleWaitMs = 20;
 int idlePollsInARow = 0;
 
+// Flat out, whether a present is due is asked of the clock only every so
+// many polls, as many as take well under a millisecond: a fast loop runs
+// thousands of iterations a frame, and reading the clock costs about as much
+// as plotting a dozen dots. A slow loop still looks at every poll.
+constexpr unsigned MostPollsPerPresentCheck = 64;
+constexpr auto PresentCheckInterval = std::chrono::microseconds(500);
+unsigned pollsPerPresentCheck = 1;
+unsigned flatOutPolls = 0;
+Clock::time_point lastPresentCheck;
+
 // The backend and budget the schedule was made for (the registry's settings
 // generation): a new backend or a new budget starts everything afresh.
 uint64_t scheduledSettings = ~uint64_t(0);
@@ -81,7 +91,9 @@ void Present(Backend* backend, Clock::time_point now) {
   presentedOnce = true;
   presentedConsole = ConsoleGeneration();
   presentedGraphics = GraphicsGeneration();
-  std::memcpy(presentedPage, ShownTextPage(), TextPageBytes);
+  // The page is compared only while it is what is shown (ScreenChanged);
+  // back in text mode the generations have moved on, so it is copied again.
+  if (!InGraphicsMode()) std::memcpy(presentedPage, ShownTextPage(), TextPageBytes);
   const int rate = backend->MaxPresentsPerSecond();
   const auto framePeriod = rate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate
                                     : Clock::duration::zero();
@@ -114,15 +126,35 @@ void IdlePoll() {
   }
 }
 
+void PresentIfDueAt(Backend* backend, Clock::time_point now);
+
 // Whether a changed screen waits for its frame: a wait must not outlast it.
 bool PresentWaiting(const Backend* backend) { return backend->MaxPresentsPerSecond() > 0 && ScreenChanged(backend); }
 
 void EndIteration() {
   Backend* backend = CurrentBackend();
   if (!backend) return;
-  PresentIfDue();
   const int budget = IterationsPerSecond();
-  if (!backend->RunsInRealTime() || budget == 0) return;
+  if (!backend->RunsInRealTime() || budget == 0) {
+    // A backend that takes every present reads no clock for it.
+    if (backend->MaxPresentsPerSecond() <= 0) {
+      PresentIfDue();
+      return;
+    }
+    if (++flatOutPolls < pollsPerPresentCheck) return;
+    flatOutPolls = 0;
+    const auto now = Now();
+    const auto sinceCheck = now - lastPresentCheck;
+    lastPresentCheck = now;
+    if (sinceCheck < PresentCheckInterval / 2 && pollsPerPresentCheck < MostPollsPerPresentCheck) {
+      pollsPerPresentCheck *= 2;
+    } else if (sinceCheck > PresentCheckInterval && pollsPerPresentCheck > 1) {
+      pollsPerPresentCheck /= 2;
+    }
+    PresentIfDueAt(backend, now);
+    return;
+  }
+  PresentIfDue();
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / budget;
   auto now = Now();
   if (!scheduleStarted || now - nextIteration > MaxCatchUp) {
@@ -178,6 +210,15 @@ void PresentIfDue() {
   const auto now = Now();
   if (now >= nextPresent) Present(backend, now);
 }
+
+namespace {
+
+void PresentIfDueAt(Backend* backend, Clock::time_point now) {
+  FollowSettings();
+  if (ScreenChanged(backend) && now >= nextPresent) Present(backend, now);
+}
+
+}  // namespace
 
 void KeyArrived() {
   FollowSettings();
