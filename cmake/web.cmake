@@ -38,21 +38,23 @@ file(GLOB web_backend_sources CONFIGURE_DEPENDS ${platform_dir}/web/*.cpp)
 web_platform_target(platform_web ${web_backend_sources})
 target_link_libraries(platform_web PUBLIC platform)
 
-function(corvalen_web_library name folder)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$|/gravity_lanes_[^/]*\\.cpp$")
-  add_library(${name} STATIC ${sources} ${extra_sources})
-  target_link_libraries(${name} PUBLIC ${ARGN})
-endfunction()
-corvalen_web_library(catalogue catalogue)
-corvalen_web_library(fieldedit fieldedit platform)
-corvalen_web_library(textui textui catalogue platform)
+# The subsystems above the platform, each linked to what the table of layers
+# (cmake/layers.cmake) lets it use; the gravity step takes its lanes for this
+# machine.
 include(${CMAKE_SOURCE_DIR}/src/sim/gravity_lanes.cmake)
-corvalen_gravity_lanes_sources(extra_sources)
-corvalen_web_library(sim sim catalogue textui platform)
-set(extra_sources)
-corvalen_web_library(dialogs dialogs fieldedit textui catalogue platform)
-corvalen_web_library(shell shell dialogs sim fieldedit textui catalogue platform)
+set(web_layers catalogue fieldedit textui sim dialogs shell)
+foreach(layer IN LISTS web_layers)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$|/gravity_lanes_[^/]*\\.cpp$")
+  set(extra_sources)
+  if(layer STREQUAL "sim")
+    corvalen_gravity_lanes_sources(extra_sources)
+  endif()
+  add_library(${layer} STATIC ${sources} ${extra_sources})
+  corvalen_layer_uses(${layer} uses)
+  target_link_libraries(${layer} PUBLIC ${uses})
+endforeach()
+corvalen_check_layers(platform platform_web ${web_layers})
 
 # Every wait of the program suspends it and gives the browser its turn.
 set(web_link_options -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
