@@ -141,6 +141,9 @@ TEST(TextToReal, ReadsTheSyntaxAndLocatesErrors) {
       {"1E$G", 0, 4},
       {"1E5000", 0, 7},             // exponent out of range
       {"1E4999", 0, 7},
+      {"0E4998", 0, 0},             // a zero meets only the exponent's own bounds
+      {"0E4999", 0, 7},
+      {"0E-4999", 0, 8},
       {"2E4932", 0, 7},             // beyond the extended range
       {"1E99999999999", 0, 12},     // the exponent digit that passes 2147483647
       {"1.5e3x", 0, 6},
