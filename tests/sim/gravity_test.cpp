@@ -251,6 +251,29 @@ TEST(StepUnits, ConvertEachFieldInAndOut) {
   }
 }
 
+TEST(StepUnits, WriteVelocitiesBackToTheBit) {
+  // A run that takes no step writes back 1000 * ((v * dt) / 1000 / dt), which
+  // for these velocities is not v itself; computed separately, in that order.
+  struct Row {
+    double v, back;
+  };
+  const Row rows[] = {
+      {35000.1, 35000.100000000006},
+      {-54.6, -54.599999999999994},
+      {12345.678, 12345.678000000002},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("v " + std::to_string(row.v));
+    Body b;
+    b.vx = b.vy = b.vz = row.v;
+    ToStepUnits(0, 86400, &b);
+    FromStepUnits(0, 86400, &b);
+    EXPECT_EQ(b.vx, row.back);
+    EXPECT_EQ(b.vy, row.back);
+    EXPECT_EQ(b.vz, row.back);
+  }
+}
+
 TEST(StepUnits, ConversionCoversExactlyBodiesZeroToLastIndex) {
   Body bodies[3];
   for (Body& b : bodies) b.x = 5000, b.screenX = 7;
