@@ -206,18 +206,25 @@ TEST_F(SimulationKeys, ArrowsNudgeTheFifthBodyByTheHorizontalScale) {
   }
 }
 
-TEST_F(SimulationKeys, ArrowsInARunOfFewerThanFiveBodiesTouchNothing) {
-  // Only three bodies exist here: nothing may be written past them.
-  std::vector<Body> three(bodies.begin(), bodies.begin() + 3);
-  view.bodies = three.data();
-  view.lastIndex = 2;
-  for (uint8_t scan : {ScanUp, ScanDown, ScanLeft, ScanRight}) {
-    HeadlessExtendedKey(scan);
-    HandleSimulationKey(view);
-  }
-  for (const Body& b : three) {
-    EXPECT_EQ(b.vx, 0);
-    EXPECT_EQ(b.vy, 0);
+TEST_F(SimulationKeys, ArrowsNeedAFifthBodyInTheRun) {
+  // The run holds only `count` bodies: nothing may be written past them, and
+  // the fifth, once there, is the one nudged (1 km a pixel: 0.216 km a step).
+  for (int count : {3, 4, 5}) {
+    SCOPED_TRACE(std::to_string(count) + " bodies");
+    SetUp();
+    std::vector<Body> run(bodies.begin(), bodies.begin() + count);
+    view.bodies = run.data();
+    view.lastIndex = int8_t(count - 1);
+    view.rescaleTarget = view.lastIndex;
+    for (uint8_t scan : {ScanUp, ScanUp, ScanLeft}) {
+      HeadlessExtendedKey(scan);
+      HandleSimulationKey(view);
+    }
+    for (int i = 0; i < count; ++i) {
+      const bool nudged = i == 4;
+      EXPECT_EQ(run[size_t(i)].vx, nudged ? 0.5 - 0.216 : bodies[size_t(i)].vx) << "body " << i;
+      EXPECT_EQ(run[size_t(i)].vy, nudged ? -0.25 + 0.216 + 0.216 : bodies[size_t(i)].vy) << "body " << i;
+    }
   }
 }
 
