@@ -63,6 +63,11 @@ const DecodeCase CompleteCases[] = {
     // Modifiers as xterm encodes them (1 + Shift 1, Alt 2, Ctrl 4), giving the
     // PC's codes for those combinations; Shift with an arrow is the arrow.
     {"\x1b[1;2A\x1b[1;5D\x1b[1;3C", {X(ScanUp), X(ScanCtrlLeft), X(ScanAltRight)}},
+    // SS3 with the modifier as its only parameter (as some terminals send it),
+    // or after a 1.
+    {"\x1bO5A\x1bO1;5A\x1bO3D", {X(ScanCtrlUp), X(ScanCtrlUp), X(ScanAltLeft)}},
+    // Meta (8) counts as Alt, and Alt goes before Ctrl and Shift.
+    {"\x1b[1;9A\x1b[1;10A\x1b[1;13A", {X(ScanAltUp), X(ScanAltUp), X(ScanAltUp)}},
     {"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~", {X(ScanCtrlHome), X(ScanCtrlEnd), X(ScanCtrlPgUp), X(ScanCtrlPgDn)}},
     {"\x1b[1;2P\x1b[1;5P\x1b[1;3P", {X(ScanShiftF1), X(ScanCtrlF1), X(ScanAltF1)}},
     {"\x1b[23;5~\x1b[24;5~", {X(ScanCtrlF11), X(ScanCtrlF12)}},
