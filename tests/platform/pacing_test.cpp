@@ -73,12 +73,12 @@ std::vector<int> IdleWaits(const std::vector<int>& waits) {
 TEST_F(PacingTest, AWaitForTheUserSleepsLongerOnceItGoesOnAndAKeyShortensItAgain) {
   // The field editor polls until a key comes; at a millisecond a poll that
   // costs measurable CPU, while a key ends any wait at once anyway.
+  // Exactly 64 polls wait a millisecond, then each waits 20 ms, still well
+  // inside a cursor blink.
   for (int i = 0; i < 100; ++i) ASSERT_FALSE(KeyPressed());
-  std::vector<int> idle = IdleWaits(backend.waits);
-  ASSERT_EQ(idle.size(), 100u);
-  EXPECT_EQ(idle.front(), 1);
-  EXPECT_GE(idle.back(), 10);
-  EXPECT_LE(idle.back(), 25);  // still well inside a cursor blink
+  std::vector<int> expected(64, 1);
+  expected.resize(100, 20);
+  EXPECT_EQ(IdleWaits(backend.waits), expected);
   PushKey('k');
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKey(), 'k');
@@ -186,6 +186,15 @@ class FakeClockBackend : public Backend {
   // clock's start): each one ends the wait it falls into, as typed input does.
   void WaitForInput(int timeoutMs) override {
     const auto end = fakeNow + std::chrono::milliseconds(timeoutMs);
+    // Ctrl+F12 at speedUpAtMs, which the backend hands on as it comes.
+    if (speedUpAtMs >= 0 && At(speedUpAtMs) <= end) {
+      const auto press = std::max(At(speedUpAtMs), fakeNow);
+      waitedMs += int(std::chrono::duration_cast<std::chrono::milliseconds>(press - fakeNow).count());
+      fakeNow = press;
+      speedUpAtMs = -1;
+      ChangeSpeed(false);
+      return;
+    }
     if (nextKeyMs < floodEndMs && At(nextKeyMs) <= end) {
       const auto key = std::max(At(nextKeyMs), fakeNow);
       waitedMs += int(std::chrono::duration_cast<std::chrono::milliseconds>(key - fakeNow).count());
@@ -205,6 +214,7 @@ class FakeClockBackend : public Backend {
   int presents = 0;
   int waitedMs = 0;
   long nextKeyMs = 0, keyEveryMs = 0, floodEndMs = 0;
+  long speedUpAtMs = -1;
 };
 
 class FakeClockPacingTest : public ::testing::Test {
@@ -263,6 +273,18 @@ TEST_F(FakeClockPacingTest, AStallOfMoreThanAQuarterSecondRestartsTheScheduleIns
 
 long MsSinceStart() {
   return long(std::chrono::duration_cast<std::chrono::milliseconds>(fakeNow - FakeClockBackend::At(0)).count());
+}
+
+TEST_F(FakeClockPacingTest, ASpeedChangeDuringASlotEndsItsWait) {
+  // At one iteration a second, Ctrl+F12 200 ms into a slot must not leave the
+  // user waiting out the old second: the wait ends, and the next slot is the
+  // new budget's half second.
+  while (IterationsPerSecond() > 1) ChangeSpeed(true);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Iteration(), 1000);
+  backend.speedUpAtMs = MsSinceStart() + 200;
+  EXPECT_EQ(Iteration(), 200);
+  EXPECT_EQ(IterationsPerSecond(), 2);
+  EXPECT_EQ(Iteration(), 500);
 }
 
 TEST_F(FakeClockPacingTest, AKeyFloodLeavesNoWaitBehind) {
