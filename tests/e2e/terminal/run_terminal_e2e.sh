@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real program in a detached 80x25 tmux session, as a user would at
 # a terminal, and reads the screen back with capture-pane.
-#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|mouse|suspend|dumb|sigterm|sighup|sigint|signal-NAME|file_size_limit
+#   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|mouse|suspend|dumb|sigterm|sighup|sigint|signal-NAME|
+#                       signal_ignored|file_size_limit
 # A scenario ending in -80x24 runs the same walk in an 80x24 session, the usual
 # default size of terminal emulators: every row it reads is still where it was.
 # menu:     the title screen's text, the highlight moving with Down and Up,
@@ -15,7 +16,8 @@
 #           report, a click turns its page; Esc, and a click on "Quit" ends the
 #           program with mouse reporting off again.
 # suspend:  Ctrl+Z gives the terminal back with mouse reporting off; once
-#           continued the program takes it again, reporting on.
+#           continued the program takes it again, reporting on; and so again
+#           the second time.
 # Every ending checks that the terminal's mouse reporting is off afterwards.
 # sigterm, sighup, sigint: the signal at the main menu ends the program as
 #           "Quit" does: the closing lines, the terminal given back, status 0.
@@ -23,6 +25,8 @@
 #           PIPE, ...) still gives the terminal back (its modes as before, the
 #           alternate screen left), then ends it as the signal does: status
 #           128 + the signal's number.
+# signal_ignored: USR1, ignored by the shell that starts the program, stays
+#           ignored: the program goes on and ends with status 0.
 # dumb:     with TERM=dumb the program ends with status 1 and a message that
 #           names the cause and what to do.
 # file_size_limit: under "ulimit -f 1" (512 bytes), saving the catalogue over
@@ -74,8 +78,13 @@ run='exec "$0"'
 if [ "$scenario" = suspend ]; then
   # A shell with job control, as at a prompt: Ctrl+Z stops the program (a
   # process group without one would not stop), and fg brings it back once the
-  # test typed a line.
-  run='set -m; "$0"; [ $? = 148 ] && echo "[stopped]" && read _ && fg'
+  # test typed a line; twice, written out, since bash leaves a loop whose job
+  # stops.
+  again='[ $? = 148 ] && echo "[stopped]" && read _ && fg'
+  run="set -m; \"\$0\"; $again; $again"
+fi
+if [ "$scenario" = signal_ignored ]; then
+  limit='trap "" USR1;'
 fi
 if [ "$scenario" = dumb ]; then
   limit="TERM=dumb; export TERM;"
@@ -137,6 +146,14 @@ await() {
     sleep 0.1
   done
   fail "the screen never showed '$1'"
+}
+# Waits for the screen to show $1 on $2 rows.
+await_count() {
+  for _ in $(seq 100); do
+    [ "$(screen | grep -cF -- "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "the screen never showed '$1' $2 times"
 }
 await_gone() {
   for _ in $(seq "${2:-100}"); do
@@ -341,13 +358,16 @@ case "$scenario" in
     check_mouse_off
     ;;
   suspend)
-    await_mouse_flags 11
-    key C-z
-    await "[stopped]"
-    await_mouse_flags 00
-    key Enter
-    await_mouse_flags 11
-    await_title_screen
+    # Twice: the first stop must leave the program's own handler in place.
+    for time in 1 2; do
+      await_mouse_flags 11
+      key C-z
+      await_count "[stopped]" "$time"
+      await_mouse_flags 00
+      key Enter
+      await_mouse_flags 11
+      await_title_screen
+    done
     mouse press 36 18
     await "[exit" 100
     screen | grep -qF "[exit 0] [modes same]" || fail "the program did not end with status 0 after fg"
@@ -362,6 +382,12 @@ case "$scenario" in
     expect_row 1 "Program terminated."
     expect_row 2 "End of line."
     check_mouse_off
+    ;;
+  signal_ignored)
+    kill -s USR1 "$(program_pid)"
+    # Keys still answered after it, and the program's own ending.
+    check_menu_movement
+    quit_and_check_exit
     ;;
   signal-*)
     name=${scenario#signal-}
