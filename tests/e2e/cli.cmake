@@ -29,6 +29,8 @@ set(cli_cases
   "empty_file_name|''|2|invalid file name"
   "options_ended|-- -odd.cvn|1|needs a terminal or a graphical display"
   "a_file|mine.cvn|1|needs a terminal or a graphical display"
+  "a_dash_is_a_file_name|-|1|needs a terminal or a graphical display"
+  "a_dash_and_a_file|- b.cvn|2|extra operand 'b.cvn'"
   "no_terminal_no_display||1|needs a terminal or a graphical display, and has neither: run corvalen from a terminal (over ssh, with ssh -t)")
 foreach(case ${cli_cases})
   string(REPLACE "|" ";" fields "${case}")
