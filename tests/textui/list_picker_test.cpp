@@ -313,4 +313,27 @@ TEST_F(ListPickerTest, TheMouseMovesAndChooses) {
   }
 }
 
+TEST_F(ListPickerTest, AClickReachesTheTopAndBottomRowsOfTheBox) {
+  // Five bodies and the cancel entry fill the box's nine rows (14 to 22) from
+  // the highlight on the middle one (18) down, or up to it from the last.
+  struct Case {
+    const char* what;
+    std::vector<Key> keysBefore;
+    int row, chosen;
+  };
+  const Case cases[] = {
+      {"the bottom row, from the first entry", {}, Top + Height, 4},
+      {"the top row, from the cancel entry", {Ext(ScanEnd)}, Top + 1, 1},
+  };
+  MakeList(Names(5));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Script(c.keysBefore);
+    ClickCell(20, c.row);
+    Pick({});
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(chosen, nodes[size_t(c.chosen)]);
+  }
+}
+
 }  // namespace
