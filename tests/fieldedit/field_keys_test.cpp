@@ -133,6 +133,8 @@ TEST(FieldKeysTest, ControlCodeEntry) {
        "ABCD", 3, {KeyTab}, "AB<9>", 6, false, 0},
       {"insert that does not fit beeps", {.placeholders = 5, .overwrite = false, .allowed = WithControls},
        "ABC", 1, {KeyTab}, "ABC", 1, false, 1},
+      {"overwrite of a full field up to its last place", {.placeholders = 5, .allowed = WithControls},
+       "ABCDE", 3, {KeyTab}, "AB<9>", 6, false, 0},
       {"overwrite that does not fit beeps", {.placeholders = 5, .allowed = WithControls},
        "ABCDE", 4, {KeyTab}, "ABCDE", 4, false, 1},
       {"a code that does not fit ends when in fullExit",
