@@ -3,10 +3,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/headless.h"
+#include "support/console_state.h"
 #include "support/keys.h"
 #include "support/screen.h"
 #include "textui/screen_stack.h"
@@ -55,4 +57,26 @@ inline std::string Repeat(std::string_view key, int times) {
   std::string s;
   for (int i = 0; i < times; ++i) s += key;
   return s;
+}
+
+// The check every dialog takes: run over a screen with something on every cell
+// (the cursor on too, where `cursorOn`), with the keys `script` queues, the
+// dialog must put back everything it drew over and take exactly the keys
+// scripted. `what` names the case in a failure.
+inline void ExpectScreenRestored(std::string_view what, const std::function<void()>& script,
+                                 const std::function<void()>& dialog, bool cursorOn = false) {
+  StartConsole();
+  FillScreenWithLetters();
+  if (cursorOn) SetCursorVisible(true);
+  const ConsoleState before = ConsoleState::Now();
+  script();
+  dialog();
+  EXPECT_EQ(HeadlessScriptLeft(), 0u) << what << ": not every scripted key was taken";
+  EXPECT_TRUE(ConsoleState::Now() == before) << what << ": the screen is not as it was";
+}
+
+// The same with the keys written as text (support/keys.h).
+inline void ExpectScreenRestored(std::string_view what, const std::string& keys,
+                                 const std::function<void()>& dialog, bool cursorOn = false) {
+  ExpectScreenRestored(what, [&keys] { Keys(keys); }, dialog, cursorOn);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ using screen::Padded;
 using screen::Side;
 
 const std::string Del25 = Repeat("<Del>", 25);
+// Down from the toggle to EXIT, and Enter on it.
+const char* const LeaveByExit = "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>";
 
 Body Earth() {
   return Body{.name = "Earth", .mass = 5.9736e24, .colour = 9, .radius = 6.378e6,
@@ -102,16 +106,12 @@ TEST(EditBodyForm, FieldBeingEditedIsLightBlueOnCyan) {
 }
 
 TEST(EditBodyForm, LeavingAtOnceTakesEveryValueFromItsText) {
-  for (const char* leave : {"<Esc>", "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>"}) {
-    StartConsole();
-    FillScreenWithLetters();
-    const ConsoleState before = ConsoleState::Now();
+  for (const char* leave : {"<Esc>", LeaveByExit}) {
     Body body = Earth();
     body.x = 0.1 + 0.2;  // 0.30000000000000004: more digits than the form keeps
     body.mass = 1.0 / 3;
     body.vz = -1.5E-3;
-    Keys(leave);
-    EditBodyForm(body);
+    ExpectScreenRestored(leave, leave, [&] { EditBodyForm(body); });
     EXPECT_EQ(body.x, 0.3) << leave;
     EXPECT_EQ(body.mass, 0.333333333333333) << leave;
     EXPECT_EQ(body.vz, -1.5E-3) << leave;
@@ -119,8 +119,25 @@ TEST(EditBodyForm, LeavingAtOnceTakesEveryValueFromItsText) {
     EXPECT_EQ(body.colour, 9) << leave;
     EXPECT_TRUE(body.enabled) << leave;
     EXPECT_EQ(body.name, "Earth");
-    EXPECT_TRUE(ConsoleState::Now() == before) << leave;
-    EXPECT_EQ(HeadlessScriptLeft(), 0u) << leave;
+  }
+}
+
+TEST(EditBodyForm, AValueWithoutANumberFormIsLeftAsItWas) {
+  // A diverged run can leave such values; their texts do not read back, and
+  // the form must not put a zero in their place.
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (const char* leave : {"<Esc>", LeaveByExit}) {
+    Body body = Earth();
+    body.mass = infinity;
+    body.vx = -infinity;
+    body.radius = std::numeric_limits<double>::quiet_NaN();
+    StartConsole();
+    Keys(leave);
+    EditBodyForm(body);
+    EXPECT_EQ(body.mass, infinity) << leave;
+    EXPECT_EQ(body.vx, -infinity) << leave;
+    EXPECT_TRUE(std::isnan(body.radius)) << leave;
+    EXPECT_EQ(body.vy, 29780) << leave;
   }
 }
 
