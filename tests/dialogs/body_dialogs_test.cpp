@@ -59,14 +59,10 @@ TEST(DeleteBody, PickerScreen) {
 // (What the picker shows for an empty list is the picker's own affair; left
 // waiting there, its temporary entry would be reachable from nowhere.)
 TEST(DeleteBody, EmptyCatalogueDeletesNothing) {
-  StartConsole();
   CentredCatalogue c{};
-  const ConsoleState before = ConsoleState::Now();
-  Keys("<Enter>");
-  DeleteBody(c.centreNode, c.list);
+  ExpectScreenRestored("an empty catalogue", "<Enter>", [&] { DeleteBody(c.centreNode, c.list); });
   EXPECT_EQ(c.list, nullptr);
   EXPECT_EQ(c.centreNode, nullptr);
-  EXPECT_TRUE(ConsoleState::Now() == before);
 }
 
 TEST(DeleteBody, ConfirmationIsAsWideAsItsQuestion) {
@@ -113,19 +109,13 @@ TEST(DeleteBody, RemovesTheConfirmedBodyOnly) {
       {"a letter on EXIT", 0, "<PgDn>q", {"Sun", "Earth", "Mars"}, "Sun"},
   };
   for (const Case& k : cases) {
-    StartConsole();
-    FillScreenWithLetters();
-    const ConsoleState before = ConsoleState::Now();
     CentredCatalogue c{Named("Sun"), Named("Earth"), Named("Mars")};
     c.centreNode = c.Node(k.centre);
-    Keys(k.keys);
-    DeleteBody(c.centreNode, c.list);
+    ExpectScreenRestored(k.what, k.keys, [&] { DeleteBody(c.centreNode, c.list); });
     EXPECT_EQ(c.Names(), k.names) << k.what;
     EXPECT_TRUE(c.IsSound()) << k.what;
     ASSERT_NE(c.centreNode, nullptr) << k.what;
     EXPECT_EQ(c.centreNode->body->name, k.centreName) << k.what;
-    EXPECT_TRUE(ConsoleState::Now() == before) << k.what;
-    EXPECT_EQ(HeadlessScriptLeft(), 0u) << k.what;
   }
 }
 
@@ -159,12 +149,8 @@ TEST(AddEditBody, PickerListsAddBodyBeforeExit) {
 }
 
 TEST(AddEditBody, AddingToAnEmptyCatalogueMakesTheCentre) {
-  StartConsole();
-  FillScreenWithLetters();
-  const ConsoleState before = ConsoleState::Now();
   CentredCatalogue c{};
-  Keys("<Enter>Moon<Enter><Esc>");
-  AddEditBody(c.centreNode, c.list);
+  ExpectScreenRestored("a new body", "<Enter>Moon<Enter><Esc>", [&] { AddEditBody(c.centreNode, c.list); });
   EXPECT_EQ(c.Names(), (Names{"Moon"}));
   EXPECT_TRUE(c.IsSound());
   ASSERT_EQ(c.centreNode, c.Node(0));
@@ -176,7 +162,6 @@ TEST(AddEditBody, AddingToAnEmptyCatalogueMakesTheCentre) {
   EXPECT_EQ(moon.colour, 1);
   for (double v : {moon.mass, moon.radius, moon.x, moon.y, moon.z, moon.vx, moon.vy, moon.vz})
     EXPECT_EQ(v, 0);
-  EXPECT_TRUE(ConsoleState::Now() == before);
 }
 
 TEST(AddEditBody, NewBodyGoesLastWithTheFormsValues) {
@@ -224,20 +209,14 @@ TEST(AddEditBody, CancellingLeavesTheCatalogue) {
   };
   for (const Case& k : cases) {
     for (bool empty : {false, true}) {
-      StartConsole();
-      FillScreenWithLetters();
-      const ConsoleState before = ConsoleState::Now();
       CentredCatalogue c{Named("Sun"), Named("Earth")};
       if (empty) {
         ReleaseList(c.list);
         c.centreNode = nullptr;
       }
-      Keys(k.keys);
-      AddEditBody(c.centreNode, c.list);
+      ExpectScreenRestored(k.what, k.keys, [&] { AddEditBody(c.centreNode, c.list); });
       EXPECT_EQ(c.Names(), empty ? Names{} : (Names{"Sun", "Earth"})) << k.what;
       EXPECT_TRUE(c.IsSound()) << k.what;
-      EXPECT_TRUE(ConsoleState::Now() == before) << k.what;
-      EXPECT_EQ(HeadlessScriptLeft(), 0u) << k.what;
     }
   }
 }

@@ -159,14 +159,8 @@ TEST(ShowBodyData, PagesEndAfterTheLastOrOnEsc) {
       {"Enter, then an extended key for the last two", "<Enter><Down>"},
   };
   for (const Case& k : cases) {
-    StartConsole();
-    FillScreenWithLetters();
-    const ConsoleState before = ConsoleState::Now();
     CentredCatalogue c{Sun(), Earth(), Body{.name = "Mars", .x = 2.279e11}};
-    Keys(k.keys);
-    ShowBodyData(c.centreNode, c.list);
-    EXPECT_EQ(HeadlessScriptLeft(), 0u) << k.what;
-    EXPECT_TRUE(ConsoleState::Now() == before) << k.what;
+    ExpectScreenRestored(k.what, k.keys, [&] { ShowBodyData(c.centreNode, c.list); });
     EXPECT_EQ(c.Names(), (std::vector<std::string>{"Sun", "Earth", "Mars"})) << k.what;
     EXPECT_EQ(c.centreNode, c.Node(0)) << k.what;
     EXPECT_EQ(c.Node(1)->body->x, 1.496e11) << k.what;
@@ -218,11 +212,8 @@ TEST(ShowBodyData, EveryBodyIsCountedDisabledOrNot) {
 }
 
 TEST(ShowBodyData, EmptyCatalogueShowsNothing) {
-  StartConsole();
-  FillScreenWithLetters();
-  const ConsoleState before = ConsoleState::Now();
-  ShowBodyData(nullptr, nullptr);  // reads no key: none is scripted
-  EXPECT_TRUE(ConsoleState::Now() == before);
+  // It reads no key: none is scripted.
+  ExpectScreenRestored("no bodies", "", [] { ShowBodyData(nullptr, nullptr); });
 }
 
 }  // namespace

@@ -93,14 +93,9 @@ TEST(ReportLoad, ShowsWhyAndWaitsForAKey) {
     EXPECT_TRUE(AttributesAre(9, 10, 15, 0x79)) << k.what;
     EXPECT_FALSE(HeadlessCursorShown()) << k.what;
 
-    StartConsole();
-    FillScreenWithLetters();
-    SetCursorVisible(true);
-    const ConsoleState before = ConsoleState::Now();
-    HeadlessExtendedKey(ScanF1);
-    ReportLoad(k.result, true);
-    EXPECT_EQ(HeadlessScriptLeft(), 0u) << "both codes of the extended key taken: " << k.what;
-    EXPECT_TRUE(ConsoleState::Now() == before) << k.what;
+    // Both codes of an extended key are taken.
+    ExpectScreenRestored(k.what, [] { HeadlessExtendedKey(ScanF1); }, [&] { ReportLoad(k.result, true); },
+                         true);
 
     // A click is a key press too, and is taken whole.
     StartConsole();
@@ -130,11 +125,8 @@ TEST(ReportLoad, SuccessAndASilentMissingFileShowNothing) {
       {Load(LoadStatus::CannotOpen, "SOLAR.CVN"), false},
   };
   for (const auto& k : cases) {
-    StartConsole();
-    FillScreenWithLetters();
-    const ConsoleState before = ConsoleState::Now();
-    ReportLoad(k.result, k.reportMissing);  // no key scripted: none may be read
-    EXPECT_TRUE(ConsoleState::Now() == before);
+    // No key is scripted: none may be read.
+    ExpectScreenRestored(k.result.fileName, "", [&] { ReportLoad(k.result, k.reportMissing); });
   }
   // A broken default file is told all the same.
   StartConsole();
@@ -184,12 +176,7 @@ TEST(ReportSave, ShowsWhyAndWaitsForAKey) {
     EXPECT_THROW(ReportSave(result), NoKeyQueued) << k.what;
     EXPECT_TRUE(RowsAre(7, MessageRows(k.inner))) << k.what;
 
-    StartConsole();
-    const ConsoleState before = ConsoleState::Now();
-    Keys("x");
-    ReportSave(result);
-    EXPECT_TRUE(ConsoleState::Now() == before) << k.what;
-    EXPECT_EQ(HeadlessScriptLeft(), 0u) << k.what;
+    ExpectScreenRestored(k.what, "x", [&] { ReportSave(result); });
   }
   StartConsole();
   ReportSave(SaveResult{});  // saved: nothing shown, no key read

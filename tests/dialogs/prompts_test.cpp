@@ -115,16 +115,9 @@ TEST(EnterTimeStep, LeavingWithoutANumberRestoresEverything) {
       {"blanks only", [] { ChooseUnit(4); TypeLine("   "); }},
   };
   for (const Case& c : cases) {
-    StartConsole();
-    FillScreenWithLetters();
-    SetCursorVisible(true);
-    const ConsoleState before = ConsoleState::Now();
-    c.keys();
     double dt = 86400;
-    EnterTimeStep(dt);
+    ExpectScreenRestored(c.what, c.keys, [&] { EnterTimeStep(dt); }, true);
     EXPECT_EQ(dt, 86400) << c.what;
-    EXPECT_TRUE(ConsoleState::Now() == before) << c.what;
-    EXPECT_EQ(HeadlessScriptLeft(), 0u) << c.what;
     EXPECT_EQ(SnapshotTop, nullptr) << c.what;
   }
 }
@@ -181,15 +174,10 @@ TEST(EnterFileName, ReturnsWhatWasTypedWithoutTrailingBlanks) {
       {longName, longName.substr(0, 38) + longName.back()},
   };
   for (const Case& c : cases) {
-    StartConsole();
-    FillScreenWithLetters();
-    const ConsoleState before = ConsoleState::Now();
-    TypeLine(c.typed);
     std::string name = "previous.cvn";
-    EnterFileName(name);
+    ExpectScreenRestored(c.typed, [&] { TypeLine(c.typed); }, [&] { EnterFileName(name); });
     EXPECT_EQ(name, c.name) << c.typed;
     EXPECT_LE(name.size(), FileNameCapacity);
-    EXPECT_TRUE(ConsoleState::Now() == before) << c.typed;
   }
 }
 
@@ -234,14 +222,9 @@ TEST(EnterBodyName, ReturnsAtMostTwentyCharacters) {
       {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrsz"},
   };
   for (const Case& c : cases) {
-    StartConsole();
-    FillScreenWithLetters();
-    const ConsoleState before = ConsoleState::Now();
-    TypeLine(c.typed);
     std::string name = "previous";
-    EnterBodyName(name);
+    ExpectScreenRestored(c.typed, [&] { TypeLine(c.typed); }, [&] { EnterBodyName(name); });
     EXPECT_EQ(name, c.name) << c.typed;
-    EXPECT_TRUE(ConsoleState::Now() == before) << c.typed;
   }
 }
 
