@@ -117,7 +117,19 @@ program_pid=$(pgrep -P "$shell_pid" | head -n 1)
 [ -n "$program_pid" ] || fail "the program's process was not found"
 grep -qi -e sdl -e corvalen-window -e png "/proc/$program_pid/maps" &&
   fail "the terminal start loaded the window or the PNG library"
-for _ in 1 2 3 4; do tm send-keys -t install Down; sleep 0.15; done
+# Down to "Display Data", each key seen to move the highlight before the next.
+. "$(dirname "$0")/../support/tmux_style.sh"
+lit=$(pane_style_at install 11 "Simulate")
+row=11
+for item in "Enter dt" "Add/Edit Body" "Delete Body" "Display Data"; do
+  tm send-keys -t install Down
+  row=$((row + 1))
+  for _ in $(seq 100); do
+    [ "$(pane_style_at install "$row" "$item")" = "$lit" ] && break
+    sleep 0.1
+  done
+  [ "$(pane_style_at install "$row" "$item")" = "$lit" ] || fail "Down did not move the highlight to '$item'"
+done
 tm send-keys -t install Enter
 await "Body Name: Sun"
 [ -z "$(ls -A "$work/empty")" ] || fail "the program left files in the directory it was started from"

@@ -170,18 +170,37 @@ class TerminalOnPty : public ::testing::Test {
 };
 
 TEST_F(TerminalOnPty, KeysArriveWithTheirTiming) {
-  struct Step {
-    std::string bytes;
-    std::chrono::milliseconds pauseAfter;
-  };
-  // An arrow key whose bytes come a few milliseconds apart is still the arrow;
-  // an ESC with nothing after it is Esc once the wait is over.
-  const Step steps[] = {{"\x1b", 3ms}, {"[A", 0ms}, {"\x1b", 300ms}, {"x", 0ms}, {"\x03", 0ms}, {"\xc3\xa9", 0ms}};
-  for (const Step& step : steps) {
-    Type(step.bytes);
-    std::this_thread::sleep_for(step.pauseAfter);
+  // An arrow key whose bytes come a few milliseconds apart is still the arrow.
+  // A loaded machine may hold the test up between the two writes for as long
+  // as the program waits for the rest of a sequence (40 ms): such a try shows
+  // nothing, so its keys are read up to a marker and it is made again.
+  bool tried = false;
+  for (int attempt = 0; attempt < 10 && !tried; ++attempt) {
+    const auto start = std::chrono::steady_clock::now();
+    Type("\x1b");
+    std::this_thread::sleep_for(3ms);
+    Type("[A");
+    if (std::chrono::steady_clock::now() - start < 30ms) {
+      EXPECT_EQ(NextKey().code, 0);
+      EXPECT_EQ(NextKey().code, ScanUp);
+      tried = true;
+    } else {
+      Type("#");
+      for (uint8_t code = 0; code != '#';) {
+        code = NextKey().code;
+        ASSERT_NE(code, 255) << "the program read no more keys";
+      }
+    }
   }
-  const uint8_t expected[] = {0, ScanUp, KeyEsc, 'x', 3, 0x82};
+  ASSERT_TRUE(tried) << "no try typed the arrow's bytes within 30 ms";
+  // An ESC with nothing after it is Esc once the wait is over: the next key
+  // is typed only when the program has read it.
+  Type("\x1b");
+  EXPECT_EQ(NextKey().code, KeyEsc);
+  Type("x");
+  Type("\x03");
+  Type("\xc3\xa9");
+  const uint8_t expected[] = {'x', 3, 0x82};
   for (uint8_t want : expected) EXPECT_EQ(NextKey().code, want) << "expected key " << int(want);
   // Ctrl+F12 doubles the speed and never reaches the program.
   Type("\x1b[24;5~a");

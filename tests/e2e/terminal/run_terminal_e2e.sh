@@ -109,35 +109,8 @@ tm new-session -d -x 80 -y "$rows" -s e2e "sh $work/session.sh" || fail "tmux di
 
 screen() { tm capture-pane -p -t e2e; }
 row() { screen | sed -n "${1}p"; }
-# The colours in force at the first character of the text on row $1, as
-# "fg bg reverse", from the SGR sequences that tmux gives for the row.
-style_at() {
-  tm capture-pane -p -e -S $(($1 - 1)) -E $(($1 - 1)) -t e2e | awk -v text="$2" '
-    {
-      line = $0; i = index(line, text)
-      if (!i) { print "MISSING"; exit }
-      line = substr(line, 1, i - 1); fg = "d"; bg = "d"; rev = 0
-      while (match(line, /\033\[[0-9;]*m/)) {
-        n = split(substr(line, RSTART + 2, RLENGTH - 3), p, ";")
-        for (k = 1; k <= n; k++) {
-          c = p[k] + 0
-          if (c == 0) { fg = "d"; bg = "d"; rev = 0 }
-          else if (c == 7) rev = 1
-          else if (c == 27) rev = 0
-          else if (c == 38 || c == 48) {
-            if (p[k + 1] == 5) { v = "i" p[k + 2]; k += 2 } else { v = "rgb" p[k + 2] "," p[k + 3] "," p[k + 4]; k += 4 }
-            if (c == 38) fg = v; else bg = v
-          }
-          else if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97)) fg = c
-          else if (c == 39) fg = "d"
-          else if ((c >= 40 && c <= 47) || (c >= 100 && c <= 107)) bg = c
-          else if (c == 49) bg = "d"
-        }
-        line = substr(line, RSTART + RLENGTH)
-      }
-      print fg, bg, rev
-    }'
-}
+. "$(dirname "$0")/../../support/tmux_style.sh"
+style_at() { pane_style_at e2e "$@"; }
 
 # Waits up to $2 tenths of a second for the screen to show $1.
 await() {
