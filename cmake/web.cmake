@@ -82,12 +82,13 @@ if(CORVALEN_TESTS)
   function(corvalen_web_test name filter)
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE web_gtest)
-    # The real file system, for the tests that read the shipped catalogue.
+    # The real file system, for the tests that read the shipped catalogue; they
+    # run in the build folder and find the sources through CORVALEN_SOURCE_DIR.
     target_link_options(${name} PRIVATE -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1
                         -sEXIT_RUNTIME=1)
     set_target_properties(${name} PROPERTIES SUFFIX .js)
     add_test(NAME web.${name} COMMAND ${NODE_EXECUTABLE} $<TARGET_FILE:${name}> --gtest_filter=${filter}
-             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/catalogue)
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(web.${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "CORVALEN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endfunction()
   corvalen_web_test(web_keys_tests * ${CMAKE_SOURCE_DIR}/tests/web/web_keys_test.cpp
@@ -107,5 +108,4 @@ if(CORVALEN_TESTS)
   target_link_libraries(gravity_tests PRIVATE sim)
   target_compile_options(gravity_tests PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web_compat/bit_cast.h")
   target_include_directories(gravity_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${sim_tests})
-  set_tests_properties(web.gravity_tests PROPERTIES WORKING_DIRECTORY ${sim_tests})
 endif()

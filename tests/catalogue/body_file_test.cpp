@@ -315,6 +315,9 @@ TEST_F(BodyFileTest, AFileThatCannotBeCreatedLeavesEverythingAsItWas) {
 TEST_F(BodyFileTest, AReadOnlyFileIsNotReplaced) {
   // The directory is writable, so only the file's own bits can stop the
   // rename of a new file over it.
+  if (geteuid() == 0) {
+    if (const std::string why = MoveWhereEveryUserReaches(); !why.empty()) GTEST_SKIP() << why;
+  }
   WriteWholeFile(PathOf("locked.cvn"), "old");
   ASSERT_EQ(chmod(PathOf("locked.cvn").c_str(), 0444), 0);
   AppendBody(list, Earth);
@@ -386,14 +389,20 @@ TEST_F(BodyFileTest, SavingThroughASymbolicLinkWritesItsTarget) {
   ASSERT_EQ(symlink("real/bodies.cvn", PathOf("link.cvn").c_str()), 0);
   ASSERT_EQ(symlink("link.cvn", PathOf("link2.cvn").c_str()), 0);        // a chain of links
   ASSERT_EQ(symlink("real/new.cvn", PathOf("dangling.cvn").c_str()), 0);  // its target is made
+  // A relative target is read from the link's own folder, not the current one.
+  ASSERT_EQ(symlink("inner.cvn", PathOf("real/beside.cvn").c_str()), 0);
   AppendBody(list, Earth);
   ASSERT_EQ(SaveBodies(PathOf("link2.cvn"), list).status, SaveStatus::Saved);
   ASSERT_EQ(SaveBodies(PathOf("dangling.cvn"), list).status, SaveStatus::Saved);
+  ASSERT_EQ(SaveBodies(PathOf("real/beside.cvn"), list).status, SaveStatus::Saved);
   EXPECT_TRUE(fs::is_symlink(PathOf("link.cvn")));
   EXPECT_TRUE(fs::is_symlink(PathOf("link2.cvn")));
   EXPECT_TRUE(fs::is_symlink(PathOf("dangling.cvn")));
+  EXPECT_TRUE(fs::is_symlink(PathOf("real/beside.cvn")));
   EXPECT_EQ(ReadWholeFile(PathOf("real/bodies.cvn")), EarthRecord);
   EXPECT_EQ(ReadWholeFile(PathOf("real/new.cvn")), EarthRecord);
+  EXPECT_EQ(ReadWholeFile(PathOf("real/inner.cvn")), EarthRecord);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"dangling.cvn", "link.cvn", "link2.cvn", "real"}));
 }
 
 TEST_F(BodyFileTest, ANameAtTheFileSystemsLimitCanBeSaved) {
@@ -516,6 +525,9 @@ void ExpectSaveStatusAsUser(const std::function<SaveStatus()>& save, SaveStatus 
 }
 
 TEST_F(BodyFileTest, AWritableFileInAFolderThatIsNotIsNotReplaced) {
+  if (geteuid() == 0) {
+    if (const std::string why = MoveWhereEveryUserReaches(); !why.empty()) GTEST_SKIP() << why;
+  }
   ASSERT_EQ(mkdir(PathOf("locked").c_str(), 0700), 0);
   WriteWholeFile(PathOf("locked/open.cvn"), "old");
   ASSERT_EQ(chmod(PathOf("locked/open.cvn").c_str(), 0666), 0);

@@ -32,7 +32,7 @@ inline std::string ReadWholeFile(const fs::path& path) {
 }
 
 // A fresh directory for each test, and what the catalogue tests ask of it.
-class ScratchDirTest : public ScratchFolderTest {
+class ScratchDirTest : public InScratchFolder {
  protected:
   std::string PathOf(const std::string& name) const { return (dir / name).string(); }
   // The names in the scratch directory, to see that nothing was left behind.

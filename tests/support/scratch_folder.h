@@ -2,30 +2,80 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+// True when everyone may search every folder from the root down to `folder`,
+// so that a process of another user reaches what lies inside; else `closed`
+// names the first folder that stops it.
+inline bool EveryUserReaches(const std::filesystem::path& folder, std::string& closed) {
+  std::filesystem::path walked;
+  for (const auto& part : std::filesystem::absolute(folder)) {
+    walked /= part;
+    struct stat status {};
+    if (stat(walked.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) {
+      closed = walked.string();
+      return false;
+    }
+  }
+  return true;
+}
 
 // The folder `dir` is made under the system's temporary directory and removed
 // afterwards with all the test wrote there. mkdtemp gives each run a name of
 // its own, so runs by other users, or at the same time, never share a folder.
 class ScratchFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvalen-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-    dir = pattern;
+  void SetUp() override { dir = MakeFolderIn(std::filesystem::temp_directory_path()); }
+  void TearDown() override { Remove(dir); }
+
+  // For a test that runs a part of itself as another user: the folder made
+  // afresh where every folder above it is open to everyone (the system's
+  // temporary folder, else /tmp or /var/tmp), since a TMPDIR inside a private
+  // home hides it from that user; the current directory follows it. Empty on
+  // success, else why no such place was found, for the test to skip with.
+  std::string MoveWhereEveryUserReaches() {
+    std::string why = "no folder every user can reach for the scratch folder:";
+    for (const std::filesystem::path& base : {std::filesystem::temp_directory_path(),
+                                             std::filesystem::path("/tmp"), std::filesystem::path("/var/tmp")}) {
+      std::string closed;
+      if (!EveryUserReaches(base, closed)) {
+        why += " " + closed + " is closed to others;";
+        continue;
+      }
+      const std::filesystem::path moved = MakeFolderIn(base);
+      if (moved.empty()) return why + " " + base.string() + " takes no new folder";
+      std::error_code ignored;
+      if (std::filesystem::current_path(ignored) == dir) std::filesystem::current_path(moved, ignored);
+      Remove(dir);
+      dir = moved;
+      return "";
+    }
+    return why;
   }
-  void TearDown() override {
-    if (dir.empty()) return;
+
+  std::filesystem::path dir;
+
+ private:
+  static std::filesystem::path MakeFolderIn(const std::filesystem::path& base) {
+    std::string pattern = (base / "corvalen-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "no scratch folder " << pattern;
+      return {};
+    }
+    return pattern;
+  }
+  static void Remove(const std::filesystem::path& folder) {
+    if (folder.empty()) return;
     std::error_code ignored;
     // A test of an unwritable folder takes the owner's rights away.
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                  ignored);
-    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::remove_all(folder, ignored);
   }
-  std::filesystem::path dir;
 };
 
 // The same folder, and the current directory while the test runs; afterwards
