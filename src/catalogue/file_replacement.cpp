@@ -107,10 +107,24 @@ bool TempFileMaker(std::string_view name, const std::string& prefix, pid_t& pid)
   return true;
 }
 
-// A save that was killed (or lost its power) leaves its temporary file. Only a
-// file whose process no longer exists is removed; one of another user's live
-// process (kill says EPERM) is not ours to judge. This program saves one file
-// at a time, so before a save begins no temporary file of its own is in use.
+// Takes the lock that proves a temporary file stale: it can be had only when
+// no save holds the file, and while it is held here, a save that had only just
+// made the file cannot take it and gives the file up. A file replaced under
+// its name in the meantime is left.
+bool HoldIfUnheld(int fd, const struct stat& named) {
+  struct stat opened {};
+  return FileCallsInUse().lockWholeFile(fd, F_RDLCK) == 0 && fstat(fd, &opened) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// A save that was killed (or lost its power) leaves its temporary file. A save
+// in progress holds a lock on its file from its creation to the rename, which
+// the kernel drops when the process dies and NFS carries to other hosts: only
+// a file whose lock can be taken is removed, and while it is held. The maker's
+// number alone proves nothing: in another PID namespace, or on another host
+// sharing the folder, a live maker looks gone. It does keep what it can: a
+// file whose maker lives (or may: kill says EPERM for another user's process)
+// is left, since a save made without locks looks unheld.
 void RemoveStaleTempFiles(const std::string& target) {
   const FileCalls& sys = FileCallsInUse();
   const std::string prefix = TempPrefix(target), folder = DirectoryOf(target);
@@ -122,23 +136,71 @@ void RemoveStaleTempFiles(const std::string& target) {
     if (maker != getpid() && (sys.kill(maker, 0) == 0 || errno != ESRCH)) continue;
     const std::string path = folder + "/" + entry->d_name;
     struct stat status {};
-    if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) sys.unlink(path.c_str());
+    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    const int fd = sys.open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) continue;
+    if (HoldIfUnheld(fd, status)) sys.unlink(path.c_str());
+    sys.close(fd);
   }
   closedir(directory);
 }
 
-int CreateTempFile(const std::string& target, std::string& tempPath) {
+// A file system without such locks, or a kernel older than them: the save goes
+// on unheld, and no check can prove its file stale, so none removes it.
+bool LocksUnsupported(int error) { return error == EINVAL || error == ENOLCK || error == EOPNOTSUPP; }
+
+// Holds the lock of the temporary file `fd` just made at `path`; `lockFd`, a
+// second descriptor of the open, then keeps it while `fd` is closed for its
+// report (-1 where there are no locks). Until the lock is held another save's
+// check may find the file unheld and remove it, so the name must still lead to
+// the file afterwards. False, with errno, when that check got there first
+// (`nameLost` when the name no longer leads to the file), or no descriptor is left.
+bool HoldTempFile(int fd, const std::string& path, int& lockFd, bool& nameLost) {
+  lockFd = -1;
+  nameLost = false;
+  if (FileCallsInUse().lockWholeFile(fd, F_WRLCK) != 0) return LocksUnsupported(errno);
+  struct stat opened {}, named {};
+  nameLost = fstat(fd, &opened) != 0 || stat(path.c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
+             opened.st_ino != named.st_ino;
+  if (nameLost) {
+    errno = ENOENT;
+    return false;
+  }
+  lockFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  return lockFd >= 0;
+}
+
+// Creates the temporary file and holds its lock.
+bool CreateTempFile(const std::string& target, mode_t mode, FileReplacement& replacement) {
+  const FileCalls& sys = FileCallsInUse();
   static unsigned counter = 0;
   const std::string stem = DirectoryOf(target) + "/" + TempPrefix(target);
+  int error = EEXIST;
   for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
-    tempPath = stem + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
-    // Mode 0666 lets the umask decide, as for any new file.
-    const int fd =
-        FileCallsInUse().open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    std::string tempPath = stem + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
+    const int fd = sys.open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0) continue;
+    int lockFd = -1;
+    bool nameLost = false;
+    if (HoldTempFile(fd, tempPath, lockFd, nameLost)) {
+      replacement.tempPath = std::move(tempPath);
+      replacement.fd = fd;
+      replacement.lockFd = lockFd;
+      return true;
+    }
+    error = errno;
+    if (!nameLost) sys.unlink(tempPath.c_str());
+    sys.close(fd);
   }
-  errno = EEXIST;
-  return -1;
+  errno = error;
+  return false;
+}
+
+// Lets go of the temporary file's lock, once it is renamed or removed.
+void ReleaseTempFile(FileReplacement& replacement) {
+  if (replacement.lockFd >= 0) FileCallsInUse().close(replacement.lockFd);
+  replacement.lockFd = -1;
 }
 
 void SyncDirectory(const std::string& directory) {
@@ -171,29 +233,25 @@ bool BeginReplacement(std::string_view fileName, FileReplacement& replacement, s
   if (!CheckTarget(target, status, exists, reason)) return false;
 
   RemoveStaleTempFiles(target);
-  std::string tempPath;
-  const int fd = CreateTempFile(target, tempPath);
-  if (fd < 0) {
+  // Mode 0666 lets the umask decide, as for any new file.
+  if (!CreateTempFile(target, 0666, replacement)) {
     // Writing the file in place would be possible, but a failure part-way
     // would then destroy the only copy.
     replacement.folderNotWritable = exists && (errno == EACCES || errno == EPERM);
     reason = std::strerror(errno);
     return false;
   }
+  replacement.targetPath = target;
   if (exists) {
     // Ownership can only be handed on by a privileged user; otherwise the
     // replacement belongs to whoever saves it, as with any rewritten file.
-    if (fchown(fd, status.st_uid, status.st_gid) != 0) {}
-    if (fchmod(fd, status.st_mode & 07777) != 0) {
+    if (fchown(replacement.fd, status.st_uid, status.st_gid) != 0) {}
+    if (fchmod(replacement.fd, status.st_mode & 07777) != 0) {
       reason = std::strerror(errno);
-      FileCallsInUse().close(fd);
-      FileCallsInUse().unlink(tempPath.c_str());
+      AbandonReplacement(replacement);
       return false;
     }
   }
-  replacement.targetPath = target;
-  replacement.tempPath = tempPath;
-  replacement.fd = fd;
   return true;
 }
 
@@ -202,7 +260,8 @@ bool CommitReplacement(FileReplacement& replacement, std::string& reason) {
   const int fd = replacement.fd;
   replacement.fd = -1;
   // Without the sync a crash after the rename could leave an empty file where
-  // the old one was.
+  // the old one was. The lock is kept through the rename, so that no other
+  // save takes the file for a stale one in between.
   bool ok = sys.fsync(fd) == 0;
   if (!ok) reason = std::strerror(errno);
   if (sys.close(fd) != 0 && ok) {
@@ -213,10 +272,9 @@ bool CommitReplacement(FileReplacement& replacement, std::string& reason) {
     ok = false;
     reason = std::strerror(errno);
   }
-  if (!ok) {
-    sys.unlink(replacement.tempPath.c_str());
-    return false;
-  }
+  if (!ok) sys.unlink(replacement.tempPath.c_str());
+  ReleaseTempFile(replacement);
+  if (!ok) return false;
   SyncDirectory(DirectoryOf(replacement.targetPath));
   return true;
 }
@@ -226,4 +284,5 @@ void AbandonReplacement(FileReplacement& replacement) {
   if (replacement.fd >= 0) sys.close(replacement.fd);
   replacement.fd = -1;
   sys.unlink(replacement.tempPath.c_str());
+  ReleaseTempFile(replacement);
 }

@@ -9,6 +9,10 @@ struct FileReplacement {
   std::string targetPath;  // the file finally written, symbolic links followed
   std::string tempPath;
   int fd = -1;             // open for writing on the temporary file
+  // The same open, which holds the temporary file's lock until it is renamed
+  // or removed, so that no other save takes it for a stale one; -1 where the
+  // file system has no locks.
+  int lockFd = -1;
   // BeginReplacement failed only because the target's folder refuses a new
   // file: the target itself may be writable, but it cannot be replaced safely.
   bool folderNotWritable = false;
@@ -18,7 +22,8 @@ struct FileReplacement {
 // when the target cannot be written: it is not a regular file, it is not
 // writable, or its directory refuses a new file. Nothing is left behind then.
 // Temporary files that earlier saves to the same target left behind, because
-// their process was killed, are removed first.
+// their process was killed, are removed first; one that a save in progress
+// holds, in this process or any other, never is.
 bool BeginReplacement(std::string_view fileName, FileReplacement& replacement, std::string& reason);
 // Syncs and closes the temporary file, then renames it over the target. On
 // failure the temporary file is removed, the target is as it was, and `reason`

@@ -1,6 +1,7 @@
 #include "catalogue/body_file.h"
 
 #include <signal.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <cfloat>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -18,6 +20,7 @@
 
 #include "catalogue/number_text.h"
 #include "catalogue_fixtures.h"
+#include "support/failing_file_calls.h"
 
 // Memory that runs out on demand: while allocationsLeft is not negative, it
 // counts the allocations down, and the one that finds it at zero fails, as on
@@ -592,6 +595,108 @@ TEST_F(BodyFileTest, ATargetTurnedIntoAFolderBeforeTheRenameLeavesNoTemporaryFil
   EXPECT_EQ(Entries(), std::vector<std::string>{"out.cvn"});
   EXPECT_EQ(ReadWholeFile(PathOf("out.cvn/theirs")), "theirs");
   EXPECT_EQ(Summaries(list), std::vector<std::string>{Summary(Earth)});
+}
+
+TEST_F(BodyFileTest, ASaveInProgressKeepsItsTemporaryFileFromAnotherSave) {
+  // Two saves of one file in one process, through two open file
+  // descriptions: the number in the name is the process's own.
+  WriteWholeFile(PathOf("out.cvn"), "old");
+  AppendBody(list, Earth);
+  BodyFileSave first;
+  ASSERT_TRUE(BeginSave(PathOf("out.cvn"), list, first));
+  BodyList other = nullptr;
+  ListGuard otherGuard{other};
+  AppendBody(other, MakeBody("Other", true, 1, {}));
+  ASSERT_EQ(SaveBodies(PathOf("out.cvn"), other).status, SaveStatus::Saved);
+  while (ContinueSave(first, 1)) {}
+  const SaveResult result = FinishSave(first);
+  EXPECT_EQ(result.status, SaveStatus::Saved) << result.reason;
+  EXPECT_EQ(ReadWholeFile(PathOf("out.cvn")), EarthRecord);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.cvn"});
+}
+
+// A save begun in a child process, which waits with its temporary file
+// written until it is killed.
+struct SavingChild {
+  pid_t pid = -1;
+  SavingChild(const std::string& target, BodyList& list) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      BodyFileSave save;
+      if (BeginSave(target, list, save))
+        while (ContinueSave(save, 1)) {}
+      FlushTextFile(save.file);
+      if (write(ready[1], "r", 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    if (pid < 0 || read(ready[0], &byte, 1) != 1) pid = -1;
+    close(ready[0]);
+  }
+  void Kill() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  ~SavingChild() { Kill(); }
+};
+
+TEST_F(BodyFileTest, AnotherProcesssSaveIsKeptUntilItsProcessIsGone) {
+  AppendBody(list, Earth);
+  SavingChild child(PathOf("out.cvn"), list);
+  ASSERT_GT(child.pid, 0);
+  std::vector<std::string> duringChildsSave = Entries();
+  ASSERT_EQ(duringChildsSave.size(), 1u);
+  EXPECT_EQ(duringChildsSave[0].rfind(".out.cvn." + std::to_string(child.pid) + "-", 0), 0u);
+  // Seen from another PID namespace or another host, the maker looks gone.
+  FailingFileCalls makersLookGone({FileCall::Kill, 1, ESRCH, INT_MAX});
+  ASSERT_EQ(SaveBodies(PathOf("out.cvn"), list).status, SaveStatus::Saved);
+  duringChildsSave.push_back("out.cvn");
+  EXPECT_EQ(Entries(), duringChildsSave) << "the live save's file is kept";
+  child.Kill();  // the kernel lets go of its lock
+  ASSERT_EQ(SaveBodies(PathOf("out.cvn"), list).status, SaveStatus::Saved);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.cvn"}) << "the dead save's file is removed";
+}
+
+// Runs `save` as process 1 of a PID namespace of its own, where no process of
+// the test's is seen (as `unshare -pf` runs a command). The exit status of the
+// save's process, or 77 when no such namespace may be made here.
+int SaveInNewPidNamespace(const std::function<bool()>& save) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWPID) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) _exit(77);
+    const pid_t first = fork();  // the namespace's first process
+    if (first == 0) _exit(getpid() == 1 && save() ? 0 : 1);
+    int status = 0;
+    if (first < 0 || waitpid(first, &status, 0) != first || !WIFEXITED(status)) _exit(2);
+    _exit(WEXITSTATUS(status));
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(BodyFileTest, ASaveFromAnotherPidNamespaceKeepsALiveSavesFile) {
+  WriteWholeFile(PathOf("out.cvn"), "old");
+  AppendBody(list, Earth);
+  BodyFileSave live;
+  ASSERT_TRUE(BeginSave(PathOf("out.cvn"), list, live));
+  const std::string target = PathOf("out.cvn");
+  const int status = SaveInNewPidNamespace([&] { return SaveBodies(target, list).status == SaveStatus::Saved; });
+  if (status == 77) {
+    AbandonReplacement(live.replacement);
+    GTEST_SKIP() << "no PID namespace may be made here: unshare(CLONE_NEWPID) is not permitted";
+  }
+  EXPECT_EQ(status, 0) << "the save in the other namespace";
+  while (ContinueSave(live, 1)) {}
+  const SaveResult result = FinishSave(live);
+  EXPECT_EQ(result.status, SaveStatus::Saved) << result.reason;
+  EXPECT_EQ(ReadWholeFile(target), EarthRecord);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.cvn"});
 }
 
 }  // namespace

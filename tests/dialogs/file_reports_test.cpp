@@ -310,6 +310,8 @@ TEST_F(FailingCall, EachFailureIsToldAndLosesNothing) {
       {"save: the sync fails", true, {FileCall::Fsync, 1, EIO}, {completely, "Input/output error"}},
       {"save: the close reports a lost write", true, {FileCall::Close, 1, EIO}, {completely, "Input/output error"}},
       {"save: the rename fails", true, {FileCall::Rename, 1, EROFS}, {completely, "Read-only file system"}},
+      {"save: another save's check holds the new file: a new name", true, {FileCall::Lock, 1, EAGAIN}, {}},
+      {"save: a file system without locks", true, {FileCall::Lock, 1, ENOLCK}, {}},
       {"save: a dead save's temporary file goes", true, {}, {}, true, false},
       {"save: another user's save (kill: EPERM) is not ours to judge", true, {FileCall::Kill, 1, EPERM}, {}, true,
        true},
