@@ -170,6 +170,25 @@ bool HoldTempFile(int fd, const std::string& path, int& lockFd, bool& nameLost) 
   return lockFd >= 0;
 }
 
+// The group a new file in `folder` is given: a setgid folder's own, else the
+// saver's.
+gid_t NewFileGroup(const std::string& folder) {
+  struct stat status {};
+  if (stat(folder.c_str(), &status) == 0 && (status.st_mode & S_ISGID) != 0) return status.st_gid;
+  return getegid();
+}
+
+// The temporary file is created with the target's permissions, so that no one
+// the target keeps out can open it while it is written. Until its group is
+// handed on it has the saver's; while that is not the target's, the group's
+// and others' bits would reach other people, so only the owner's are given.
+// A new file gets what the umask leaves of 0666, as any new file.
+mode_t CreationMode(bool exists, const struct stat& target, const std::string& folder) {
+  if (!exists) return 0666;
+  const mode_t permissions = target.st_mode & 0777;
+  return target.st_gid == NewFileGroup(folder) ? permissions : permissions & 0700;
+}
+
 // Creates the temporary file and holds its lock.
 bool CreateTempFile(const std::string& target, mode_t mode, FileReplacement& replacement) {
   const FileCalls& sys = FileCallsInUse();
@@ -233,8 +252,7 @@ bool BeginReplacement(std::string_view fileName, FileReplacement& replacement, s
   if (!CheckTarget(target, status, exists, reason)) return false;
 
   RemoveStaleTempFiles(target);
-  // Mode 0666 lets the umask decide, as for any new file.
-  if (!CreateTempFile(target, 0666, replacement)) {
+  if (!CreateTempFile(target, CreationMode(exists, status, DirectoryOf(target)), replacement)) {
     // Writing the file in place would be possible, but a failure part-way
     // would then destroy the only copy.
     replacement.folderNotWritable = exists && (errno == EACCES || errno == EPERM);
@@ -245,6 +263,8 @@ bool BeginReplacement(std::string_view fileName, FileReplacement& replacement, s
   if (exists) {
     // Ownership can only be handed on by a privileged user; otherwise the
     // replacement belongs to whoever saves it, as with any rewritten file.
+    // The mode follows the owner, whose change clears the set-id bits, and
+    // gives back what the umask took at the creation.
     if (fchown(replacement.fd, status.st_uid, status.st_gid) != 0) {}
     if (fchmod(replacement.fd, status.st_mode & 07777) != 0) {
       reason = std::strerror(errno);

@@ -12,6 +12,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <iostream>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -595,6 +596,55 @@ TEST_F(BodyFileTest, ATargetTurnedIntoAFolderBeforeTheRenameLeavesNoTemporaryFil
   EXPECT_EQ(Entries(), std::vector<std::string>{"out.cvn"});
   EXPECT_EQ(ReadWholeFile(PathOf("out.cvn/theirs")), "theirs");
   EXPECT_EQ(Summaries(list), std::vector<std::string>{Summary(Earth)});
+}
+
+// Sets the umask for a test, and puts the old one back afterwards.
+struct UmaskSetTo {
+  explicit UmaskSetTo(mode_t mask) : saved(umask(mask)) {}
+  ~UmaskSetTo() { umask(saved); }
+  mode_t saved;
+};
+
+TEST_F(BodyFileTest, TheTemporaryFileHasTheTargetsModeFromItsCreation) {
+  UmaskSetTo mask(022);
+  const gid_t otherGroup = 65534;
+  const struct {
+    const char* what;
+    bool exists, otherGroup;
+    mode_t mode, asked, made, final;
+  } cases[] = {
+      {"a private file", true, false, 0600, 0600, 0600, 0600},
+      {"a file its group may read", true, false, 0640, 0640, 0640, 0640},
+      {"a file all may write: what the umask took comes back afterwards", true, false, 0666, 0666, 0644, 0666},
+      {"a file of another group: the owner's bits until the group is handed on", true, true, 0640, 0600, 0600,
+       0640},
+      {"a new file: what the umask leaves", false, false, 0, 0666, 0644, 0644},
+  };
+  AppendBody(list, Earth);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = PathOf("out.cvn");
+    unlink(target.c_str());
+    if (c.exists) {
+      WriteWholeFile(target, "old");
+      ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+    }
+    if (c.otherGroup && (geteuid() != 0 || chown(target.c_str(), geteuid(), otherGroup) != 0)) {
+      std::cout << "[ SKIPPED  ] " << c.what << ": only root can give a file another group\n";
+      continue;
+    }
+    FailingFileCalls calls;
+    ASSERT_EQ(SaveBodies(target, list).status, SaveStatus::Saved);
+    ASSERT_EQ(FailingFileCalls::Created().size(), 1u) << "the temporary file alone is created";
+    EXPECT_EQ(FailingFileCalls::Created()[0].modeAsked, c.asked);
+    EXPECT_EQ(FailingFileCalls::Created()[0].modeMade, c.made);
+    struct stat status {};
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.final);
+    if (c.otherGroup) {
+      EXPECT_EQ(status.st_gid, otherGroup);
+    }
+  }
 }
 
 TEST_F(BodyFileTest, ASaveInProgressKeepsItsTemporaryFileFromAnotherSave) {
