@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/startup.h"
+#include "shell/file_names.h"
 #include "shell/installed_files.h"
 #include "shell/main_menu.h"
 #include "textui/text_windows.h"
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
 
   StartCatalogue start;
   if (line.file) {
-    start.fileName = line.file;
+    start.fileName = ExpandHome(line.file);
     start.named = true;
   } else {
     start.fallback = FindDataFile(

@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/host_files.h"
 #include "platform/keyboard.h"
+#include "shell/file_names.h"
 #include "sim/simulation.h"
 #include "sim/view_width.h"
 #include "textui/menu.h"
@@ -95,8 +96,9 @@ void DrawTitleScreen() {
 void LoadFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
-  FetchFileToRead(s.fileName);
-  LoadResult result = LoadBodiesShowingProgress(s.fileName, s.list);
+  const std::string path = ExpandHome(s.fileName);
+  FetchFileToRead(path);
+  LoadResult result = LoadBodiesShowingProgress(path, s.list);
   ReportLoad(result, true);
   // The view follows the catalogue, whatever the load gave.
   ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
@@ -105,8 +107,9 @@ void LoadFile(MainMenuState& s) {
 void SaveFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
-  const SaveResult result = SaveBodiesShowingProgress(s.fileName, s.list);
-  if (result.status == SaveStatus::Saved) HandOnWrittenFile(s.fileName);
+  const std::string path = ExpandHome(s.fileName);
+  const SaveResult result = SaveBodiesShowingProgress(path, s.list);
+  if (result.status == SaveStatus::Saved) HandOnWrittenFile(path);
   ReportSave(result);
 }
 
