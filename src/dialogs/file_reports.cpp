@@ -4,7 +4,9 @@
 #include "dialogs/file_reports.h"
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "dialogs/prompts.h"
@@ -29,9 +31,26 @@ std::string Fitted(std::string_view text, size_t width) {
   return std::string(text.substr(0, width - 3)) + "...";
 }
 
+// A path cut at its start, so that the file's own name stays in sight.
+std::string FittedPath(std::string_view path, size_t width) {
+  if (path.size() <= width) return std::string(path);
+  return "..." + std::string(path.substr(path.size() - (width - 3)));
+}
+
+// The file as the system names it: a name without a folder is shown with the
+// folder it was looked for or made in, which the name alone does not tell.
+std::string FullPathOf(std::string_view fileName) {
+  if (fileName.empty() || fileName.front() == '/') return std::string(fileName);
+  std::error_code error;
+  const std::string folder = std::filesystem::current_path(error).string();
+  if (error || folder.empty()) return std::string(fileName);
+  while (fileName.starts_with("./")) fileName.remove_prefix(2);
+  return (folder.back() == '/' ? folder : folder + "/") + std::string(fileName);
+}
+
 struct Report {
   std::string title;
-  std::string fileName;
+  std::string path;  // the file's full path
   std::vector<std::string> lines;  // what happened, one line each
 };
 
@@ -41,7 +60,7 @@ void ShowReport(const Report& report) {
   GotoXY(1, 2);
   WriteText("File: ");
   SetTextColour(Blue);
-  WriteText(Fitted(report.fileName, ReportWidth - 6));
+  WriteText(FittedPath(report.path, ReportWidth - 6));
   SetTextColour(LightBlue);
   for (size_t i = 0; i < report.lines.size(); ++i) {
     GotoXY(1, int(i) + 3);
@@ -104,7 +123,7 @@ void ReportLoad(const LoadResult& result, bool reportMissing) {
   if (result.status == LoadStatus::Loaded) return;
   if (result.status == LoadStatus::CannotOpen && !reportMissing) return;
 
-  Report report{"BODIES NOT LOADED", result.fileName, {}};
+  Report report{"BODIES NOT LOADED", FullPathOf(result.fileName), {}};
   if (result.status == LoadStatus::CannotOpen) {
     report.lines.push_back("The file could not be opened.");
   } else if (result.offendingText.empty()) {
@@ -121,7 +140,7 @@ void ReportLoad(const LoadResult& result, bool reportMissing) {
 void ReportSave(const SaveResult& result) {
   if (result.status == SaveStatus::Saved) return;
 
-  Report report{"BODIES NOT SAVED", result.fileName, {}};
+  Report report{"BODIES NOT SAVED", FullPathOf(result.fileName), {}};
   if (result.status == SaveStatus::FolderNotWritable) {
     // The system's "Permission denied" would send the user to the file, whose
     // own permissions are fine.

@@ -1,5 +1,6 @@
 // Telling the user that a body file could not be loaded or saved: a framed
-// message in the dialog colours, naming the file and the reason, until a key.
+// message in the dialog colours, naming the file by its full path and the
+// reason, until a key.
 #pragma once
 
 #include "catalogue/body_file.h"

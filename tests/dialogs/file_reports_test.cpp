@@ -63,27 +63,27 @@ TEST(ReportLoad, ShowsWhyAndWaitsForAKey) {
   };
   const Case cases[] = {
       {"a missing file",
-       Load(LoadStatus::CannotOpen, "MISSING.CVN", 0, {}, "No such file or directory"),
-       {Centred("BODIES NOT LOADED", 60), "File: MISSING.CVN", "The file could not be opened.",
+       Load(LoadStatus::CannotOpen, "/home/ann/MISSING.CVN", 0, {}, "No such file or directory"),
+       {Centred("BODIES NOT LOADED", 60), "File: /home/ann/MISSING.CVN", "The file could not be opened.",
         "No such file or directory", "The bodies in memory are unchanged.", "", PressAnyKey}},
       {"a broken number",
-       Load(LoadStatus::Broken, "SOLAR.CVN", 26, "1.5x", "This is not a number in the body file's form."),
-       {Centred("BODIES NOT LOADED", 60), "File: SOLAR.CVN", "The file is broken at line 26, at:",
+       Load(LoadStatus::Broken, "/SOLAR.CVN", 26, "1.5x", "This is not a number in the body file's form."),
+       {Centred("BODIES NOT LOADED", 60), "File: /SOLAR.CVN", "The file is broken at line 26, at:",
         "  \"1.5x\"", "This is not a number in the body file's form.",
         "The bodies in memory are unchanged.", "", PressAnyKey}},
       {"a long token with control bytes, cut",
-       Load(LoadStatus::Broken, "B.CVN", 4, longToken),
-       {Centred("BODIES NOT LOADED", 60), "File: B.CVN", "The file is broken at line 4, at:",
+       Load(LoadStatus::Broken, "/B.CVN", 4, longToken),
+       {Centred("BODIES NOT LOADED", 60), "File: /B.CVN", "The file is broken at line 4, at:",
         "  \"" + longToken.substr(0, 27) + "...\"", "The bodies in memory are unchanged.", "",
         PressAnyKey}},
       {"a read that failed",
-       Load(LoadStatus::Broken, "C.CVN", 12, {}, "Reading failed: Input/output error"),
-       {Centred("BODIES NOT LOADED", 60), "File: C.CVN", "Reading stopped at line 12.",
+       Load(LoadStatus::Broken, "/C.CVN", 12, {}, "Reading failed: Input/output error"),
+       {Centred("BODIES NOT LOADED", 60), "File: /C.CVN", "Reading stopped at line 12.",
         "Reading failed: Input/output error", "The bodies in memory are unchanged.", "",
         PressAnyKey}},
-      {"a name too long for the window",
-       Load(LoadStatus::CannotOpen, std::string(70, 'n')),
-       {Centred("BODIES NOT LOADED", 60), "File: " + std::string(51, 'n') + "...",
+      {"a path too long for the window, cut where the file's name stays in sight",
+       Load(LoadStatus::CannotOpen, "/home/ann/" + std::string(40, 'f') + "/" + std::string(20, 'n')),
+       {Centred("BODIES NOT LOADED", 60), "File: ..." + std::string(30, 'f') + "/" + std::string(20, 'n'),
         "The file could not be opened.", "The bodies in memory are unchanged.", "", PressAnyKey}},
   };
   for (const Case& k : cases) {
@@ -108,11 +108,11 @@ TEST(ReportLoad, ShowsWhyAndWaitsForAKey) {
 
 TEST(ReportLoad, TitleAndFileNameColours) {
   StartConsole();
-  EXPECT_THROW(ReportLoad(Load(LoadStatus::CannotOpen, "X.CVN"), true), NoKeyQueued);
+  EXPECT_THROW(ReportLoad(Load(LoadStatus::CannotOpen, "/X.CVN"), true), NoKeyQueued);
   EXPECT_TRUE(AttributesAre(7, 9, 70, 0x79)) << "frame";
   EXPECT_TRUE(AttributesAre(8, 31, 47, 0x74)) << "title in red";
   EXPECT_TRUE(AttributesAre(9, 10, 15, 0x79));
-  EXPECT_TRUE(AttributesAre(9, 16, 20, 0x71)) << "the file name in blue";
+  EXPECT_TRUE(AttributesAre(9, 16, 21, 0x71)) << "the file name in blue";
 }
 
 TEST(ReportLoad, SuccessAndASilentMissingFileShowNothing) {
@@ -157,20 +157,21 @@ TEST(ReportSave, ShowsWhyAndWaitsForAKey) {
   };
   const Case cases[] = {
       {"no file could be made", SaveStatus::CannotCreate, "Permission denied",
-       {Centred("BODIES NOT SAVED", 60), "File: OUT.CVN", "The file could not be created.",
+       {Centred("BODIES NOT SAVED", 60), "File: /home/ann/OUT.CVN", "The file could not be created.",
         "Permission denied", "The bodies in memory are unchanged.", "", PressAnyKey}},
       {"the disk filled up", SaveStatus::WriteFailed, "No space left on device",
-       {Centred("BODIES NOT SAVED", 60), "File: OUT.CVN", "The file could not be written completely.",
+       {Centred("BODIES NOT SAVED", 60), "File: /home/ann/OUT.CVN", "The file could not be written completely.",
         "No space left on device", "The bodies in memory are unchanged.", "", PressAnyKey}},
       {"a writable file in a folder that is not", SaveStatus::FolderNotWritable, "Permission denied",
-       {Centred("BODIES NOT SAVED", 60), "File: OUT.CVN", "The folder is not writable, so the file cannot be",
+       {Centred("BODIES NOT SAVED", 60), "File: /home/ann/OUT.CVN",
+        "The folder is not writable, so the file cannot be",
         "replaced safely. The file is left as it was.", "The bodies in memory are unchanged.", "",
         PressAnyKey}},
   };
   for (const Case& k : cases) {
     SaveResult result;
     result.status = k.status;
-    result.fileName = "OUT.CVN";
+    result.fileName = "/home/ann/OUT.CVN";
     result.reason = k.reason;
     StartConsole();
     EXPECT_THROW(ReportSave(result), NoKeyQueued) << k.what;
@@ -242,6 +243,34 @@ TEST(FileProgress, ALoadOrSaveThatTakesMoreThanHalfASecondShowsHowFarItHasCome) 
 std::string FileLine(const std::filesystem::path& path) {
   const std::string text = path.string();
   return "File: " + (text.size() <= 54 ? text : "..." + text.substr(text.size() - 51));
+}
+
+class ReportedPath : public InScratchFolder {};
+
+TEST_F(ReportedPath, ANameWithoutAFolderIsShownInTheFolderItWasTriedIn) {
+  const struct {
+    std::string name;
+    std::filesystem::path shown;
+  } cases[] = {
+      {"mine.cvn", dir / "mine.cvn"},
+      {"./mine.cvn", dir / "mine.cvn"},
+      {"sub/mine.cvn", dir / "sub/mine.cvn"},
+      {"../mine.cvn", dir / "../mine.cvn"},  // as tried: a link on the way may lead elsewhere
+      {"/elsewhere/mine.cvn", "/elsewhere/mine.cvn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartConsole();
+    EXPECT_THROW(ReportLoad(Load(LoadStatus::CannotOpen, c.name), true), NoKeyQueued);
+    EXPECT_EQ(TrimmedRow(9), At(9, Side(FileLine(c.shown), 60)));
+    if (c.name == "mine.cvn") WritePicture("load_report_full_path");
+    SaveResult result;
+    result.status = SaveStatus::CannotCreate;
+    result.fileName = c.name;
+    StartConsole();
+    EXPECT_THROW(ReportSave(result), NoKeyQueued);
+    EXPECT_EQ(TrimmedRow(9), At(9, Side(FileLine(c.shown), 60)));
+  }
 }
 
 Lines NamesOf(BodyList list) {
