@@ -17,7 +17,7 @@ Backend* currentBackend = nullptr;
 // Budgets of iterations per second that Ctrl+F11 / Ctrl+F12 step through;
 // 0 (unlimited) is the top.
 constexpr int SpeedLadder[] = {1, 2, 4, 8, 15, 30, 60, 120, 240, 480, 960, 1920, 3840, 0};
-constexpr int SpeedSteps = int(sizeof SpeedLadder / sizeof SpeedLadder[0]);
+constexpr int LadderSteps = int(sizeof SpeedLadder / sizeof SpeedLadder[0]);
 constexpr int DefaultSpeedStep = 6;  // 60 a second: every plotted step is seen
 int speedStep = DefaultSpeedStep;
 bool runPaused = false;
@@ -26,6 +26,8 @@ uint64_t settingsGeneration = 0;
 
 bool terminationRequested = false;
 void (*terminationHandler)() = nullptr;
+
+void (*closingHook)() = nullptr;
 
 }  // namespace
 
@@ -40,7 +42,18 @@ Backend* CurrentBackend() { return currentBackend; }
 
 void ChangeSpeed(bool slower) {
   int step = slower ? speedStep - 1 : speedStep + 1;
-  if (step < 0 || step >= SpeedSteps) return;
+  if (step < 0 || step >= LadderSteps) return;
+  SetSpeedStep(step);
+}
+
+int IterationsPerSecond() { return SpeedLadder[speedStep]; }
+
+int SpeedSteps() { return LadderSteps; }
+int SpeedStep() { return speedStep; }
+
+void SetSpeedStep(int step) {
+  step = step < 0 ? 0 : step >= LadderSteps ? LadderSteps - 1 : step;
+  if (step == speedStep) return;
   speedStep = step;
   ++settingsGeneration;
   if (currentBackend) {
@@ -49,7 +62,11 @@ void ChangeSpeed(bool slower) {
   }
 }
 
-int IterationsPerSecond() { return SpeedLadder[speedStep]; }
+int SpeedStepOf(int iterationsPerSecond) {
+  for (int step = 0; step < LadderSteps; ++step)
+    if (SpeedLadder[step] == iterationsPerSecond) return step;
+  return -1;
+}
 
 void SetRunPaused(bool paused) {
   if (paused == runPaused) return;
@@ -76,7 +93,14 @@ void EndProgram() {
   std::exit(0);
 }
 
+void SetClosingHook(void (*hook)()) { closingHook = hook; }
+
 void ClosePlatform() {
+  if (closingHook) {
+    void (*hook)() = closingHook;
+    closingHook = nullptr;
+    hook();
+  }
   if (currentBackend) currentBackend->Shutdown();
   SetBackend(nullptr);
 }

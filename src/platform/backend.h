@@ -57,6 +57,13 @@ Backend* CurrentBackend();
 // change the pacing budget and never reach the program.
 void ChangeSpeed(bool slower);
 int IterationsPerSecond();  // 0 = unlimited
+// The budget as a step of that ladder, slowest 0, unlimited SpeedSteps() - 1:
+// a replay keeps the recorded run's budgets and the user's steps apart.
+int SpeedSteps();
+int SpeedStep();
+void SetSpeedStep(int step);  // clamped to the ladder
+// The step of a budget, or -1 when the ladder has no such budget.
+int SpeedStepOf(int iterationsPerSecond);
 
 // The program tells the platform that its animation stands still (or moves
 // again), so that the state line beside the speed says so. Off at start-up.

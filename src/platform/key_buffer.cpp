@@ -6,6 +6,7 @@
 namespace {
 
 struct KeyEntry {
+  uint64_t serial = 0;
   uint8_t code = 0;
   bool extended = false;  // code is a scan code, read back after a 0
   bool isMouse = false;   // a mouse event: reads as 0, ScanMouse
@@ -17,8 +18,12 @@ int head = 0, count = 0;
 // Typed keys waiting for room in the buffer, oldest first.
 KeyEntry behind[KeyQueueBehindBuffer];
 int behindHead = 0, behindCount = 0;
-// The scan code still to come after TakeKeyCode gave the 0 of an extended key.
+// The scan code still to come after TakeKeyCode gave the 0 of an extended key,
+// and the entry it belongs to.
 int pendingScanCode = -1;
+KeyEntry halfRead;
+uint64_t lastSerial = 0;
+void (*divertTo)(uint8_t code, bool extended) = nullptr;
 // What the screen reads of the mouse, and the event of the last ScanMouse taken.
 uint8_t mouseInterest = 0;
 bool mouseToCome = false;
@@ -26,7 +31,9 @@ MouseEvent lastMouse;
 
 bool Push(const KeyEntry& entry) {
   if (count == KeyBufferSize) return false;
-  buffer[(head + count) % KeyBufferSize] = entry;
+  KeyEntry& pushed = buffer[(head + count) % KeyBufferSize];
+  pushed = entry;
+  if (pushed.serial == 0) pushed.serial = ++lastSerial;
   ++count;
   return true;
 }
@@ -40,10 +47,16 @@ void MoveUpKeysBehind() {
 }
 
 bool Deliver(const KeyEntry& entry) {
+  if (divertTo) {
+    divertTo(entry.code, entry.extended);
+    return true;
+  }
   MoveUpKeysBehind();
   if (behindCount == 0 && Push(entry)) return true;
   if (behindCount == KeyQueueBehindBuffer) return false;
-  behind[(behindHead + behindCount) % KeyQueueBehindBuffer] = entry;
+  KeyEntry& queued = behind[(behindHead + behindCount) % KeyQueueBehindBuffer];
+  queued = entry;
+  if (queued.serial == 0) queued.serial = ++lastSerial;
   ++behindCount;
   return true;
 }
@@ -87,7 +100,7 @@ void DropUnwantedMouse() {
 }
 
 KeyEntry KeyOf(uint8_t code, bool extended) {
-  KeyEntry entry;
+  KeyEntry entry{};
   entry.code = code;
   entry.extended = extended;
   return entry;
@@ -110,9 +123,24 @@ uint8_t WantMouse(uint8_t interest) {
 
 uint8_t MouseWanted() { return mouseInterest; }
 
+bool PushMouseEvent(const MouseEvent& event) {
+  const KeyEntry entry{0, ScanMouse, true, true, event};
+  return !Unwanted(entry) && Push(entry);
+}
+
+void DivertDeliveries(void (*to)(uint8_t code, bool extended)) { divertTo = to; }
+
+bool NextTypedInput(TypedInput& input) {
+  const KeyEntry* entry = pendingScanCode >= 0 ? &halfRead : count > 0 ? &buffer[head] : nullptr;
+  if (!entry) return false;
+  input = TypedInput{entry->serial, entry->code, entry->extended, entry->isMouse, entry->mouse};
+  return true;
+}
+
 bool DeliverMouse(const MouseEvent& event) {
-  KeyEntry entry{ScanMouse, true, true, event};
+  KeyEntry entry{0, ScanMouse, true, true, event};
   if (Unwanted(entry)) return false;
+  if (divertTo) return Deliver(entry);
   if (event.action == MouseAction::Move) {
     KeyEntry* newest = NewestEntry();
     if (newest && newest->isMouse && newest->mouse.action == MouseAction::Move) {
@@ -141,6 +169,7 @@ uint8_t TakeKeyCode() {
   --count;
   MoveUpKeysBehind();
   if (!entry.extended) return entry.code;
+  halfRead = entry;
   pendingScanCode = entry.code;
   mouseToCome = entry.isMouse;
   if (entry.isMouse) lastMouse = entry.mouse;

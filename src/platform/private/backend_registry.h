@@ -15,3 +15,6 @@ void ActOnTermination();
 // Bumped whenever the backend in use or the iteration budget changes, so that
 // pacing can start its schedule afresh without the registry knowing of it.
 uint64_t BackendSettingsGeneration();
+
+// Run by ClosePlatform before the backend goes (the journal writes its end).
+void SetClosingHook(void (*hook)());
