@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform_reset.h"
@@ -98,6 +99,7 @@ void HeadlessStart(const HeadlessOptions& options) {
   ResetConsole(options.monochrome);
   ResetGraphics(options.cga);
   ResetKeyboard();
+  ResetJournal();
   WantMouse(0);
   ResetBackendState();
   ResetStatus();

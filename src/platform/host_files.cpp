@@ -2,6 +2,7 @@
 #include "platform/host_files.h"
 
 #include "platform/backend.h"
+#include "platform/journal.h"
 
 void FetchFileToRead(const std::string& fileName) {
   if (Backend* backend = CurrentBackend()) backend->FetchFile(fileName);
@@ -9,4 +10,9 @@ void FetchFileToRead(const std::string& fileName) {
 
 void HandOnWrittenFile(const std::string& fileName) {
   if (Backend* backend = CurrentBackend()) backend->FileWritten(fileName);
+}
+
+std::string FileToRead(const std::string& fileName, const std::string& path) {
+  if (!ReplayingJournal()) FetchFileToRead(path);
+  return JournalFileToRead(fileName, path);
 }

@@ -9,3 +9,8 @@
 void FetchFileToRead(const std::string& fileName);
 // After the program wrote a file the user named, completely.
 void HandOnWrittenFile(const std::string& fileName);
+// The two in one, for a file the program is about to read from `path` (the
+// name as the user typed it, "~/" expanded): where to read it. A replay gives a
+// copy of what the recorded run read (the backend is not asked then), and a
+// journal being recorded keeps the file's bytes under the name typed.
+std::string FileToRead(const std::string& fileName, const std::string& path);

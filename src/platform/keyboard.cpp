@@ -4,16 +4,21 @@
 
 #include "backend_registry.h"
 #include "platform/backend.h"
+#include "platform/journal.h"
 #include "platform/pacing.h"
 
 bool KeyPressed() {
+  JournalPoll(false);
   ActOnTermination();
   // A waiting key answers at once: the program's key flush polls repeatedly.
   if (KeyBuffered()) {
     KeyArrived();
+    JournalInputSeen();
     return true;
   }
-  return PollForKey();
+  if (!PollForKey()) return false;
+  JournalInputSeen();
+  return true;
 }
 
 void DropTypedKeys() {
@@ -29,11 +34,13 @@ void DropTypedKeys() {
 }
 
 uint8_t ReadKey() {
+  JournalPoll(true);
   // The scan code of an extended key is part of the key already read: it comes
   // without a wait or a look at the backend.
   if (!ScanCodeToCome()) {
     ActOnTermination();
     if (!KeyBuffered()) WaitForKey();
   }
+  JournalInputSeen();
   return TakeKeyCode();
 }

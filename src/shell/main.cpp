@@ -3,8 +3,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include "platform/journal.h"
 
 #include "platform/startup.h"
 #include "shell/file_names.h"
@@ -65,11 +69,50 @@ enum class Request { Run, Help, Version };
 struct CommandLine {
   Request request = Request::Run;
   const char* file = nullptr;
+  // The journal options' values, each null when not given.
+  const char* record = nullptr;
+  const char* replay = nullptr;
+  const char* render = nullptr;
+  const char* fps = nullptr;
+  const char* every = nullptr;
 };
+
+// The options that take a value, as "--name VALUE" or "--name=VALUE".
+const char* CommandLine::*ValueOption(std::string_view name) {
+  if (name == "--record") return &CommandLine::record;
+  if (name == "--replay") return &CommandLine::replay;
+  if (name == "--render") return &CommandLine::render;
+  if (name == "--fps") return &CommandLine::fps;
+  if (name == "--every") return &CommandLine::every;
+  return nullptr;
+}
 
 int Refuse(const char* what, const char* word) {
   std::fprintf(stderr, "corvalen: %s '%s'\nTry 'corvalen --help' for more information.\n", what, word);
   return 2;
+}
+
+// A count of 1 to `most`, as --fps and --every take.
+bool CountIn(const char* text, unsigned long most, unsigned long& count) {
+  char* end = nullptr;
+  errno = 0;
+  count = text && *text >= '0' && *text <= '9' ? std::strtoul(text, &end, 10) : 0;
+  return end && !*end && errno == 0 && count >= 1 && count <= most;
+}
+
+// In a render the operand is the animation to write; a replay's catalogue is
+// in its journal.
+int CheckJournalOptions(const CommandLine& line) {
+  unsigned long count = 0;
+  if (line.render && (line.record || line.replay)) return Refuse("--render does not go with", line.record ? "--record" : "--replay");
+  if ((line.fps || line.every) && !line.render) return Refuse("only --render takes", line.fps ? "--fps" : "--every");
+  if (line.fps && !CountIn(line.fps, 1000, count)) return Refuse("invalid frame rate", line.fps);
+  if (line.every && !CountIn(line.every, 1'000'000'000, count)) return Refuse("invalid count of polls", line.every);
+  const std::string_view out = line.file ? line.file : "";
+  if (line.render && !out.ends_with(".png") && !out.ends_with(".gif"))
+    return Refuse("--render writes OUT.png or OUT.gif, not", line.file ? line.file : "nothing");
+  if (line.replay && line.file) return Refuse("a replay's catalogue is in its journal; extra operand", line.file);
+  return 0;
 }
 
 // GNU style: options anywhere, "--" ends them, and at most one FILE, which
@@ -87,6 +130,10 @@ int ParseCommandLine(int argc, char** argv, CommandLine& line) {
         if (line.request == Request::Run) line.request = Request::Help;
       } else if (word == "--version") {
         if (line.request == Request::Run) line.request = Request::Version;
+      } else if (const auto option = ValueOption(word.substr(0, word.find('=')))) {
+        if (word.find('=') != std::string_view::npos) line.*option = argv[i] + word.find('=') + 1;
+        else if (i + 1 < argc) line.*option = argv[++i];
+        else return Refuse("option requires an argument", argv[i]);
       } else {
         return Refuse(word.starts_with("--") ? "unrecognized option" : "invalid option", argv[i]);
       }
@@ -99,7 +146,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& line) {
   if (extra) return Refuse("extra operand", extra);
   if (line.file && line.request != Request::Run) return Refuse("extra operand", line.file);
   if (line.file && !*line.file) return Refuse("invalid file name", line.file);
-  return 0;
+  return CheckJournalOptions(line);
 }
 
 // A full disk or a closed pipe must not pass for a printed text.
@@ -117,6 +164,13 @@ int main(int argc, char** argv) {
   if (const int status = ParseCommandLine(argc, argv, line)) return status;
   if (line.request == Request::Help) return Print(HelpText);
   if (line.request == Request::Version) return Print(VersionText);
+  std::string error;
+  if (line.replay && !StartReplayingJournal(line.replay, error)) {
+    std::fprintf(stderr, "corvalen: %s\n", error.c_str());
+    return 1;
+  }
+  if (line.record && !StartRecordingJournal(line.record, error))
+    std::fprintf(stderr, "corvalen: %s; the run goes on without it\n", error.c_str());
 
   StartCatalogue start;
   if (line.file) {

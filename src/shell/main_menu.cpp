@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host_files.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "shell/file_names.h"
 #include "sim/simulation.h"
@@ -93,12 +94,19 @@ void DrawTitleScreen() {
   WriteCentred(21, 80, "then hit enter or press mouse button.");
 }
 
+// A file the user named, read from where the platform has it (a replay's copy
+// of what the recorded run read), and reported under its own name.
+LoadResult LoadNamedFile(const std::string& fileName, const std::string& path, BodyList& list) {
+  LoadResult result = LoadBodiesShowingProgress(path, list);
+  result.fileName = fileName;
+  return result;
+}
+
 void LoadFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
   const std::string path = ExpandHome(s.fileName);
-  FetchFileToRead(path);
-  LoadResult result = LoadBodiesShowingProgress(path, s.list);
+  LoadResult result = LoadNamedFile(path, FileToRead(s.fileName, path), s.list);
   ReportLoad(result, true);
   // The view follows the catalogue, whatever the load gave.
   ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
@@ -170,7 +178,13 @@ void RunMainMenu(const StartCatalogue& start) {
   SetTerminationHandler(TerminateTidily);
   MainMenuState s;
   StartUp(s);
-  const LoadResult loaded = LoadStartCatalogue(start, s.list);
+  // A replay begins with the catalogue the recorded run began with.
+  StartCatalogue replayed;
+  std::string path;
+  const bool replaying = ReplayedStartCatalogue(replayed.fileName, replayed.named, path);
+  const bool named = replaying ? replayed.named : start.named;
+  const LoadResult loaded = replaying ? LoadNamedFile(replayed.fileName, path, s.list) : LoadStartCatalogue(start, s.list);
+  NoteStartCatalogue(loaded.fileName, named, replaying ? path : loaded.fileName);
   ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
   FillMenu(s.menu);
   s.choice = 1;
@@ -180,7 +194,7 @@ void RunMainMenu(const StartCatalogue& start) {
   DrawTitleScreen();
   // A missing default catalogue is no news; a broken one is, and so is a
   // missing file the user named.
-  ReportLoad(loaded, start.named);
+  ReportLoad(loaded, named);
   for (;;) {
     SetTextColour(LightGreen);
     GotoXY(37, 9);
