@@ -4,13 +4,13 @@
 #include "dialogs/file_reports.h"
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "dialogs/prompts.h"
 #include "platform/console.h"
+#include "platform/host_files.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/pacing.h"
@@ -41,9 +41,8 @@ std::string FittedPath(std::string_view path, size_t width) {
 // folder it was looked for or made in, which the name alone does not tell.
 std::string FullPathOf(std::string_view fileName) {
   if (fileName.empty() || fileName.front() == '/') return std::string(fileName);
-  std::error_code error;
-  const std::string folder = std::filesystem::current_path(error).string();
-  if (error || folder.empty()) return std::string(fileName);
+  const std::string folder = UserFolder();
+  if (folder.empty()) return std::string(fileName);
   while (fileName.starts_with("./")) fileName.remove_prefix(2);
   return (folder.back() == '/' ? folder : folder + "/") + std::string(fileName);
 }

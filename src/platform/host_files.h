@@ -14,3 +14,8 @@ void HandOnWrittenFile(const std::string& fileName);
 // copy of what the recorded run read (the backend is not asked then), and a
 // journal being recorded keeps the file's bytes under the name typed.
 std::string FileToRead(const std::string& fileName, const std::string& path);
+
+// The folder the user's files are looked for and made in: the current
+// directory, or while a journal is replayed the one the recorded run had, so
+// that what names it shows what it showed then.
+std::string UserFolder();

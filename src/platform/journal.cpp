@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "backend_registry.h"
@@ -151,9 +153,10 @@ struct Player {
   double baseMs = 0, rate = 1;
   bool escSeen = false;
   Clock::time_point escAt;
-  std::string folder;  // the copies of the files the recorded run read
+  std::string recordedFolder;
+  std::string copies;  // the folder of the copies of the files the recorded run read
   std::string copy;
-  int copies = 0;
+  int copyCount = 0;
 };
 Player player;
 
@@ -164,8 +167,8 @@ void RemoveCopy() {
 
 void RemoveCopies() {
   RemoveCopy();
-  if (!player.folder.empty()) rmdir(player.folder.c_str());
-  player.folder.clear();
+  if (!player.copies.empty()) rmdir(player.copies.c_str());
+  player.copies.clear();
 }
 
 void EndReplay(const std::string& problem) {
@@ -288,14 +291,15 @@ void ReplayPoll(bool readKey) {
 
 std::string CopyForReplay(const JournalEvent& event) {
   RemoveCopy();
-  if (player.folder.empty()) {
+  if (player.copies.empty()) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvalen-replay-XXXXXX";
     if (!mkdtemp(pattern.data())) return event.name;
-    player.folder = pattern;
+    player.copies = pattern;
   }
   // A file the recorded run could not read is one that is not there.
-  const std::string path = player.folder + "/" + (event.readable ? "file-" + std::to_string(++player.copies) : "missing");
+  const std::string path =
+      player.copies + "/" + (event.readable ? "file-" + std::to_string(++player.copyCount) : "missing");
   if (!event.readable) return path;
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   const bool written = fd >= 0 && WriteAll(fd, event.bytes);
@@ -323,7 +327,12 @@ bool StartRecordingJournal(const std::string& path, std::string& error) {
   recorder.start = PacingNow();
   recorder.lastSpeed = IterationsPerSecond();
   SetClosingHook(RecordEnd);
-  return true;
+  JournalEvent folder;
+  folder.kind = JournalKind::Folder;
+  std::error_code unknown;
+  folder.name = std::filesystem::current_path(unknown).string();
+  if (!unknown) Record(folder);
+  return recorder.active;
 }
 
 void StopRecordingJournal() { CloseRecorder(); }
@@ -377,11 +386,15 @@ uint64_t RecordedMsAtEnd() { return player.events.empty() ? 0 : player.events.ba
 
 bool ReplayedStartCatalogue(std::string& fileName, bool& named, std::string& path) {
   if (!player.active || player.next != 0 || player.events.empty()) return false;
-  const JournalEvent& catalogue = player.events[0];
+  if (player.events[0].kind == JournalKind::Folder) {
+    player.recordedFolder = player.events[0].name;
+    player.next = 1;
+  }
+  const JournalEvent& catalogue = player.events[player.next];
   fileName = catalogue.name;
   named = catalogue.named;
   path = CopyForReplay(catalogue);
-  player.next = 1;
+  ++player.next;
   if (player.next == player.events.size()) Finish();
   return true;
 }
@@ -407,6 +420,8 @@ std::string JournalFileToRead(const std::string& fileName, const std::string& pa
   if (recorder.active) RecordFile(JournalKind::File, fileName, false, read);
   return read;
 }
+
+std::string JournalFolder() { return player.active ? player.recordedFolder : std::string(); }
 
 void JournalPoll(bool readKey) {
   ++polls;

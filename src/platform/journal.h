@@ -53,6 +53,9 @@ void NoteStartCatalogue(const std::string& fileName, bool named, const std::stri
 // recorded run read; else `path` itself, whose bytes the journal keeps.
 std::string JournalFileToRead(const std::string& fileName, const std::string& path);
 
+// The current directory of the run being replayed; empty when none is.
+std::string JournalFolder();
+
 // For the keyboard (keyboard.cpp): the start of a poll, and an input the
 // program sees (KeyPressed found it, or ReadKey is about to take it).
 void JournalPoll(bool readKey);

@@ -146,7 +146,10 @@ bool ReadEvent(Words& words, JournalEvent& event, std::string& why) {
     return false;
   }
   bool formed = true;
-  if (what == "catalogue") {
+  if (what == "folder") {
+    event.kind = JournalKind::Folder;
+    formed = words.Next(event.name);
+  } else if (what == "catalogue") {
     event.kind = JournalKind::Catalogue;
     std::string how;
     formed = words.Next(event.name) && words.Next(how) && (how == "named" || how == "default") &&
@@ -184,12 +187,19 @@ bool ReadEvent(Words& words, JournalEvent& event, std::string& why) {
 
 // Whether the event can follow those before it in one run.
 bool Follows(const std::vector<JournalEvent>& events, const JournalEvent& event, std::string& why) {
-  if (events.empty()) {
-    if (event.kind == JournalKind::Catalogue && event.poll == 0) return true;
+  const bool atStart = events.empty() || (events.size() == 1 && events[0].kind == JournalKind::Folder);
+  if (atStart) {
+    if ((event.kind == JournalKind::Catalogue || (events.empty() && event.kind == JournalKind::Folder)) &&
+        event.poll == 0)
+      return true;
     why = "the journal does not begin with the catalogue at poll 0";
     return false;
   }
   const JournalEvent& before = events.back();
+  if (event.kind == JournalKind::Folder) {
+    why = "a folder after the start";
+    return false;
+  }
   if (before.kind == JournalKind::End) {
     why = "an event after the end";
     return false;
@@ -258,6 +268,10 @@ std::string FormatJournalEvent(const JournalEvent& event) {
   add(std::to_string(event.ms));
   const std::string contents = event.readable ? QuoteJournalBytes(event.bytes) : "missing";
   switch (event.kind) {
+    case JournalKind::Folder:
+      add("folder");
+      add(QuoteJournalBytes(event.name));
+      break;
     case JournalKind::Catalogue:
       add("catalogue");
       add(QuoteJournalBytes(event.name));
@@ -329,7 +343,7 @@ bool ParseJournal(std::string_view text, std::vector<JournalEvent>& events, std:
     error = "line 1: the journal is empty";
     return false;
   }
-  if (events.empty()) {
+  if (events.empty() || events.back().kind == JournalKind::Folder) {
     error = "line " + std::to_string(lineNumber + 1) + ": the journal ends before its catalogue";
     return false;
   }

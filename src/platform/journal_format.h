@@ -3,6 +3,7 @@
 // and ReadKey calls since the start) at which the program took it, and the
 // milliseconds since the start. Blank lines and lines that begin with '#' are
 // passed over. What an event can be:
+//   folder NAME                                  the current directory, at the start
 //   catalogue NAME named|default BYTES|missing   the catalogue the run began with
 //   file NAME BYTES|missing                      a file the user had loaded
 //   key CODE                                     a key (0 to 255)
@@ -23,7 +24,7 @@
 
 constexpr std::string_view JournalHeader = "corvalen journal 1";
 
-enum class JournalKind : uint8_t { Catalogue, File, Key, ExtendedKey, Mouse, Speed, Tick, End };
+enum class JournalKind : uint8_t { Folder, Catalogue, File, Key, ExtendedKey, Mouse, Speed, Tick, End };
 
 struct JournalEvent {
   JournalKind kind = JournalKind::Tick;
@@ -32,7 +33,7 @@ struct JournalEvent {
   uint8_t code = 0;         // Key, ExtendedKey
   MouseEvent mouse;         // Mouse
   int speed = 0;            // Speed: steps a second, 0 unlimited
-  std::string name;         // Catalogue, File
+  std::string name;         // Folder, Catalogue, File
   bool readable = false;    // Catalogue, File: bytes holds the file; else it could not be read
   bool named = false;       // Catalogue: the user named it
   std::string bytes;
@@ -49,7 +50,8 @@ std::string FormatJournalEvent(const JournalEvent& event);
 
 // Reads a whole journal and checks that its events can have come from one run:
 // the version, the form of every line, polls and times that never go back,
-// one input a poll, the catalogue first and nothing after the end. False, with
+// one input a poll, the folder and the catalogue first and nothing after the
+// end. False, with
 // "line N: what is wrong", when they cannot.
 bool ParseJournal(std::string_view text, std::vector<JournalEvent>& events, std::string& error);
 

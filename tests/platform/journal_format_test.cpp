@@ -22,6 +22,9 @@ JournalEvent Event(JournalKind kind, uint64_t poll, uint64_t ms) {
 
 TEST(JournalFormatTest, EveryKindOfEventReadsBackAsWritten) {
   std::vector<JournalEvent> written;
+  JournalEvent folder = Event(JournalKind::Folder, 0, 0);
+  folder.name = "/home/ada/orbits";
+  written.push_back(folder);
   JournalEvent catalogue = Event(JournalKind::Catalogue, 0, 2);
   catalogue.name = "my \"best\" set.cvn";
   catalogue.named = true;
@@ -102,6 +105,8 @@ TEST(JournalFormatTest, AJournalThatCannotBeOneRunIsRefusedAtItsLine) {
       {"an input before the catalogue", Header + "1 0 key 13\n",
        "line 2: the journal does not begin with the catalogue at poll 0"},
       {"two catalogues", Header + Catalogue + Catalogue, "line 3: a second catalogue"},
+      {"a folder after the catalogue", Header + Catalogue + "0 3 folder \"/tmp\"\n", "line 3: a folder after the start"},
+      {"only a folder", Header + "0 0 folder \"/tmp\"\n", "line 3: the journal ends before its catalogue"},
       {"a poll gone back", Header + Catalogue + "9 10 key 13\n7 12 key 27\n",
        "line 4: poll 7 at 12 ms comes before the line above it (poll 9 at 10 ms)"},
       {"a time gone back", Header + Catalogue + "9 10 key 13\n10 9 key 27\n",
