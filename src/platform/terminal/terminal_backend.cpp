@@ -25,11 +25,14 @@
 #include "platform/program_modules.h"
 #include "platform/screen_render.h"
 #include "platform/status.h"
+#include "platform/terminal/graphics_probe.h"
 #include "platform/terminal/held_stderr.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_cells.h"
 #include "platform/terminal/terminal_device.h"
+#include "platform/terminal/terminal_output.h"
+#include "platform/terminal/terminal_pictures.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace {
@@ -47,6 +50,17 @@ constexpr auto FlatOutLookInterval = std::chrono::milliseconds(1);
 // The bell rings at most a few times a second, however often the program beeps.
 constexpr auto BellInterval = std::chrono::milliseconds(250);
 constexpr int TextPresentsPerSecond = 60, GraphicsPresentsPerSecond = 30;
+// How long the terminal's answers to our queries are waited for (while the
+// program goes on: it starts as fast without them). A reply begun is held
+// back from the key decoder until then, and dropped if it never ends.
+constexpr auto ReplyWait = std::chrono::milliseconds(2000);
+// The cell grid kept of the terminal: the largest picture shows one dot a
+// pixel at this size, and the text page needs far less. A larger terminal
+// shows nothing more beyond it, and costs no more memory or output.
+constexpr int MaxGridColumns = 320, MaxGridRows = 120;
+// The cell size taken when CORVALEN_GRAPHICS asks for images from a terminal
+// that does not say its own.
+constexpr CellSize AssumedCell{8, 16};
 
 class TerminalBackend final : public Backend {
  public:
@@ -55,7 +69,7 @@ class TerminalBackend final : public Backend {
   void WaitForInput(int timeoutMs) override;
   void StartTone(unsigned frequencyHz) override;
   // The words of a graphics screen are shown as characters, legible where
-  // the cell-sized dots would not be.
+  // the cell-sized dots would not be (images show the texts' own pixels).
   bool WantsDrawnTexts() const override { return true; }
   void StatusChanged() override { UpdateTitle(); }
   int MaxPresentsPerSecond() const override {
@@ -65,6 +79,12 @@ class TerminalBackend final : public Backend {
 
  private:
   void Draw();
+  bool DrawImage(std::string& out);
+  void TakeImageAway(std::string& out);
+  ImageProtocol ChosenProtocol() const;
+  CellSize CurrentCellSize() const;
+  void AskTerminal(const std::string& queries);
+  void Write(std::string bytes) { QueueOutput(std::move(bytes), OutputKind::Control); }
   void DrawTooSmallNotice(std::string& out);
   void ForgetScreen();
   bool HandleSignals();
@@ -92,6 +112,18 @@ class TerminalBackend final : public Backend {
   bool inputGone = false;
   Clock::time_point lastBell;
   SaveScreenshotPngEntry savePng = nullptr;  // from the PNG module, once loaded
+  // Pixels of the terminal's own: what CORVALEN_GRAPHICS asks for, what the
+  // terminal answered, and the image on show.
+  GraphicsWish wish = GraphicsWish::Ask;
+  bool imagesPossible = false;  // not the Linux console, not tmux without passthrough
+  bool throughTmux = false;
+  TerminalReplies replies;
+  bool awaitingReplies = false;
+  Clock::time_point repliesDueBy;
+  bool replyHeld = false;  // pending begins with a reply whose rest is on its way
+  ImageScreen images;
+  // A frame was due while the last was still being written: drawn once that is out.
+  bool frameOwed = false;
 };
 
 TerminalBackend theTerminal;
@@ -110,8 +142,17 @@ bool TerminalBackend::Open() {
   // the decimal point whatever the user's locale.
   std::setlocale(LC_CTYPE, "");
   look = {caps.colourMode, caps.blink, PcPalette, CellCharacterSetOf(nl_langinfo(CODESET))};
-  pictureLook.pixelCells = caps.linuxConsole ? PixelCells::HalfBlock : PixelCells::Braille;
+  wish = GraphicsWishOf(std::getenv("CORVALEN_GRAPHICS"));
+  pictureLook.pixelCells = caps.linuxConsole || wish == GraphicsWish::HalfBlock ? PixelCells::HalfBlock
+                                                                               : PixelCells::Braille;
+  if (wish == GraphicsWish::Braille) pictureLook.pixelCells = PixelCells::Braille;
   titles = !caps.linuxConsole;
+  throughTmux = std::getenv("TMUX") != nullptr;
+  imagesPossible = !caps.linuxConsole;
+  replies = {};
+  images = {};
+  frameOwed = false;
+  replyHeld = false;
   columns = rows = 0;
   pending.clear();
   inputGone = false;
@@ -121,6 +162,7 @@ bool TerminalBackend::Open() {
   ForgetScreen();
   open = true;
   UpdateTitle();
+  if (wish == GraphicsWish::Ask && imagesPossible) AskTerminal(GraphicsQueries(throughTmux));
   static bool exitHookSet = false;
   if (!exitHookSet) exitHookSet = std::atexit(ShutdownAtExit) == 0;
   return true;
@@ -131,6 +173,78 @@ void TerminalBackend::ForgetScreen() {
   writer = {};
   cursorShown = -1;
   noticeShown = false;
+  RemoveImage(images);
+}
+
+void TerminalBackend::AskTerminal(const std::string& queries) {
+  Write(queries);
+  awaitingReplies = true;
+  repliesDueBy = Clock::now() + ReplyWait;
+}
+
+ImageProtocol TerminalBackend::ChosenProtocol() const {
+  switch (wish) {
+    case GraphicsWish::Sixel: return ImageProtocol::Sixel;
+    case GraphicsWish::Kitty: return ImageProtocol::Kitty;
+    case GraphicsWish::Braille: case GraphicsWish::HalfBlock: return ImageProtocol::None;
+    case GraphicsWish::Ask: break;
+  }
+  // Kitty's protocol updates a rectangle and compresses it; where both are
+  // there it costs the link less.
+  if (!imagesPossible || !CurrentCellSize().Known()) return ImageProtocol::None;
+  if (replies.kitty) return ImageProtocol::Kitty;
+  if (replies.sixel) return ImageProtocol::Sixel;
+  return ImageProtocol::None;
+}
+
+CellSize TerminalBackend::CurrentCellSize() const {
+  int pixelWidth = 0, pixelHeight = 0;
+  TerminalPixelSize(pixelWidth, pixelHeight);
+  CellSize cell = CellSizeOf(replies, columns, rows, pixelWidth, pixelHeight);
+  if (!cell.Known() && wish != GraphicsWish::Ask) cell = AssumedCell;
+  return cell;
+}
+
+// The framebuffer as an image over the 80x25 cells (80x24 on a terminal of
+// 24 rows); false when this terminal shows none, and cells are drawn instead.
+bool TerminalBackend::DrawImage(std::string& out) {
+  const ImageProtocol protocol = ChosenProtocol();
+  if (protocol == ImageProtocol::None) return false;
+  const PictureLayout layout = LayOutPicture(CurrentCellSize(), rows, protocol);
+  if (!images.onTerminal) {
+    // Whatever cells were there (the text page, a picture of dots) go, and
+    // come back whole afterwards.
+    ForgetScreen();
+    // Black where the image does not reach, as around the window's picture.
+    out += "\x1b[0;40m\x1b[2J\x1b[0m";
+    if (cursorShown != 0) out += "\x1b[?25l";
+    cursorShown = 0;
+    std::string preamble = "\x1b\\";
+    preamble += EndSynchronizedFrame;
+    if (protocol == ImageProtocol::Kitty) preamble += KittyDelete(KittyImageId);
+    SetLeavePreamble(throughTmux ? TmuxPassthrough(preamble) : preamble);
+  }
+  std::string closing;
+  std::string frame = ImageFrame(CurrentFrameBuffer(), layout, protocol, images, closing);
+  if (throughTmux && !frame.empty()) {
+    frame = TmuxPassthrough(frame);
+    closing = TmuxPassthrough(closing);
+  }
+  if (!out.empty()) Write(std::move(out));
+  out.clear();
+  QueueOutput(std::move(frame), OutputKind::Image, std::move(closing));
+  return true;
+}
+
+// Leaving the image for cells: the image goes and the cells come back whole.
+void TerminalBackend::TakeImageAway(std::string& out) {
+  if (!images.onTerminal) return;
+  std::string removal = RemoveImage(images);
+  out += throughTmux && !removal.empty() ? TmuxPassthrough(removal) : removal;
+  out += "\x1b[0m\x1b[2J";
+  ForgetTerminalScreen(front);
+  writer = {};
+  cursorShown = -1;
 }
 
 void TerminalBackend::DrawTooSmallNotice(std::string& out) {
@@ -150,22 +264,38 @@ void TerminalBackend::Draw() {
   TerminalSize(newColumns, newRows);
   std::string out;
   if (newColumns != columns || newRows != rows) {
+    // What was made for the old size is of no use any more.
+    DropUnwrittenFrames();
+    frameOwed = false;
     columns = newColumns;
     rows = newRows;
-    ResizeTerminalScreen(front, columns, rows);
-    ResizeTerminalScreen(back, columns, rows);
+    ResizeTerminalScreen(front, std::min(columns, MaxGridColumns), std::min(rows, MaxGridRows));
+    ResizeTerminalScreen(back, std::min(columns, MaxGridColumns), std::min(rows, MaxGridRows));
+    std::string removal = RemoveImage(images);
+    out += throughTmux && !removal.empty() ? TmuxPassthrough(removal) : removal;
     ForgetScreen();
     out += "\x1b[0m\x1b[2J";
+    // A new size may come with a new font: the cell size is asked again.
+    if (wish == GraphicsWish::Ask && imagesPossible && (replies.sixel || replies.kitty))
+      AskTerminal(CellSizeQueries(throughTmux));
+  } else if (FramePending()) {
+    // The terminal has not taken the last frame yet (a slow link): this one
+    // is skipped rather than queued behind it, and drawn once that is out.
+    frameOwed = true;
+    return;
   }
+  frameOwed = false;
   // 80x24, the usual default of terminal emulators, is enough: a text page
   // leaves one row out that shows nothing, and the picture scales.
   if (columns < ScreenColumns || rows < ScreenRows - 1) {
     DrawTooSmallNotice(out);
-    WriteToTerminal(out);
+    Write(std::move(out));
     return;
   }
   noticeShown = false;
   bool graphics = InGraphicsMode();
+  if (graphics && DrawImage(out)) return;
+  TakeImageAway(out);
   bool cursorWanted = !graphics && HardwareCursorShown();
   const int cursorRow = std::clamp(CursorScreenRow(), 1, ScreenRows) - 1;
   omittedRow = -1;
@@ -198,13 +328,19 @@ void TerminalBackend::Draw() {
     out += "\x1b[?25l";
     cursorShown = 0;
   }
-  WriteToTerminal(out);
+  QueueOutput(std::move(out), OutputKind::Cells);
 }
 
 // True when the program is to end.
 bool TerminalBackend::HandleSignals() {
   TerminalSignals signals = TakeTerminalSignals();
   if (signals.suspend) {
+    // The shell gets the terminal without the picture, and after all that
+    // was on its way.
+    DropUnwrittenFrames();
+    std::string removal = RemoveImage(images);
+    if (!removal.empty()) Write(throughTmux ? TmuxPassthrough(removal) : removal);
+    FinishOutput();
     SuspendProcess();
     signals.continued = true;
   }
@@ -212,7 +348,7 @@ bool TerminalBackend::HandleSignals() {
     // The shell may have changed the terminal's modes and screen meanwhile.
     TakeTerminal();
     ForgetScreen();
-    WriteToTerminal("\x1b[0m\x1b[2J");
+    Write("\x1b[0m\x1b[2J");
     UpdateTitle();
   }
   if (signals.continued || signals.resized) Draw();
@@ -225,7 +361,20 @@ bool TerminalBackend::HandleSignals() {
 // pointer, and those the program does not read must not end its waits.
 bool TerminalBackend::Decode(bool timedOut) {
   std::vector<PcKey> keys;
-  pending.erase(0, DecodeKeys(pending, timedOut, keys));
+  // The terminal's answers are taken out first: none of them is ever a key.
+  const TerminalReplies before = replies;
+  const size_t held = TakeTerminalReplies(pending, awaitingReplies, replies);
+  if (replies.attributesCame) awaitingReplies = false;
+  const size_t keyBytes = std::min(held, pending.size());
+  const size_t used = DecodeKeys(std::string_view(pending).substr(0, keyBytes), timedOut, keys);
+  pending.erase(0, used);
+  replyHeld = held != std::string::npos && used == keyBytes && !pending.empty();
+  // An answer that changes how the picture is drawn draws it again.
+  if (replies.sixel != before.sixel || replies.kitty != before.kitty || replies.cell.width != before.cell.width ||
+      replies.cell.height != before.cell.height || replies.areaWidth != before.areaWidth ||
+      replies.areaHeight != before.areaHeight) {
+    if (InGraphicsMode()) Draw();
+  }
   bool answered = false;
   for (const PcKey& key : keys) {
     answered |= !key.isMouse;
@@ -250,11 +399,12 @@ bool TerminalBackend::DeliverTerminalMouse(MouseEvent event) {
   if (InGraphicsMode()) {
     const FrameBuffer frame = CurrentFrameBuffer();
     int x = 0, y = 0, spanX = 0, spanY = 0;
-    if (!FrameBufferPixelOfCell(frame.width, frame.height, pictureLook, columns, rows, event.column - 1,
-                                event.row - 1, x, y, spanX, spanY) ||
-        !PlaceMouseAtPixel(event, x, y)) {
-      return false;
-    }
+    const bool onPicture =
+        images.onTerminal ? ImagePixelOfCell(images.layout, frame.width, frame.height, event.column - 1,
+                                             event.row - 1, x, y, spanX, spanY)
+                          : FrameBufferPixelOfCell(frame.width, frame.height, pictureLook, back.columns,
+                                                   back.rows, event.column - 1, event.row - 1, x, y, spanX, spanY);
+    if (!onPicture || !PlaceMouseAtPixel(event, x, y)) return false;
     event.spanX = spanX;
     event.spanY = spanY;
   } else {
@@ -294,13 +444,26 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
   for (;;) {
     if (HandleSignals()) return;
     Clock::time_point now = Clock::now();
+    if (awaitingReplies && now >= repliesDueBy) {
+      // Whatever did not answer by now is taken to have nothing to say, and
+      // a reply begun and never ended is dropped rather than typed.
+      awaitingReplies = false;
+      if (replyHeld) pending.clear();
+      replyHeld = false;
+    }
     Clock::time_point wakeAt = deadline;
-    if (!pending.empty()) wakeAt = std::min(wakeAt, pendingSince + EscapeWait);
+    if (!pending.empty() && !replyHeld) wakeAt = std::min(wakeAt, pendingSince + EscapeWait);
+    if (awaitingReplies) wakeAt = std::min(wakeAt, repliesDueBy);
     auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(std::max(wakeAt - now, Clock::duration::zero()));
-    pollfd fds[2] = {{inputGone ? -1 : TerminalFd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+    const short events = short(POLLIN | (OutputPending() ? POLLOUT : 0));
+    pollfd fds[2] = {{inputGone ? -1 : TerminalFd(), events, 0}, {SignalWakeFd(), POLLIN, 0}};
     int ready = poll(fds, 2, int(waitMs.count()));
     bool signalled = ready > 0 && fds[1].revents;
     if (signalled) DrainSignalWakeups();
+    if (ready > 0 && (fds[0].revents & POLLOUT)) {
+      FlushOutput();
+      if (frameOwed && !FramePending()) Draw();
+    }
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && ReadInput()) {
       // Keys come in bursts (a paste, a held key): the next look follows at once.
       quietUntil = Clock::time_point();
@@ -308,7 +471,7 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
     }
     if (inputGone) return;
     now = Clock::now();
-    if (!pending.empty() && now >= pendingSince + EscapeWait && Decode(true)) return;
+    if (!pending.empty() && !replyHeld && now >= pendingSince + EscapeWait && Decode(true)) return;
     // A signal at the deadline is still looked at before returning.
     if (now >= deadline && !signalled) return;
   }
@@ -318,12 +481,12 @@ void TerminalBackend::StartTone(unsigned) {
   Clock::time_point now = Clock::now();
   if (now - lastBell < BellInterval) return;
   lastBell = now;
-  WriteToTerminal("\a");
+  Write("\a");
 }
 
 void TerminalBackend::UpdateTitle() {
   if (!open || !titles) return;
-  WriteToTerminal("\x1b]2;" + TitleText() + "\a");
+  Write("\x1b]2;" + TitleText() + "\a");
 }
 
 // The screen as the headless backend pictures it (8 dots a cell, the cursor
@@ -354,6 +517,10 @@ void TerminalBackend::Shutdown() {
   // The page's rows as plain lines: after "Quit" they are the closing lines,
   // left on the terminal.
   std::string closing = InGraphicsMode() ? std::string() : ShownPageText("\r\n");
+  DropUnwrittenFrames();
+  std::string removal = RemoveImage(images);
+  if (!removal.empty()) Write(throughTmux ? TmuxPassthrough(removal) : removal);
+  FinishOutput();
   DrainTerminalInput();
   // Written after leaving the alternate screen, so that they stay in the shell's.
   GiveTerminalBack(closing);

@@ -8,8 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -29,6 +31,10 @@ constexpr char EnterSequence[] =
     "\x1b[?1049h\x1b[22;0t\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[?1003h\x1b[?1006h";
 constexpr char LeaveSequence[] =
     "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
+
+// What leaves the pictures the terminal shows (see SetLeavePreamble), written
+// before LeaveSequence; a plain buffer, so that the crash handler can write it.
+char leavePreamble[128] = "";
 
 termios RawModes() {
   termios raw = savedModes;
@@ -52,6 +58,11 @@ void WriteFully(int fd, const char* bytes, size_t length) {
   while (length > 0) {
     ssize_t n = write(fd, bytes, length);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      if (poll(&p, 1, 1000) <= 0) return;
+      continue;
+    }
     if (n <= 0) return;
     bytes += n;
     length -= size_t(n);
@@ -66,6 +77,9 @@ bool OpenTerminalDevice() {
     close(fd);
     return false;
   }
+  // Frames go out in pieces while the program goes on (terminal_output.h);
+  // the flag is this open file's alone, not the shell's standard streams'.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   ttyFd = fd;
   terminalGone = false;
   return true;
@@ -84,6 +98,7 @@ void TakeTerminal() {
 
 void GiveTerminalBack(std::string_view lastWords) {
   if (ttyFd < 0 || !taken) return;
+  WriteToTerminal(leavePreamble);
   WriteToTerminal(LeaveSequence);
   WriteToTerminal(lastWords);
   tcsetattr(ttyFd, TCSADRAIN, &savedModes);
@@ -91,6 +106,12 @@ void GiveTerminalBack(std::string_view lastWords) {
 }
 
 bool TerminalTaken() { return taken != 0; }
+
+void SetLeavePreamble(std::string_view bytes) {
+  const size_t length = std::min(bytes.size(), sizeof leavePreamble - 1);
+  bytes.copy(leavePreamble, length);
+  leavePreamble[length] = 0;
+}
 
 void DrainTerminalInput() {
   if (ttyFd < 0) return;
@@ -136,6 +157,7 @@ bool TerminalSize(int& columns, int& rows) {
 
 void GiveTerminalBackAfterCrash() {
   if (!taken || ttyFd < 0) return;
+  WriteFully(ttyFd, leavePreamble, strlen(leavePreamble));
   WriteFully(ttyFd, LeaveSequence, sizeof LeaveSequence - 1);
   tcsetattr(ttyFd, TCSANOW, &savedModes);
   taken = 0;

@@ -18,6 +18,9 @@ void TakeTerminal();
 // after the alternate screen is left, while the output is still raw.
 void GiveTerminalBack(std::string_view lastWords = {});
 bool TerminalTaken();
+// Bytes written first on every way out, the crash handler's too: what ends a
+// picture cut short and removes the pictures shown (at most 127 bytes).
+void SetLeavePreamble(std::string_view bytes);
 // Reads and drops what is still on its way from the keyboard, so that none of
 // it reaches the shell after the program.
 void DrainTerminalInput();

@@ -3,23 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-PictureRect FitPicture(int outputWidth, int outputHeight) {
-  if (outputWidth <= 0 || outputHeight <= 0) return {};
-  const int scale = std::min(outputWidth / PictureWidth, outputHeight / PictureHeight);
-  int width = 0, height = 0;
-  if (scale >= 1) {
-    width = PictureWidth * scale;
-    height = PictureHeight * scale;
-  } else if (int64_t(outputWidth) * 3 > int64_t(outputHeight) * 4) {
-    height = outputHeight;  // wider than 4:3: bars left and right
-    width = int(int64_t(height) * 4 / 3);
-  } else {
-    width = outputWidth;
-    height = int(int64_t(width) * 3 / 4);
-  }
-  return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
-}
-
 int OpeningScale(int usableWidth, int usableHeight) {
   const int fits = std::min(usableWidth / PictureWidth, usableHeight / PictureHeight);
   return std::clamp(fits, 1, 2);

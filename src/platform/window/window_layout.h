@@ -2,18 +2,7 @@
 // the mode's pixel grid (720x400 text, 640x480 or 320x200 graphics).
 #pragma once
 
-// The picture's nominal size; the window opens at a multiple of it.
-constexpr int PictureWidth = 640;
-constexpr int PictureHeight = 480;
-
-struct PictureRect {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
-// Where the picture goes in an output of the given size: centred, in 4:3, at
-// the largest whole multiple of 640x480 that fits, or as large as fits when
-// not even one does (a small window). Nothing for an empty output.
-PictureRect FitPicture(int outputWidth, int outputHeight);
+#include "platform/picture_fit.h"
 
 // The whole-number scale of 640x480 the window opens at: 2, or less when the
 // desktop's usable area is smaller; at least 1.

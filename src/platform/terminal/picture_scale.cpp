@@ -1,0 +1,142 @@
+// Part of terminal_pictures.h: where the picture lies over the cell area, the
+// framebuffer scaled into it, and what changed from one frame to the next.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/terminal/terminal_pictures.h"
+
+namespace {
+
+// The framebuffer pixels [from, to) that one image pixel of a row or column
+// shows: the one it lies on when enlarged, all it covers when shrunk.
+struct Span {
+  int from = 0, to = 0;
+};
+std::vector<Span> ScaleSpans(int source, int target) {
+  std::vector<Span> spans(size_t(std::max(target, 0)));
+  for (int i = 0; i < target; ++i) {
+    const int from = int(int64_t(i) * source / target);
+    spans[size_t(i)] = {from, std::max(from + 1, int(int64_t(i + 1) * source / target))};
+  }
+  return spans;
+}
+
+// The first and one past the last index at which the two rows differ; equal
+// when they do not.
+void ChangedColumns(const uint8_t* a, const uint8_t* b, int length, int& first, int& end) {
+  first = 0;
+  end = length;
+  while (first < length && a[first] == b[first]) ++first;
+  while (end > first && a[end - 1] == b[end - 1]) --end;
+}
+
+}  // namespace
+
+PictureLayout LayOutPicture(CellSize cell, int screenRows, ImageProtocol protocol) {
+  PictureLayout layout;
+  if (!cell.Known() || screenRows <= 0) return layout;
+  layout.cell = {std::min(cell.width, MaxCellWidth), std::min(cell.height, MaxCellHeight)};
+  layout.columns = PictureColumns;
+  layout.rows = std::min(screenRows, PictureRows);
+  // A sixel image that reaches the screen's last row scrolls the screen up
+  // (the cursor goes to the image's last row, and past the bottom there): it
+  // keeps to the rows above.
+  if (protocol == ImageProtocol::Sixel && layout.rows == screenRows) layout.rows = std::max(screenRows - 1, 1);
+  layout.width = layout.columns * layout.cell.width;
+  layout.height = layout.rows * layout.cell.height;
+  layout.picture = FitPicture(layout.width, layout.height);
+  return layout;
+}
+
+void ScaleFrameIntoImage(const FrameBuffer& frame, const PictureLayout& layout, bool whole,
+                         std::vector<uint8_t>& previous, PictureImage& image) {
+  const size_t framePixels = size_t(std::max(frame.width, 0)) * size_t(std::max(frame.height, 0));
+  if (image.width != layout.width || image.height != layout.height) {
+    image.width = layout.width;
+    image.height = layout.height;
+    image.pixels.assign(size_t(image.width) * size_t(image.height), 0);
+    whole = true;
+  }
+  const PictureRect& picture = layout.picture;
+  if (!frame.pixels || framePixels == 0 || picture.width <= 0 || picture.height <= 0) return;
+  if (previous.size() != framePixels) whole = true;
+  // The framebuffer rows and columns that changed.
+  int firstRow = 0, endRow = frame.height, firstColumn = 0, endColumn = frame.width;
+  if (!whole) {
+    firstRow = frame.height, endRow = 0, firstColumn = frame.width, endColumn = 0;
+    for (int y = 0; y < frame.height; ++y) {
+      int first = 0, end = 0;
+      const size_t row = size_t(y) * size_t(frame.width);
+      ChangedColumns(frame.pixels + row, previous.data() + row, frame.width, first, end);
+      if (first == end) continue;
+      firstRow = std::min(firstRow, y), endRow = y + 1;
+      firstColumn = std::min(firstColumn, first), endColumn = std::max(endColumn, end);
+    }
+  }
+  previous.assign(frame.pixels, frame.pixels + framePixels);
+  if (firstRow >= endRow) return;
+  const std::vector<Span> across = ScaleSpans(frame.width, picture.width);
+  const std::vector<Span> down = ScaleSpans(frame.height, picture.height);
+  const int colourMask = frame.colours == 2 || frame.colours == 4 ? frame.colours - 1 : 15;
+  for (int py = 0; py < picture.height; ++py) {
+    const Span rows = down[size_t(py)];
+    if (rows.to <= firstRow || rows.from >= endRow) continue;
+    uint8_t* out = image.pixels.data() + size_t(picture.y + py) * size_t(image.width) + size_t(picture.x);
+    for (int px = 0; px < picture.width; ++px) {
+      const Span columns = across[size_t(px)];
+      if (columns.to <= firstColumn || columns.from >= endColumn) continue;
+      std::array<int, 16> counts{};
+      for (int y = rows.from; y < rows.to; ++y) {
+        const uint8_t* in = frame.pixels + size_t(y) * size_t(frame.width);
+        for (int x = columns.from; x < columns.to; ++x) ++counts[in[x] & colourMask];
+      }
+      int least = -1;
+      for (int c = 0; c < 16; ++c)
+        if (counts[c] > 0 && (least < 0 || counts[c] < counts[least])) least = c;
+      out[px] = uint8_t(least);
+    }
+  }
+}
+
+std::vector<PixelRect> ChangedBands(const PictureImage& shown, const PictureImage& now, CellSize cell,
+                                    bool wholeCells) {
+  std::vector<PixelRect> bands;
+  if (shown.width != now.width || shown.height != now.height || !cell.Known() || now.width <= 0) return bands;
+  PixelRect band;
+  int bandEndColumn = 0;
+  auto close = [&] {
+    if (band.height <= 0) return;
+    if (wholeCells) {
+      bandEndColumn = std::min(now.width, (bandEndColumn + cell.width - 1) / cell.width * cell.width);
+      band.x = band.x / cell.width * cell.width;
+    }
+    band.width = bandEndColumn - band.x;
+    bands.push_back(band);
+    band = {};
+  };
+  for (int top = 0; top < now.height; top += cell.height) {
+    const int bottom = std::min(top + cell.height, now.height);
+    int first = now.width, end = 0;
+    for (int y = top; y < bottom; ++y) {
+      int rowFirst = 0, rowEnd = 0;
+      const size_t row = size_t(y) * size_t(now.width);
+      ChangedColumns(now.pixels.data() + row, shown.pixels.data() + row, now.width, rowFirst, rowEnd);
+      if (rowFirst == rowEnd) continue;
+      first = std::min(first, rowFirst), end = std::max(end, rowEnd);
+    }
+    if (first >= end) {
+      close();
+      continue;
+    }
+    if (band.height <= 0) {
+      band = {first, top, 0, 0};
+      bandEndColumn = end;
+    }
+    band.x = std::min(band.x, first);
+    bandEndColumn = std::max(bandEndColumn, end);
+    band.height = bottom - band.y;
+  }
+  close();
+  return bands;
+}
