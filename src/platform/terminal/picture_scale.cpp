@@ -2,6 +2,7 @@
 // framebuffer scaled into it, and what changed from one frame to the next.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/terminal/terminal_pictures.h"
@@ -91,9 +92,19 @@ void ScaleFrameIntoImage(const FrameBuffer& frame, const PictureLayout& layout, 
         const uint8_t* in = frame.pixels + size_t(y) * size_t(frame.width);
         for (int x = columns.from; x < columns.to; ++x) ++counts[in[x] & colourMask];
       }
+      // A tie (a one-pixel line through the middle of the pixels) goes to
+      // the colour the pixels left of and above this one do not have, so
+      // that a line or a glyph's stroke stands out from what is around it.
+      const int left = px > 0 ? out[px - 1] : -1;
+      const int above = picture.y + py > 0 ? out[px - std::ptrdiff_t(image.width)] : -1;
       int least = -1;
-      for (int c = 0; c < 16; ++c)
-        if (counts[c] > 0 && (least < 0 || counts[c] < counts[least])) least = c;
+      for (int c = 0; c < 16; ++c) {
+        if (counts[c] == 0) continue;
+        if (least < 0 || counts[c] < counts[least] ||
+            (counts[c] == counts[least] && (least == left || least == above) && c != left && c != above)) {
+          least = c;
+        }
+      }
       out[px] = uint8_t(least);
     }
   }
