@@ -30,7 +30,7 @@ endfunction()
 # folder but the PNG writer and its module, the headless backend and the
 # native start-up and module loading.
 file(GLOB web_core_sources CONFIGURE_DEPENDS ${platform_dir}/*.cpp)
-list(FILTER web_core_sources EXCLUDE REGEX "/(png_writer|png_module|screenshot|program_modules|headless|startup)\\.cpp$")
+list(FILTER web_core_sources EXCLUDE REGEX "/(png_writer|png_module|screenshot|program_modules|headless|headless_png|startup)\\.cpp$")
 web_platform_target(platform ${web_core_sources} ${CORVALEN_FONT_DATA})
 
 # The fourth backend, and the start-up that picks it.
@@ -108,4 +108,15 @@ if(CORVALEN_TESTS)
   target_link_libraries(gravity_tests PRIVATE sim)
   target_compile_options(gravity_tests PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web_compat/bit_cast.h")
   target_include_directories(gravity_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${sim_tests})
+
+  # The whole program on the headless console: a journal recorded natively
+  # replays here to the same screens and saved files (tools/ci_web.sh runs it).
+  web_platform_target(web_headless ${platform_dir}/headless.cpp)
+  target_link_libraries(web_headless PUBLIC platform)
+  add_executable(replay_check ${CMAKE_SOURCE_DIR}/tests/replay/replay_check.cpp)
+  target_include_directories(replay_check PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(replay_check PRIVATE shell web_headless)
+  target_link_options(replay_check PRIVATE -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1
+                      -sEXIT_RUNTIME=1)
+  set_target_properties(replay_check PROPERTIES SUFFIX .js)
 endif()

@@ -33,9 +33,14 @@ if [ ! -f "$out/npm/node_modules/puppeteer-core/package.json" ] ||
     skip "puppeteer-core cannot be installed from npm"
 fi
 
-cmake --build "$native" --target web_reference -j 8 >/dev/null
+cmake --build "$native" --target web_reference replay_check -j 8 >/dev/null
 work=$(mktemp -d "$root/$out/run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+
+# A scripted run recorded natively replays in WebAssembly under node to the
+# same screens and saved files.
+"$native/tests/replay_check" record "$root/SOLAR.CVN" "$work/recorded"
+timeout 300 node "$out/cmake/replay_check.js" check "$work/recorded/run.journal" "$work/recorded" "$work/wasm"
 mkdir -p "$work/reference"
 cp SOLAR.CVN "$work/reference/"
 (cd "$work/reference" && "$root/$native/tests/web/web_reference" pictures "$root/tests/web/walk.keys" .)

@@ -11,7 +11,6 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform_reset.h"
-#include "platform/png_writer.h"
 
 namespace {
 
@@ -166,10 +165,6 @@ void HeadlessClearTones() {
   headless.toneSounding = false;
 }
 
-bool HeadlessWritePng(const std::string& path) {
-  std::string error;
-  return WritePng(RenderScreen(8), path, ScreenPixelAspect(8), error);
-}
 
 int HeadlessPixel(int x, int y) {
   const FrameBuffer fb = CurrentFrameBuffer();

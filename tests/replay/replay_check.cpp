@@ -183,7 +183,8 @@ bool RunProgram(const StartCatalogue& start) {
   return true;
 }
 
-int Record(const fs::path& solar, const fs::path& dir) {
+int Record(const fs::path& solarPath, const fs::path& dir) {
+  const fs::path solar = fs::absolute(solarPath);
   fs::create_directories(dir);
   fs::current_path(dir);
   std::error_code error;
@@ -222,6 +223,10 @@ int Record(const fs::path& solar, const fs::path& dir) {
 
 int Check(const fs::path& journal, const fs::path& reference, const fs::path& work) {
   const fs::path journalPath = fs::absolute(journal), referencePath = fs::absolute(reference);
+  if (fs::absolute(work) == referencePath) {
+    std::fprintf(stderr, "replay_check: the replay needs a folder of its own\n");
+    return 2;
+  }
   fs::remove_all(work);
   fs::create_directories(work);
   fs::current_path(work);
