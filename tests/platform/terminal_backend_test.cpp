@@ -26,6 +26,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/program_modules.h"
@@ -48,12 +49,17 @@ std::string FileBytes(const std::filesystem::path& path) {
 // read is reported with the speed then in force, until 'q' ('s' first saves
 // the headless backend's picture as headless.png); then a line on standard
 // error, the closing lines, the end.
-[[noreturn]] void RunChild(int slave, int reportFd, const std::string& folder) {
+// The child's own terminal, standard error on it, in its folder.
+void BecomeTheTerminalsProgram(int slave, const std::string& folder) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
   dup2(slave, STDERR_FILENO);
   close(slave);
   if (chdir(folder.c_str()) != 0) _exit(5);
+}
+
+[[noreturn]] void RunChild(int slave, int reportFd, const std::string& folder) {
+  BecomeTheTerminalsProgram(slave, folder);
   HeadlessStart();
   Backend* backend = OpenTerminalBackend();
   if (!backend) _exit(3);
@@ -93,12 +99,14 @@ class TerminalOnPty : public ::testing::Test {
     if (child == 0) {
       close(master);
       close(pipeFds[0]);
-      RunChild(slave, pipeFds[1], folder.string());
+      RunChildProgram(slave, pipeFds[1]);
     }
     close(slave);
     close(pipeFds[1]);
     reports = pipeFds[0];
   }
+
+  virtual void RunChildProgram(int slave, int reportFd) { RunChild(slave, reportFd, folder.string()); }
 
   void TearDown() override {
     if (child > 0) {
@@ -307,5 +315,73 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, 
                                               : info.param == SIGHUP ? "SIGHUP"
                                                                      : "SIGINT");
                          });
+
+// A simulation-like program: graphics mode, a dot moving at every poll, the
+// keys reported as the text program's are.
+[[noreturn]] void RunGraphicsChild(int slave, int reportFd, const std::string& folder) {
+  BecomeTheTerminalsProgram(slave, folder);
+  setenv("CORVALEN_GRAPHICS", "braille", 1);
+  HeadlessStart();
+  Backend* backend = OpenTerminalBackend();
+  if (!backend) _exit(3);
+  SetBackend(backend);
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");
+  for (int step = 0;; ++step) {
+    PutPixel(step % 600, 100, 0);
+    PutPixel((step + 1) % 600, 100, 14);
+    if (!KeyPressed()) continue;
+    Report report{ReadKey(), IterationsPerSecond()};
+    if (write(reportFd, &report, sizeof report) != sizeof report) _exit(4);
+    if (report.code == 'q') break;
+  }
+  ClosePlatform();
+  _exit(0);
+}
+
+class TerminalOnPtyInGraphics : public TerminalOnPty {
+ protected:
+  void RunChildProgram(int slave, int reportFd) override { RunGraphicsChild(slave, reportFd, folder.string()); }
+
+  // Waits (at most five seconds) for a braille character with dots: the dot drawn.
+  bool AwaitDots() {
+    auto until = std::chrono::steady_clock::now() + 5s;
+    auto found = [&] {
+      for (char second : {'\xa0', '\xa1', '\xa2', '\xa3'})
+        if (output.find(std::string("\xe2") + second) != std::string::npos) return true;
+      return false;
+    };
+    while (!found() && std::chrono::steady_clock::now() < until) Collect();
+    return found();
+  }
+};
+
+// A terminal resized to 10000x10000 during the simulation and back: nothing
+// beyond what the picture can show is built or written, and once the size is
+// back the picture moves again and keys are read at once.
+TEST_F(TerminalOnPtyInGraphics, AHugeTerminalCostsNoMoreThanTheLargestPicture) {
+  ASSERT_TRUE(AwaitDots());
+  winsize huge{};
+  huge.ws_col = 10000;
+  huge.ws_row = 10000;
+  ioctl(master, TIOCSWINSZ, &huge);
+  output.clear();
+  Collect(300ms);
+  // The largest picture of dots is 320x120 cells of 3 bytes and a few styles.
+  EXPECT_LT(output.size(), size_t(2'000'000));
+  winsize back{};
+  back.ws_col = 80;
+  back.ws_row = 25;
+  ioctl(master, TIOCSWINSZ, &back);
+  output.clear();
+  // The whole picture again at the old size (the clear after a resize),
+  // and the dot moving on.
+  EXPECT_TRUE(AwaitOutput("\x1b[2J"));
+  output.clear();
+  EXPECT_TRUE(AwaitDots());
+  Type("q");
+  EXPECT_EQ(NextKey().code, 'q');
+  EXPECT_EQ(WaitForExit(), 0);
+}
 
 }  // namespace

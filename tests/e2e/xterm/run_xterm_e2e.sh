@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The real program in Debian's xterm with sixel graphics (-ti vt340) on a
+# private Xvfb display, driven with xdotool:
+#   run_xterm_e2e.sh CORVALEN WORK_DIR
+# Enter on "Simulate", Space (the picture stands still), Ctrl+F5 (the
+# program's own PNG of its framebuffer); the screenshot of the display must
+# show that framebuffer where the picture lies in xterm's cells, as sixel
+# pixels; Esc, "Quit", and the program ends with status 0.
+# Run from the repository root (the program reads SOLAR.CVN there). Exit 77
+# (skipped) when Xvfb, xterm or xdotool is missing.
+set -u
+corvalen=$1 work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in Xvfb xterm xdotool xauth mcookie python3; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+rm -rf "$work"
+mkdir -p "$work"
+cp SOLAR.CVN "$work/"
+xvfb_pid="" xterm_pid=""
+. "$here/../../support/watchdog.sh"
+cleanup() {
+  [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_watchdog
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+start_watchdog 90
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/program.err" ] && { echo "--- program's standard error:"; tail -n 20 "$work/program.err"; }
+  exit 1
+}
+
+. "$here/../../support/private_xvfb.sh"
+start_private_xvfb "$work" -screen 0 1024x768x24 -fbdir "$work" || fail "Xvfb did not start"
+
+# A 10x20 font: 80x25 cells of 800x500 pixels, in which the picture stands
+# at 640x480 (the image keeps off the last row, which sixel would scroll).
+(cd "$work" && exec env -u TMUX xterm -ti vt340 -geometry 80x25+0+0 -fn 10x20 -e sh -c \
+  'env -u DISPLAY "$0" 2>program.err; echo $? >status' "$corvalen") &
+xterm_pid=$!
+
+window=$(timeout 20 xdotool search --sync --class xterm 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no xterm window appeared"
+for _ in $(seq 50); do
+  xdotool windowfocus "$window" 2>/dev/null
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+  sleep 0.1
+done
+
+# Waits up to $2 tenths of a second for the file $1.
+await_file() {
+  for _ in $(seq "${2:-100}"); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The title is the program's: it has started (and asked xterm what it shows).
+for _ in $(seq 100); do
+  xdotool getwindowname "$window" 2>/dev/null | grep -q '^Corvalen' && break
+  sleep 0.1
+done
+xdotool getwindowname "$window" | grep -q '^Corvalen' || fail "the program did not start"
+sleep 0.5
+xdotool key --window "$window" Return
+for _ in $(seq 100); do
+  xdotool getwindowname "$window" 2>/dev/null | grep -q 'steps/s' && break
+  sleep 0.1
+done
+sleep 1
+xdotool key --window "$window" space
+sleep 0.5
+xdotool key --window "$window" ctrl+F5
+await_file "$work/corvalen-001.png" 50 || fail "no screenshot was saved"
+sleep 0.5
+cp "$work/Xvfb_screen0" "$work/xterm.xwd"
+# xterm's border is 2 pixels; the picture is centred in the 800 pixels of 80 cells.
+python3 "$here/compare_picture.py" "$work/xterm.xwd" "$work/corvalen-001.png" 82 2 640 480 ||
+  fail "the picture in xterm is not the framebuffer"
+xdotool key --window "$window" Escape
+sleep 1
+cp "$work/Xvfb_screen0" "$work/menu.xwd"
+# Down to "Quit", the last of the eight commands, a key at a time.
+for _ in $(seq 7); do
+  xdotool key --window "$window" Down
+  sleep 0.2
+done
+xdotool key --window "$window" Return
+await_file "$work/status" 100 || fail "the program did not end"
+[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+echo "PASS"
