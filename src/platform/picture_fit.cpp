@@ -19,3 +19,12 @@ PictureRect FitPicture(int outputWidth, int outputHeight) {
   }
   return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
+
+std::vector<Span> ScaleSpans(int source, int target) {
+  std::vector<Span> spans(size_t(std::max(target, 0)));
+  for (int i = 0; i < target; ++i) {
+    const int from = int(int64_t(i) * source / target);
+    spans[size_t(i)] = {from, std::max(from + 1, int(int64_t(i + 1) * source / target))};
+  }
+  return spans;
+}

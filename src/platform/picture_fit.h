@@ -3,6 +3,7 @@
 // images): whatever the mode's pixel grid (720x400 text, 640x480 or 320x200
 // graphics).
 #pragma once
+#include <vector>
 
 // The picture's nominal size; it is shown at a whole multiple of it where one fits.
 constexpr int PictureWidth = 640;
@@ -16,3 +17,11 @@ struct PictureRect {
 // large as fits when not even one does (a small window). Nothing for an empty
 // output.
 PictureRect FitPicture(int outputWidth, int outputHeight);
+
+// Which source pixels [from, to) one output pixel of a scaled row or column
+// shows: the one it lies on when the picture is enlarged, the whole span it
+// covers when it is shrunk, so that a one-dot stroke is not skipped.
+struct Span {
+  int from = 0, to = 0;
+};
+std::vector<Span> ScaleSpans(int source, int target);

@@ -9,20 +9,6 @@
 
 namespace {
 
-// The framebuffer pixels [from, to) that one image pixel of a row or column
-// shows: the one it lies on when enlarged, all it covers when shrunk.
-struct Span {
-  int from = 0, to = 0;
-};
-std::vector<Span> ScaleSpans(int source, int target) {
-  std::vector<Span> spans(size_t(std::max(target, 0)));
-  for (int i = 0; i < target; ++i) {
-    const int from = int(int64_t(i) * source / target);
-    spans[size_t(i)] = {from, std::max(from + 1, int(int64_t(i + 1) * source / target))};
-  }
-  return spans;
-}
-
 // The first and one past the last index at which the two rows differ; equal
 // when they do not.
 void ChangedColumns(const uint8_t* a, const uint8_t* b, int length, int& first, int& end) {

@@ -39,22 +39,6 @@ constexpr int TextCellWidth = 9;
 // iterations.
 constexpr uint64_t FlatOutLookIntervalNs = 1'000'000;
 
-// Which source pixels one window pixel of a scaled row or column shows: one
-// when the picture is enlarged (nearest pixel), the whole span it covers when
-// it is shrunk, so that a one-dot stroke is averaged in rather than skipped.
-struct Span {
-  int from = 0, to = 0;
-};
-
-std::vector<Span> ScaleSpans(int source, int target) {
-  std::vector<Span> spans(size_t(std::max(target, 0)));
-  for (int i = 0; i < target; ++i) {
-    const int from = int(int64_t(i) * source / target);
-    spans[size_t(i)] = {from, std::max(from + 1, int(int64_t(i + 1) * source / target))};
-  }
-  return spans;
-}
-
 class WindowBackend final : public Backend {
  public:
   bool Open(bool realDisplayOnly, int width, int height);
