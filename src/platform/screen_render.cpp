@@ -28,11 +28,17 @@ unsigned CellRowDots(uint8_t code, int row, int cellWidth) {
 }  // namespace
 
 RgbImage RenderTextPage(int cellWidth, bool cursorOn, bool blinkOn) {
-  if (cellWidth != 9) cellWidth = 8;
   RgbImage image;
+  RenderTextPageInto(image, cellWidth, cursorOn, blinkOn);
+  return image;
+}
+
+void RenderTextPageInto(RgbImage& image, int cellWidth, bool cursorOn, bool blinkOn) {
+  if (cellWidth != 9) cellWidth = 8;
   image.width = ScreenColumns * cellWidth;
   image.height = ScreenRows * CellHeight;
-  image.rgb.assign(size_t(image.width) * size_t(image.height) * 3, 0);
+  // Every pixel is written below; the buffer of an earlier picture is reused.
+  image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
   const uint8_t* page = ShownTextPage();
   const bool showCursor = cursorOn && HardwareCursorShown();
   const int cursorColumn = CursorScreenColumn() - 1, cursorRow = CursorScreenRow() - 1;
@@ -55,7 +61,6 @@ RgbImage RenderTextPage(int cellWidth, bool cursorOn, bool blinkOn) {
       }
     }
   }
-  return image;
 }
 
 RgbImage RenderFrameBuffer() {

@@ -13,6 +13,8 @@ struct RgbImage {
 // Renders the text page; cellWidth 9 repeats the 8th column for the line-drawing
 // codes 192-223, as VGA does. The cursor is drawn when it is shown and cursorOn.
 RgbImage RenderTextPage(int cellWidth, bool cursorOn, bool blinkOn);
+// The same into an image of the caller's, reusing its buffer.
+void RenderTextPageInto(RgbImage& image, int cellWidth, bool cursorOn, bool blinkOn);
 RgbImage RenderFrameBuffer();
 // The text page's blinking, as on VGA: a shown cursor is on for a quarter
 // second and off for one; characters with the blink bit change half as often.

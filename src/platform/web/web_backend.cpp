@@ -13,15 +13,19 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/rgba_picture.h"
 #include "platform/screen_render.h"
 #include "platform/status.h"
 #include "platform/web/web_keys.h"
 
 // clang-format off
 EM_JS(double, WebNow, (), { return performance.now(); });
-EM_JS(void, WebShow, (const uint8_t* rgba, int width, int height, int graphics, const char* text), {
-  Module.corvalenPage.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, graphics !== 0,
-                           UTF8ToString(text));
+// The picture stays in the module's memory: the page reads the rectangle
+// that changed straight from there.
+EM_JS(void, WebShow, (const uint8_t* rgba, int width, int height, int x, int y, int changedWidth,
+                      int changedHeight, int graphics, const char* text), {
+  Module.corvalenPage.show(rgba, width, height, x, y, changedWidth, changedHeight, graphics !== 0,
+                           text ? UTF8ToString(text) : "");
 });
 // The page keeps the count of its queued events in `waiting`, so that a poll
 // learns of them without a call out of the module.
@@ -105,7 +109,7 @@ class WebBackend final : public Backend {
   double lastYieldMs = 0;
   // Polls that found no key in graphics mode: one a simulation iteration.
   double graphicsPolls = 0;
-  std::vector<uint8_t> rgba;
+  RgbaPicture picture;
 };
 
 WebBackend theWeb;
@@ -113,30 +117,20 @@ WebBackend theWeb;
 void WebBackend::Show() {
   presentPending = false;
   const bool graphics = InGraphicsMode();
-  RgbImage image;
   std::string text;
-  if (graphics) {
-    image = RenderFrameBuffer();
-  } else {
+  if (!graphics) {
     const double now = WebNow();
     shownCursorPhase = CursorPhase(WholeMs(now));
     shownTextBlinkPhase = TextBlinkPhase(WholeMs(now));
-    image = RenderTextPage(TextCellWidth, shownCursorPhase, shownTextBlinkPhase);
     text = ShownPageText("\n");
   }
+  const ChangedRect changed = UpdateRgbaPicture(picture, TextCellWidth, shownCursorPhase, shownTextBlinkPhase);
   if (graphics != shownInGraphics) {
     shownInGraphics = graphics;
     ReportSpeed();
   }
-  const size_t pixels = size_t(image.width) * size_t(image.height);
-  rgba.resize(pixels * 4);
-  for (size_t i = 0; i < pixels; ++i) {
-    rgba[i * 4] = image.rgb[i * 3];
-    rgba[i * 4 + 1] = image.rgb[i * 3 + 1];
-    rgba[i * 4 + 2] = image.rgb[i * 3 + 2];
-    rgba[i * 4 + 3] = 255;
-  }
-  WebShow(rgba.data(), image.width, image.height, graphics, text.c_str());
+  WebShow(picture.rgba.data(), picture.width, picture.height, changed.x, changed.y, changed.width, changed.height,
+          graphics, graphics ? nullptr : text.c_str());
 }
 
 // True when something arrived that ends a wait: a key or a new speed.

@@ -18,6 +18,7 @@
   const picture = document.createElement('canvas');
   const pictureContext = picture.getContext('2d');
   const widened = document.createElement('canvas');
+  let pictureImage = null;
 
   // What the tests read: the picture as presented, the page's text and
   // counts of what happened.
@@ -113,7 +114,13 @@
   // dot, then a smooth scale for the fraction left, so that no column of a
   // glyph is dropped as a nearest-dot scale by a fraction would drop it.
   // Below it, an average over each dot's area.
-  function drawScreen() {
+  //
+  // Given a rectangle of the picture (x, y, w, h), only the screen dots over
+  // it (and one picture dot around it, which the smooth scale reads) are
+  // drawn again, as a full draw would draw them: a step of the simulation
+  // changes a few dots, and scaling the whole picture would cost a frame's
+  // worth of CPU for them.
+  function drawScreen(region) {
     if (!picture.width) return;
     const box = frame.getBoundingClientRect();
     let cssWidth = Math.max(1, box.width), cssHeight = Math.max(1, box.height);
@@ -123,6 +130,9 @@
     const width = Math.max(1, Math.round(cssWidth * ratio)), height = Math.max(1, Math.round(cssHeight * ratio));
     screen.style.width = width / ratio + 'px';
     screen.style.height = height / ratio + 'px';
+    const sameSize = screen.width === width && screen.height === height && drawnFrom === picture.width + 'x' + picture.height;
+    if (!sameSize) region = null;
+    drawnFrom = picture.width + 'x' + picture.height;
     if (screen.width !== width) screen.width = width;
     if (screen.height !== height) screen.height = height;
     const context = screen.getContext('2d');
@@ -130,23 +140,45 @@
       context.putImageData(areaScaled(width, height), 0, 0);
       return;
     }
+    // Drawing under a clip draws those dots exactly as the whole draw does.
+    const clipped = (context2d, scaleX, scaleY, margin) => {
+      context2d.save();
+      if (!region) return;
+      const left = Math.max(0, Math.floor((region.x - margin) * scaleX));
+      const top = Math.max(0, Math.floor((region.y - margin) * scaleY));
+      const right = Math.ceil((region.x + region.w + margin) * scaleX);
+      const bottom = Math.ceil((region.y + region.h + margin) * scaleY);
+      context2d.beginPath();
+      context2d.rect(left, top, right - left, bottom - top);
+      context2d.clip();
+    };
     const across = Math.floor(width / picture.width), down = Math.floor(height / picture.height);
     let source = picture;
     if (across > 1 || down > 1) {
-      widened.width = picture.width * across;
-      widened.height = picture.height * down;
+      if (widened.width !== picture.width * across || widened.height !== picture.height * down) {
+        widened.width = picture.width * across;
+        widened.height = picture.height * down;
+        region = null;
+      }
       const wide = widened.getContext('2d');
       wide.imageSmoothingEnabled = false;
+      clipped(wide, across, down, 0);
       wide.drawImage(picture, 0, 0, widened.width, widened.height);
+      wide.restore();
       source = widened;
     }
     const exact = source.width === width && source.height === height;
     context.imageSmoothingEnabled = !exact;
     context.imageSmoothingQuality = 'low';
+    clipped(context, width / picture.width, height / picture.height, 1);
     context.drawImage(source, 0, 0, width, height);
+    context.restore();
   }
-  let drawPending = false;
-  window.addEventListener('resize', drawScreen);
+  // The picture size the screen was last drawn from, and the part of the
+  // picture changed since (null: all of it).
+  let drawnFrom = '';
+  let drawPending = false, changedSinceDraw = null;
+  window.addEventListener('resize', () => drawScreen(null));
 
   // Where the module keeps the count of queued events (see watchEvents).
   let waitingPointer = 0;
@@ -271,18 +303,36 @@
   }
 
   Module.corvalenPage = {
-    show(rgba, width, height, graphics, text) {
+    // The picture at `pointer` in the module's memory, of which the rectangle
+    // x, y, w, h changed since the last call.
+    show(pointer, width, height, x, y, w, h, graphics, text) {
       if (picture.width !== width) picture.width = width;
       if (picture.height !== height) picture.height = height;
-      pictureContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
-      // The screen follows at the browser's next frame: a program presenting
-      // faster than the display shows is not held up by scaling every picture.
-      if (!drawPending) {
-        drawPending = true;
-        requestAnimationFrame(() => {
-          drawPending = false;
-          drawScreen();
-        });
+      // A view of the module's memory, made again only when the picture moved
+      // or the memory grew (which leaves the old view empty).
+      if (!pictureImage || pictureImage.data.buffer !== HEAPU8.buffer || pictureImage.data.byteOffset !== pointer ||
+          pictureImage.width !== width || pictureImage.height !== height)
+        pictureImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4), width, height);
+      if (w > 0 && h > 0) {
+        pictureContext.putImageData(pictureImage, 0, 0, x, y, w, h);
+        if (!drawPending) changedSinceDraw = { x, y, w, h };
+        else if (changedSinceDraw) {
+          const right = Math.max(changedSinceDraw.x + changedSinceDraw.w, x + w);
+          const bottom = Math.max(changedSinceDraw.y + changedSinceDraw.h, y + h);
+          changedSinceDraw.x = Math.min(changedSinceDraw.x, x);
+          changedSinceDraw.y = Math.min(changedSinceDraw.y, y);
+          changedSinceDraw.w = right - changedSinceDraw.x;
+          changedSinceDraw.h = bottom - changedSinceDraw.y;
+        }
+        // The screen follows at the browser's next frame: a program presenting
+        // faster than the display shows is not held up by scaling every picture.
+        if (!drawPending) {
+          drawPending = true;
+          requestAnimationFrame(() => {
+            drawPending = false;
+            drawScreen(changedSinceDraw);
+          });
+        }
       }
       state.graphics = graphics;
       if (!graphics) state.text = text;
