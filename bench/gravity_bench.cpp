@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gravity_floor.h"
 #include "sim/gravity.h"
 #include "sim/gravity_lanes.h"
 
@@ -68,6 +69,24 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
+// The step's square roots (one a pair) and divisions (two a pair) alone, at
+// the step's lane width: GravityStep/n is held against GravityFloor/n.
+void BM_Floor(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const int pairs = n * (n - 1) / 2, lanes = FloorLaneCount();
+  const auto whole = [lanes](int count) { return (count + lanes - 1) / lanes * lanes; };
+  // Ordinary positive numbers, as the squared distances and masses are.
+  std::vector<double> in(size_t(whole(2 * pairs) + lanes), 0);
+  for (size_t i = 0; i < in.size(); ++i) in[i] = 1e10 * (1.5 + double(i % 7));
+  std::vector<double> out(in.size());
+  for (auto _ : state) {
+    GravityFloor(whole(pairs), whole(2 * pairs), in.data(), out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["lanes"] = lanes;
+}
+
+BENCHMARK(BM_Floor)->Name("GravityFloor")->Apply(Sizes);
 BENCHMARK(BM_Step<GravityStepReference>)->Name("GravityStepReference")->Apply(Sizes);
 BENCHMARK(BM_Step<GravityStep>)->Name("GravityStep")->Apply(Sizes);
 

@@ -1,0 +1,11 @@
+// The floor where the step is the literal loop: one number at a time.
+#include <cmath>
+
+#include "gravity_floor.h"
+
+int FloorLaneCount() { return 1; }
+
+void GravityFloor(int sqrts, int divisions, const double* in, double* out) {
+  for (int i = 0; i < sqrts; ++i) out[i] = std::sqrt(in[i]);
+  for (int i = 0; i < divisions; ++i) out[i] = in[i + 1] / in[i];
+}
