@@ -130,7 +130,10 @@ PcKey Mouse(MouseAction action, int column, int row, MouseButton button = MouseB
   return key;
 }
 
-// Mouse reports in the SGR encoding (ESC [ < button ; column ; row M or m).
+// Mouse reports in the SGR encoding (ESC [ < button ; column ; row M or m),
+// and in the older one that a terminal or multiplexer without SGR reports
+// sends: ESC [ M and three bytes, each its value plus 32, whatever bytes they
+// turn out to be. They are mouse events or nothing, never typed keys.
 TEST(TerminalKeyDecoder, MouseReports) {
   using enum MouseAction;
   const DecodeCase cases[] = {
@@ -151,6 +154,27 @@ TEST(TerminalKeyDecoder, MouseReports) {
       {"\x1b[<0;0;5M\x1b[<0;5;0M", {}},
       // Keys around a report keep their order.
       {"a\x1b[<0;2;3M\x1b[Ab", {K('a'), Mouse(Press, 2, 3, MouseButton::Left), X(ScanUp), K('b')}},
+      // The older encoding: the same events.
+      {"\x1b[M !!", {Mouse(Press, 1, 1, MouseButton::Left)}},
+      {"\x1b[M!+%", {Mouse(Press, 11, 5, MouseButton::Middle)}},
+      {"\x1b[M\"p9", {Mouse(Press, 80, 25, MouseButton::Right)}},
+      {"\x1b[M4#$", {Mouse(Press, 3, 4, MouseButton::Left)}},
+      {"\x1b[M`'(", {Mouse(WheelUp, 7, 8)}},
+      {"\x1b[Ma'(", {Mouse(WheelDown, 7, 8)}},
+      {"\x1b[MC**", {Mouse(Move, 10, 10)}},
+      {"\x1b[M@,#", {Mouse(Move, 12, 3)}},
+      {"\x1b[MCB5", {Mouse(Move, 34, 21)}},
+      // Its bytes go on past 127 up to 223, the farthest cell it names.
+      {"\x1b[M \x80\xff", {Mouse(Press, 96, 223, MouseButton::Left)}},
+      // A release (button 3), sideways wheels, and a cell it cannot name (0:
+      // past its end) or that lies before the first are dropped.
+      {"\x1b[M#!!\x1b[MC**", {Mouse(Move, 10, 10)}},
+      {"\x1b[Mb!!\x1b[Mc!!", {}},
+      {std::string("\x1b[M \0!\x1b[M !\0", 12), {}},
+      {"\x1b[M \x1f!\x1b[M\x10!!", {}},
+      // Bytes that would begin a key are coordinates here.
+      {"\x1b[M\x1b\x1b[\x1b[M \r\x7f", {}},
+      {"a\x1b[M !!\x1b[Ab", {K('a'), Mouse(Press, 1, 1, MouseButton::Left), X(ScanUp), K('b')}},
   };
   for (const DecodeCase& c : cases) {
     std::vector<PcKey> keys;
@@ -158,15 +182,17 @@ TEST(TerminalKeyDecoder, MouseReports) {
     EXPECT_EQ(keys, c.keys) << Escaped(c.bytes);
   }
   // A report split across reads waits for its end.
-  const std::string whole = "\x1b[<0;120;45M";
-  for (size_t cut = 1; cut < whole.size(); ++cut) {
-    std::string pending = whole.substr(0, cut);
-    std::vector<PcKey> keys;
-    pending.erase(0, DecodeKeys(pending, false, keys));
-    EXPECT_TRUE(keys.empty()) << "cut at " << cut;
-    pending += whole.substr(cut);
-    pending.erase(0, DecodeKeys(pending, false, keys));
-    EXPECT_EQ(keys, std::vector<PcKey>{Mouse(Press, 120, 45, MouseButton::Left)}) << "cut at " << cut;
+  for (const DecodeCase& c : {DecodeCase{"\x1b[<0;120;45M", {Mouse(Press, 120, 45, MouseButton::Left)}},
+                              DecodeCase{"\x1b[M\"xy", {Mouse(Press, 88, 89, MouseButton::Right)}}}) {
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      std::string pending = c.bytes.substr(0, cut);
+      std::vector<PcKey> keys;
+      pending.erase(0, DecodeKeys(pending, false, keys));
+      EXPECT_TRUE(keys.empty()) << Escaped(c.bytes) << " cut at " << cut;
+      pending += c.bytes.substr(cut);
+      pending.erase(0, DecodeKeys(pending, false, keys));
+      EXPECT_EQ(keys, c.keys) << Escaped(c.bytes) << " cut at " << cut;
+    }
   }
 }
 
@@ -187,6 +213,9 @@ const PartialCase PartialCases[] = {
     {"\x1bO", 0, {}, {K(KeyEsc), K('O')}},
     {"\x1b[[", 0, {}, {K(KeyEsc), K('['), K('[')}},
     {"\x1b\x1b", 1, {K(KeyEsc)}, {K(KeyEsc)}},
+    // A mouse report broken off types nothing.
+    {"\x1b[M", 0, {}, {}},
+    {"\x1b[M !", 0, {}, {}},
     {"x\xc3", 1, {K('x')}, {}},
     {"\xe2\x94", 0, {}, {}},
 };

@@ -170,9 +170,31 @@ std::optional<MouseEvent> SgrMouse(const std::array<int, 3>& p, bool release) {
   return event;
 }
 
+bool StartsX10MouseReport(std::string_view bytes) { return bytes.substr(0, 3) == "\x1b[M"; }
+
+// A mouse report in the older encoding that a terminal or multiplexer without
+// SGR reports sends: ESC [ M and three bytes, the button and the cell, each its
+// value plus 32. The bytes are whatever those values make (an ESC, a CR, a byte
+// past 127), so they are taken as they come and never read as keys. A cell
+// beyond the farthest the encoding names (223) comes as a byte below 33 (xterm
+// sends 0) and is dropped, as is a byte below 32 for the button; a release is
+// button 3, dropped as the SGR releases are.
+// Pre: bytes start with ESC [ M.
+Step DecodeX10Mouse(std::string_view bytes, std::vector<PcKey>& keys) {
+  constexpr size_t ReportLength = 6;
+  if (bytes.size() < ReportLength) return NeedMore;
+  const int button = uint8_t(bytes[3]) - 32;
+  const std::array<int, 3> p = {button, uint8_t(bytes[4]) - 32, uint8_t(bytes[5]) - 32};
+  if (button >= 0) {
+    if (std::optional<MouseEvent> event = SgrMouse(p, false)) keys.push_back({.isMouse = true, .mouse = *event});
+  }
+  return {ReportLength};
+}
+
 // Pre: bytes start with ESC [.
 Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) {
   if (bytes.size() < 3) return NeedMore;
+  if (StartsX10MouseReport(bytes)) return DecodeX10Mouse(bytes, keys);
   if (bytes[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A .. E
     if (bytes.size() < 4) return NeedMore;
     if (bytes[3] >= 'A' && bytes[3] <= 'E') keys.push_back(ExtendedKey(TermKey(F1 + bytes[3] - 'A'), extraMods));
@@ -287,8 +309,8 @@ size_t DecodeKeys(std::string_view bytes, bool inputTimedOut, std::vector<PcKey>
     if (step.incomplete) {
       if (!inputTimedOut) break;
       // Nothing more came: an ESC that began no sequence was the Esc key, and
-      // a UTF-8 character broken off is dropped.
-      if (rest[0] == Esc) {
+      // a UTF-8 character or a mouse report broken off is dropped.
+      if (rest[0] == Esc && !StartsX10MouseReport(rest)) {
         keys.push_back({false, KeyEsc});
         step.used = 1;
       } else {
