@@ -160,6 +160,11 @@ int Print(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit the kernel would end the program in the middle of
+  // a save, losing the catalogue in memory, or of --help written to a file;
+  // ignored, the write fails with EFBIG instead, and the save or the help says
+  // so (the save leaves the old file). Before anything is written at all.
+  signal(SIGXFSZ, SIG_IGN);
   CommandLine line;
   if (const int status = ParseCommandLine(argc, argv, line)) return status;
   if (line.request == Request::Help) return Print(HelpText);
@@ -180,10 +185,6 @@ int main(int argc, char** argv) {
     start.fallback = FindDataFile(
         start.fileName, DataFolders(ProgramFolder(), CORVALEN_DATA_FROM_PROGRAM, CORVALEN_DATA_DIR));
   }
-  // Under a file-size limit the kernel would end the program in the middle of
-  // a save, losing the catalogue in memory; ignored, the write fails with
-  // EFBIG instead, and the save says so and leaves the old file.
-  signal(SIGXFSZ, SIG_IGN);
   if (!OpenPlatform()) {
     std::fprintf(stderr, "corvalen: %s\n", NoPlatformMessage().c_str());
     return 1;

@@ -41,3 +41,8 @@ foreach(case ${cli_cases})
   add_test(NAME cli.${name}
     COMMAND sh -c "err=$({ env -u DISPLAY -u WAYLAND_DISPLAY setsid $<TARGET_FILE:corvalen> ${arguments} </dev/null; } 2>&1 >/dev/null); s=$?; echo \"status $s: $err\"; test $s -eq ${status} && case \"$err\" in *\"${message}\"*) true;; *) false;; esac")
 endforeach()
+
+# Under a file-size limit, writing --help to a file fails (EFBIG) rather than
+# the kernel ending the program with SIGXFSZ: the status still says so.
+add_test(NAME cli.help_over_a_file_size_limit
+  COMMAND sh -c "out=$(mktemp) || exit 1; err=$( (ulimit -f 0; exec $<TARGET_FILE:corvalen> --help >\"$out\") 2>&1); s=$?; rm -f \"$out\"; echo \"status $s: $err\"; test $s -eq 1 && case \"$err\" in *'write error'*) true;; *) false;; esac")
