@@ -515,8 +515,11 @@ void TerminalBackend::Shutdown() {
   if (!open) return;
   open = false;
   // The page's rows as plain lines: after "Quit" they are the closing lines,
-  // left on the terminal.
-  std::string closing = InGraphicsMode() ? std::string() : ShownPageText("\r\n");
+  // left on the terminal, at the top of a cleared screen as the program leaves
+  // its own. Where the shell's cursor was is no place for them: a terminal
+  // resized while the program ran (enlarged from too small a size, say) may
+  // have moved it and kept rows of the program's screen in the shell's.
+  std::string closing = InGraphicsMode() ? std::string() : "\x1b[H\x1b[2J" + ShownPageText("\r\n");
   DropUnwrittenFrames();
   std::string removal = RemoveImage(images);
   if (!removal.empty()) Write(throughTmux ? TmuxPassthrough(removal) : removal);

@@ -2,7 +2,7 @@
 # Drives the real program in a detached 80x25 tmux session, as a user would at
 # a terminal, and reads the screen back with capture-pane.
 #   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|mouse|suspend|dumb|sigterm|sighup|sigint|signal-NAME|
-#                       signal_ignored|file_size_limit
+#                       signal_ignored|file_size_limit|enlarged
 # A scenario ending in -80x24 runs the same walk in an 80x24 session, the usual
 # default size of terminal emulators: every row it reads is still where it was.
 # menu:     the title screen's text, the highlight moving with Down and Up,
@@ -33,11 +33,14 @@
 #           SOLAR.CVN fails with "File too large" instead of killing the
 #           program; the old file and the bodies stay, no temporary file is
 #           left, and Quit still ends with status 0.
+# enlarged: started in a 79x24 terminal, too small, the program says so; the
+#           terminal enlarged to 80x25, the title screen comes; "Quit": the
+#           closing lines stand at the top of a cleared screen all the same.
 # Run from the repository root (the program reads SOLAR.CVN there). Exit 77
 # (skipped) when tmux is not installed. Every path ends the tmux server.
 set -u
 corvalen=$1 work=$2 scenario=${3:-menu}
-rows=25
+columns=80 rows=25
 case "$scenario" in
   *-80x24)
     rows=24
@@ -89,6 +92,9 @@ fi
 if [ "$scenario" = dumb ]; then
   limit="TERM=dumb; export TERM;"
 fi
+if [ "$scenario" = enlarged ]; then
+  columns=79 rows=24
+fi
 if [ "$scenario" = file_size_limit ]; then
   # A folder of its own, so that the save's files can be seen.
   cp SOLAR.CVN "$work/SOLAR.CVN"
@@ -105,7 +111,7 @@ status=\$?
 echo "[exit \$status] [modes \$same]"
 exec sleep 120
 EOF
-tm new-session -d -x 80 -y "$rows" -s e2e "sh $work/session.sh" || fail "tmux did not start"
+tm new-session -d -x "$columns" -y "$rows" -s e2e "sh $work/session.sh" || fail "tmux did not start"
 
 screen() { tm capture-pane -p -t e2e; }
 row() { screen | sed -n "${1}p"; }
@@ -289,9 +295,14 @@ if [ "$scenario" = dumb ]; then
   exit 0
 fi
 
+if [ "$scenario" = enlarged ]; then
+  await "Corvalen needs a terminal of at least 80x24."
+  await "This one is 79x24: please enlarge it."
+  tm resize-window -t e2e -x 80 -y 25
+fi
 await_title_screen
 case "$scenario" in
-  menu)
+  menu | enlarged)
     check_title_screen
     check_menu_movement
     quit_and_check_exit
