@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "catalogue/file_replacement.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -131,15 +132,13 @@ void QueueWayOut(FuzzBackend& b, bool waitingForKey) {
   b.queue.push_back(Plain(KeyEnter));
 }
 
-bool IsTempFileName(const std::string& name) {
-  return name.size() > 5 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0;
-}
-
+// A file the keys named may look like a temporary file (".1..t..tmp"): only
+// the temporary files' own pattern counts.
 void CheckNoTempFileLeft() {
   DIR* directory = opendir(".");
   Check(directory != nullptr, "the scratch folder is gone");
   while (const dirent* entry = readdir(directory))
-    Check(!IsTempFileName(entry->d_name), "a save left its temporary file");
+    Check(!IsOwnTempFileName(entry->d_name), "a save left its temporary file");
   closedir(directory);
 }
 
@@ -181,22 +180,6 @@ void RemoveScratchDir() {
   if (fchdir(startDir) == 0) rmdir(scratchDir);
 }
 
-// The shipped catalogue is read once from where the fuzzer starts (the
-// repository's root); each run starts in a scratch folder holding a copy.
-void SetUpOnce() {
-  if (scratchDir != nullptr) return;
-  std::ifstream in("SOLAR.CVN", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  solarFile = text.str();
-  startDir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  Check(startDir >= 0, "the starting folder cannot be opened");
-  static char pattern[] = "/tmp/corvalen-program-fuzz-XXXXXX";
-  scratchDir = mkdtemp(pattern);
-  Check(scratchDir != nullptr, "no scratch folder");
-  std::atexit(RemoveScratchDir);
-}
-
 std::string Trimmed(std::string row) {
   row.erase(row.find_last_not_of(' ') + 1);
   return row;
@@ -204,11 +187,32 @@ std::string Trimmed(std::string row) {
 
 }  // namespace
 
+// The shipped catalogue is read once from where the fuzzer starts (the
+// repository's root); each run starts in a scratch folder holding a copy.
+// Without it every run would start on an empty catalogue and reach little of
+// the program, so the fuzzer does not start at all.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::ifstream in("SOLAR.CVN", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  solarFile = text.str();
+  if (solarFile.empty()) {
+    std::fprintf(stderr, "program fuzzer: no SOLAR.CVN here to start from: run it in the repository's root\n");
+    std::exit(1);
+  }
+  startDir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Check(startDir >= 0, "the starting folder cannot be opened");
+  static char pattern[] = "/tmp/corvalen-program-fuzz-XXXXXX";
+  scratchDir = mkdtemp(pattern);
+  Check(scratchDir != nullptr, "no scratch folder");
+  std::atexit(RemoveScratchDir);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SetUpOnce();
   Check(chdir(scratchDir) == 0, "the scratch folder is gone");
   EmptyScratchDir();
-  if (!solarFile.empty()) std::ofstream("SOLAR.CVN", std::ios::binary) << solarFile;
+  std::ofstream("SOLAR.CVN", std::ios::binary) << solarFile;
 
   HeadlessStart();
   backend.data = data;

@@ -81,6 +81,7 @@ walks = [
     down * 4 + enter + pgdn + pgdn + esc,                       # the data report
     down * 6 + enter + b"OUT.CVN" + enter + down + enter + b"OUT.CVN" + enter,  # save, load
     down * 5 + enter + b"MISSING.CVN" + enter + enter,          # a load that fails
+    down * 6 + enter + b".1..t..tmp" + enter,                   # a save named like a temporary file
 ]
 for walk in walks:
     put(program_dir, walk)

@@ -306,3 +306,14 @@ void AbandonReplacement(FileReplacement& replacement) {
   sys.unlink(replacement.tempPath.c_str());
   ReleaseTempFile(replacement);
 }
+
+bool IsOwnTempFileName(std::string_view name) {
+  // The target's part may hold dots of its own: each dot after the first
+  // character may be the one that ends it.
+  for (size_t dot = name.find('.', 2); dot != std::string_view::npos; dot = name.find('.', dot + 1)) {
+    pid_t maker = 0;
+    if (name[0] == '.' && TempFileMaker(name, std::string(name.substr(0, dot + 1)), maker) && maker == getpid())
+      return true;
+  }
+  return false;
+}

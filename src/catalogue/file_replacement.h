@@ -31,3 +31,6 @@ bool BeginReplacement(std::string_view fileName, FileReplacement& replacement, s
 bool CommitReplacement(FileReplacement& replacement, std::string& reason);
 // Closes and removes the temporary file; the target is untouched.
 void AbandonReplacement(FileReplacement& replacement);
+// Whether `name`, a file name without its folder, is a temporary file that
+// this process made for some target: for checks that no save left one behind.
+bool IsOwnTempFileName(std::string_view name);

@@ -19,6 +19,7 @@
 #include <random>
 #include <functional>
 
+#include "catalogue/file_replacement.h"
 #include "catalogue/number_text.h"
 #include "catalogue_fixtures.h"
 #include "support/failing_file_calls.h"
@@ -483,6 +484,25 @@ TEST_F(BodyFileTest, ASaveInStepsTellsHowFarItHasComeAndReplacesTheFileOnlyAtThe
   for (int i = 0; i < 1000; ++i) expected += EarthRecord;
   EXPECT_EQ(ReadWholeFile(PathOf("out.cvn")), expected);
   EXPECT_EQ(Entries(), std::vector<std::string>{"out.cvn"});
+}
+
+// What tells a save's temporary file from a file the user named: the one a
+// save in progress holds, and no other name however much it looks like one.
+TEST_F(BodyFileTest, OnlyASavesOwnTemporaryFileIsTakenForOne) {
+  AppendBody(list, Earth);
+  BodyFileSave save;
+  ASSERT_TRUE(BeginSave(PathOf("o.1-2.cvn"), list, save));
+  const std::vector<std::string> entries = Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_TRUE(IsOwnTempFileName(entries[0])) << entries[0];
+  ASSERT_EQ(FinishSave(save).status, SaveStatus::Saved);
+  const std::string own = std::to_string(getpid()), other = std::to_string(getpid() + 1);
+  const std::string lookalikes[] = {".1..t..tmp", ".tmp", "..1-1.tmp", ".x.tmp", ".x.-1.tmp", ".x.1-.tmp",
+                                    ".x." + other + "-1.tmp", ".x." + own + "-1.tmp~", "x." + own + "-1.tmp",
+                                    ".x." + own + "-1.tmp.cvn"};
+  for (const std::string& name : lookalikes)
+    EXPECT_FALSE(IsOwnTempFileName(name)) << name;
+  EXPECT_TRUE(IsOwnTempFileName(".a.b." + own + "-7.tmp"));
 }
 
 TEST_F(BodyFileTest, ALoadThatRunsOutOfMemoryLeavesTheCatalogue) {
