@@ -26,10 +26,12 @@ bool HasTerminal() {
 }
 
 // The window module, found where program modules are. A module that cannot be
-// loaded (its libraries are not installed) leaves the terminal.
+// loaded (its libraries are not installed, its file is damaged) leaves the
+// terminal.
 Backend* OpenWindowModule() {
   std::string error;
-  void* module = OpenProgramModule(CORVALEN_WINDOW_MODULE, error);
+  bool damaged = false;
+  void* module = OpenProgramModule(CORVALEN_WINDOW_MODULE, error, damaged);
   if (!module) return nullptr;
   auto open = reinterpret_cast<Backend* (*)()>(dlsym(module, CORVALEN_WINDOW_MODULE_ENTRY));
   return open ? open() : nullptr;

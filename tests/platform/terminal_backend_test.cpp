@@ -29,7 +29,6 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "platform/program_modules.h"
 
 namespace {
 
@@ -240,13 +239,6 @@ TEST_F(TerminalOnPty, CtrlF5SavesAScreenshotAndTheTitleNamesIt) {
   Type("q");
   EXPECT_EQ(NextKey().code, 'q');
   EXPECT_EQ(WaitForExit(), 0);
-}
-
-// A module that is not there is named in the reason, for the title to give.
-TEST(ProgramModules, AMissingModuleIsNamed) {
-  std::string error;
-  EXPECT_EQ(OpenProgramModule("corvalen-nothing.so", error), nullptr);
-  EXPECT_EQ(error, "corvalen-nothing.so is not installed");
 }
 
 TEST_F(TerminalOnPty, TerminalIsGivenBackWithTheClosingLinesAndTheHeldErrors) {

@@ -496,13 +496,14 @@ void TerminalBackend::UpdateTitle() {
 void TerminalBackend::SaveScreenshot() {
   if (!savePng) {
     std::string error;
-    void* module = OpenProgramModule(CORVALEN_PNG_MODULE, error);
+    bool damaged = false;
+    void* module = OpenProgramModule(CORVALEN_PNG_MODULE, error, damaged);
     if (module) {
       savePng = reinterpret_cast<SaveScreenshotPngEntry>(dlsym(module, CORVALEN_PNG_MODULE_ENTRY));
       if (!savePng) error = CORVALEN_PNG_MODULE " has no " CORVALEN_PNG_MODULE_ENTRY;
     }
     if (!savePng) {
-      ShowNotice("screenshot not saved: " + error);
+      ShowNotice(damaged ? "no screenshot: the PNG module is damaged" : "screenshot not saved: " + error);
       return;
     }
   }

@@ -2,7 +2,7 @@
 # Drives the real program in a detached 80x25 tmux session, as a user would at
 # a terminal, and reads the screen back with capture-pane.
 #   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|mouse|suspend|dumb|sigterm|sighup|sigint|signal-NAME|
-#                       signal_ignored|file_size_limit|enlarged
+#                       signal_ignored|file_size_limit|enlarged|damaged-window|damaged-png
 # A scenario ending in -80x24 runs the same walk in an 80x24 session, the usual
 # default size of terminal emulators: every row it reads is still where it was.
 # menu:     the title screen's text, the highlight moving with Down and Up,
@@ -36,6 +36,11 @@
 # enlarged: started in a 79x24 terminal, too small, the program says so; the
 #           terminal enlarged to 80x25, the title screen comes; "Quit": the
 #           closing lines stand at the top of a cleared screen all the same.
+# damaged-window: a display named, and the window module beside the program
+#           cut short as a broken copy leaves it: the program starts in the
+#           terminal, as without the module.
+# damaged-png: the PNG module beside the program cut short: Ctrl+F5 says in
+#           the title that it is damaged, and the program goes on to "Quit".
 # Run from the repository root (the program reads SOLAR.CVN there). Exit 77
 # (skipped) when tmux is not installed. Every path ends the tmux server.
 set -u
@@ -94,6 +99,21 @@ if [ "$scenario" = dumb ]; then
 fi
 if [ "$scenario" = enlarged ]; then
   columns=79 rows=24
+fi
+case "$scenario" in
+  damaged-*)
+    # The program in a folder of its own, with its modules beside it.
+    mkdir -p "$work/bin"
+    built=$(dirname "$corvalen")
+    cp "$corvalen" "$built/corvalen-window.so" "$built/corvalen-png.so" "$work/bin/"
+    damaged=corvalen-${scenario#damaged-}.so
+    head -c 20000 "$built/$damaged" >"$work/bin/$damaged"
+    corvalen=$work/bin/corvalen
+    ;;
+esac
+if [ "$scenario" = damaged-window ]; then
+  # A display that no server can be: only its name counts here.
+  limit="DISPLAY=:no-server; export DISPLAY;"
 fi
 if [ "$scenario" = file_size_limit ]; then
   # A folder of its own, so that the save's files can be seen.
@@ -382,6 +402,22 @@ case "$scenario" in
       fail "SIG$name did not end the program with status $((128 + number)) and the terminal's modes restored"
     [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "SIG$name left the alternate screen on"
     check_mouse_off
+    ;;
+  damaged-window)
+    check_title_screen
+    quit_and_check_exit
+    ;;
+  damaged-png)
+    key C-F5
+    expected="Corvalen - no screenshot: the PNG module is damaged"
+    for _ in $(seq 50); do
+      [ "$(tm display-message -p -t e2e '#{pane_title}')" = "$expected" ] && break
+      sleep 0.1
+    done
+    title=$(tm display-message -p -t e2e '#{pane_title}')
+    [ "$title" = "$expected" ] || fail "after Ctrl+F5 the title is '$title'"
+    check_title_screen
+    quit_and_check_exit
     ;;
   file_size_limit)
     move_highlight 1 7
