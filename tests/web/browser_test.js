@@ -203,6 +203,69 @@ async function main() {
     measured.titleMs = Math.round(await page.evaluate(() => window.corvalen.firstPresentMs));
     measured.pageBytes = fs.statSync(pagePath).size;
 
+    // A save that the browser's storage cannot hold: the download still
+    // comes, the page says that the file was not kept, and the copy kept by
+    // an earlier save does not stay under the name to come back later.
+    const saveAs = async name => {
+      for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', '=' + name])
+        await press(page, key);
+      await waitInPage(page, 'the name typed', n => window.corvalen.text.includes(n), name);
+      await press(page, 'Enter');
+      await waitInPage(page, name + ' saved', n => window.corvalen.saved.includes(n), name);
+    };
+    await saveAs('Q.CVN');
+    // Moved aside, so that the next download takes the name again.
+    await waitForDownload(path.join(downloads, 'Q.CVN'));
+    fs.renameSync(path.join(downloads, 'Q.CVN'), path.join(downloads, 'Q.kept.CVN'));
+    const keptBefore = await page.evaluate(() => localStorage.getItem('corvalen:file:Q.CVN'));
+    if (!keptBefore) fail('a save that fits was not kept in the browser');
+    const noticeShown = () => {
+      const notice = document.getElementById('notice');
+      return notice && !notice.hidden ? notice.textContent : '';
+    };
+    if (await page.evaluate(noticeShown)) fail('a kept save has a notice');
+    // A catalogue four times the size to load, and the rest of the storage
+    // filled, down to a few characters.
+    await page.evaluate(() => {
+      localStorage.setItem('corvalen:file:BIG.CVN', localStorage.getItem('corvalen:file:Q.CVN').repeat(4));
+      for (let size = 1 << 20, n = 0; size >= 16;) {
+        try {
+          localStorage.setItem('filler:' + n, 'x'.repeat(size));
+          ++n;
+        } catch (e) {
+          size >>= 1;
+        }
+      }
+    });
+    await page.reload();
+    await waitInPage(page, 'the title screen with the storage full', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', '=BIG.CVN'])
+      await press(page, key);
+    await waitInPage(page, 'the big name typed', () => window.corvalen.text.includes('BIG.CVN'));
+    await press(page, 'Enter');
+    await waitInPage(page, 'the big catalogue loaded', () => window.corvalen.text.includes('Current dt') &&
+      !window.corvalen.text.includes('Enter file name'));
+    for (let i = 0; i < 5; ++i) await press(page, 'ArrowUp');  // back to "Simulate", where saveAs starts
+    await saveAs('Q.CVN');
+    const full = await page.evaluate(() => ({
+      stored: localStorage.getItem('corvalen:file:Q.CVN') !== null,
+      big: localStorage.getItem('corvalen:file:BIG.CVN').length,
+    }));
+    full.notice = await page.evaluate(noticeShown);
+    const bigDownload = await waitForDownload(path.join(downloads, 'Q.CVN'));
+    if (bigDownload.length !== full.big) fail(`the download holds ${bigDownload.length} bytes, not ${full.big}`);
+    if (full.stored) fail('the browser still keeps the older Q.CVN under its name');
+    if (full.notice !== 'Q.CVN was downloaded but not kept in the browser: its storage for this page is full.')
+      fail(`the page says "${full.notice}" of a save its storage could not hold`);
+    await page.evaluate(() => {
+      for (const key of Object.keys(localStorage)) if (key.startsWith('filler:')) localStorage.removeItem(key);
+      localStorage.removeItem('corvalen:file:BIG.CVN');
+    });
+    await page.reload();
+    await waitInPage(page, 'the title screen after the full storage', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+    if (await page.evaluate(() => FS.analyzePath('Q.CVN').exists)) fail('an older Q.CVN came back after a reload');
+    // The walk below starts from this fresh title screen.
+
     for (const checkpoint of readWalk()) {
       for (const key of checkpoint.keys) await press(page, key);
       await expectPicture(page, checkpoint.name);

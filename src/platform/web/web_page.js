@@ -294,6 +294,30 @@
     return bytes;
   }
 
+  // A file written is kept for the next visit. Where the storage cannot take
+  // it (full, or refused by a privacy setting) the download still has it, but
+  // an older copy kept under the name would come back after a reload in its
+  // place: it is removed, and the page says that the file is not kept.
+  const fileNotice = document.getElementById('notice');
+  function keepInStorage(name, bytes) {
+    let problem = '';
+    try {
+      localStorage.setItem(StoragePrefix + name, bytesToLatin1(bytes));
+    } catch (e) {
+      problem = e && e.name === 'QuotaExceededError' ? ': its storage for this page is full.' :
+        ', which keeps no files for this page.';
+      try {
+        localStorage.removeItem(StoragePrefix + name);
+      } catch (e2) {
+        // Refused as well: nothing was kept under the name either.
+      }
+    }
+    if (fileNotice) {
+      fileNotice.textContent = problem ? name + ' was downloaded but not kept in the browser' + problem : '';
+      fileNotice.hidden = !problem;
+    }
+  }
+
   function fileExists(name) {
     try {
       return FS.isFile(FS.stat(name).mode);
@@ -466,11 +490,7 @@
       } catch (e) {
         return;
       }
-      try {
-        localStorage.setItem(StoragePrefix + name, bytesToLatin1(bytes));
-      } catch (e) {
-        // Storage full or refused: the download still has it.
-      }
+      keepInStorage(name, bytes);
       const link = document.createElement('a');
       const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
       link.href = url;
