@@ -11,7 +11,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -159,11 +161,10 @@ void ReportMemory(benchmark::State& state, size_t peakBytes) {
   state.counters["maxrss_MB"] = double(usage.ru_maxrss) / 1e3;
 }
 
+std::string CatalogueFile(int64_t count);
+
 void BM_LoadBodies(benchmark::State& state) {
-  const std::string path = scratch.path + "/load-" + std::to_string(state.range(0)) + ".cvn";
-  BodyList written = MakeCatalogue(state.range(0));
-  SaveBodies(path, written);
-  ReleaseList(written);
+  const std::string path = CatalogueFile(state.range(0));
   const auto bytes = int64_t(std::filesystem::file_size(path));
   size_t peak = 0;
   for (auto _ : state) {
@@ -181,6 +182,57 @@ void BM_LoadBodies(benchmark::State& state) {
   ReportMemory(state, peak);
 }
 BENCHMARK(BM_LoadBodies)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The same file and the same list, read with the C library's fgets and
+// strtol / strtod: what LoadBodies is held against. Each record's lines are
+// the name, the flag, the colour and the eight reals, as LoadBodies reads them.
+BodyList LoadWithFgetsStrtod(const std::string& path) {
+  BodyList list = nullptr;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return list;
+  char line[512];
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    auto body = std::make_unique<Body>();
+    body->name.assign(line, std::strcspn(line, "\r\n"));
+    if (std::fgets(line, sizeof line, file) == nullptr) break;
+    body->enabled = uint8_t(std::strtol(line, nullptr, 10)) != 0;
+    if (std::fgets(line, sizeof line, file) == nullptr) break;
+    body->colour = uint8_t(std::strtol(line, nullptr, 10));
+    double* fields[] = {&body->mass, &body->radius, &body->x, &body->y, &body->z, &body->vx, &body->vy, &body->vz};
+    for (double* field : fields) {
+      if (std::fgets(line, sizeof line, file) == nullptr) break;
+      *field = std::strtod(line, nullptr);
+    }
+    BodyNode* node = AppendNode(list);
+    node->body = body.release();
+    node->label = node->body->name;
+  }
+  std::fclose(file);
+  return list;
+}
+
+// The catalogue files of the load benchmarks, written once each.
+std::string CatalogueFile(int64_t count) {
+  const std::string path = scratch.path + "/load-" + std::to_string(count) + ".cvn";
+  if (!std::filesystem::exists(path)) {
+    BodyList written = MakeCatalogue(count);
+    SaveBodies(path, written);
+    ReleaseList(written);
+  }
+  return path;
+}
+
+void BM_LoadFgetsStrtod(benchmark::State& state) {
+  const std::string path = CatalogueFile(state.range(0));
+  for (auto _ : state) {
+    BodyList list = LoadWithFgetsStrtod(path);
+    state.PauseTiming();
+    ReleaseList(list);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_LoadFgetsStrtod)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveBodies(benchmark::State& state) {
   const std::string path = scratch.path + "/save-" + std::to_string(state.range(0)) + ".cvn";
