@@ -61,6 +61,28 @@ void Take(TextFile& file) {
 
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 
+// Takes, straight from the buffer, the characters from the next one on that
+// `stays` accepts, appending at most `keep` of them (in all) to `text` when
+// given; the run ends at the buffer's end too. Pre: `stays` accepts no line
+// end and no Ctrl-Z, which are what Take and Peek act on, so taking the run
+// only clears afterCr. A run read a character at a time through Peek and Take
+// costs several times as much: most of a body file is such runs.
+template <typename Stays>
+void TakeBufferedRun(TextFile& file, Stays stays, std::string* text = nullptr, size_t keep = 0) {
+  if (file.ended || file.ioStatus != 0) return;
+  const char* from = file.buffer.data() + file.bufferStart;
+  const char* end = file.buffer.data() + file.bufferEnd;
+  const char* to = from;
+  while (to < end && stays(static_cast<unsigned char>(*to))) ++to;
+  if (to == from) return;
+  if (text && text->size() < keep) text->append(from, std::min(size_t(to - from), keep - text->size()));
+  file.bufferStart += size_t(to - from);
+  file.afterCr = false;
+}
+
+bool InLine(unsigned char c) { return c != '\r' && c != '\n' && c != CtrlZ; }
+bool InToken(unsigned char c) { return c > ' '; }
+
 // Pre: Peek has just given CR or LF. A CR takes one LF behind it along.
 void TakeLineEnd(TextFile& file) {
   const int c = Peek(file);
@@ -76,10 +98,8 @@ bool ReadToken(TextFile& file, size_t keep) {
   if (c == EndMark) return false;
   file.tokenLine = file.line;
   file.token.clear();
-  while ((c = Peek(file)) != EndMark && c > ' ') {
-    if (file.token.size() < keep) file.token += char(c);
-    Take(file);
-  }
+  // A token ends at a blank or a control character: never at the buffer's end.
+  while ((c = Peek(file)) != EndMark && c > ' ') TakeBufferedRun(file, InToken, &file.token, keep);
   return true;
 }
 
@@ -216,17 +236,14 @@ bool AtEndMark(TextFile& file) { return Peek(file) == EndMark; }
 std::string ReadLineText(TextFile& file, size_t capacity) {
   std::string text;
   int c;
-  while ((c = Peek(file)) != EndMark && !IsLineEnd(c)) {
-    if (text.size() < capacity) text += char(c);
-    Take(file);
-  }
+  while ((c = Peek(file)) != EndMark && !IsLineEnd(c)) TakeBufferedRun(file, InLine, &text, capacity);
   if (c != EndMark) TakeLineEnd(file);
   return text;
 }
 
 void SkipLine(TextFile& file) {
   int c;
-  while ((c = Peek(file)) != EndMark && !IsLineEnd(c)) Take(file);
+  while ((c = Peek(file)) != EndMark && !IsLineEnd(c)) TakeBufferedRun(file, InLine);
   if (c != EndMark) TakeLineEnd(file);
 }
 

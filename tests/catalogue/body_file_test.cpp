@@ -144,6 +144,41 @@ TEST_F(BodyFileTest, ASavedCatalogueLoadsBackToTheDigitsWritten) {
   for (const Body& body : BodiesOf(loaded)) EXPECT_TRUE(std::isfinite(body.mass));
 }
 
+TEST_F(BodyFileTest, RecordsLoadWholeWhereverTheReadsOfTheFileCutThem) {
+  // A file of a megabyte is read in many pieces; the first name's length
+  // moves every later cut by one character, so that over the lengths the
+  // cuts fall in names, numbers, comments and between CR and LF.
+  std::vector<Body> bodies;
+  for (int i = 0; i < 3000; ++i) {
+    const double v = (i + 1) * 1.2345678901234567e10;
+    bodies.push_back(MakeBody(std::string(size_t(i % 26), char('a' + i % 26)), i % 3 != 0, uint8_t(i),
+                              {v, -v / 7, v * 3, -1.0 / (i + 1), 0, v / 11, -v, 1e-300 * i}));
+  }
+  std::vector<std::string> expected;
+  for (Body body : bodies) {
+    for (double* value : {&body.mass, &body.radius, &body.x, &body.y, &body.z, &body.vx, &body.vy, &body.vz}) {
+      uint16_t errorPos = 0;
+      *value = TextToReal(RealToText(*value, 23), errorPos);
+    }
+    expected.push_back(Summary(body));
+  }
+  for (size_t first = 0; first <= NameCapacity; ++first) {
+    SCOPED_TRACE("a first name of " + std::to_string(first) + " characters");
+    bodies[0].name = std::string(first, 'Q');
+    BodyList written = nullptr;
+    ListGuard writtenGuard{written};
+    for (const Body& body : bodies) AppendBody(written, body);
+    ASSERT_EQ(SaveBodies(PathOf("big.cvn"), written).status, SaveStatus::Saved);
+    BodyList loaded = nullptr;
+    ListGuard loadedGuard{loaded};
+    const LoadResult result = LoadBodies(PathOf("big.cvn"), loaded);
+    ASSERT_EQ(result.status, LoadStatus::Loaded) << result.reason;
+    std::vector<std::string> want = expected;
+    want[0] = std::string(first, 'Q') + expected[0].substr(expected[0].find('|'));
+    ASSERT_EQ(Summaries(loaded), want);
+  }
+}
+
 struct ReadingCase {
   const char* what;
   std::string file;
