@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev
-          libncurses-dev libpng-dev zlib1g-dev unifont console-setup-linux
+          libncurses-dev libpng-dev zlib1g-dev libgif-dev unifont console-setup-linux
           tmux man-db desktop-file-utils
           ${CORVALEN_EXTRA_PACKAGES:-})
 

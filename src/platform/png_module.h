@@ -10,3 +10,10 @@ using SaveScreenshotPngEntry = bool (*)(const RgbImage& image, double pixelAspec
                                         std::string& error);
 extern "C" bool CorvalenSaveScreenshotPng(const RgbImage& image, double pixelAspect, std::string& name,
                                           std::string& error);
+
+// The animation writer (animation_writer.h), for the terminal's Ctrl+Alt+F5
+// and the program's --render.
+struct AnimationCalls;
+#define CORVALEN_ANIMATION_ENTRY "CorvalenAnimationCalls"
+using AnimationCallsEntry = const AnimationCalls* (*)();
+extern "C" const AnimationCalls* CorvalenAnimationCalls();
