@@ -30,7 +30,7 @@ endfunction()
 # folder but the PNG writer and its module, the headless backend and the
 # native start-up and module loading.
 file(GLOB web_core_sources CONFIGURE_DEPENDS ${platform_dir}/*.cpp)
-list(FILTER web_core_sources EXCLUDE REGEX "/(png_writer|png_module|screenshot|program_modules|headless|headless_png|startup)\\.cpp$")
+list(FILTER web_core_sources EXCLUDE REGEX "/(png_writer|png_module|screenshot|program_modules|headless|headless_png|startup|animation_writer|render)\\.cpp$")
 web_platform_target(platform ${web_core_sources} ${CORVALEN_FONT_DATA})
 
 # The fourth backend, and the start-up that picks it.

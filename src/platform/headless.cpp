@@ -59,6 +59,9 @@ void HeadlessBackend::WaitForInput(int timeoutMs) {
     return;
   }
   if (script.empty()) {
+    // A journal gives the keys of a replay: polls without a scripted key are
+    // its iterations, not a program stuck waiting.
+    if (ReplayingJournal()) return;
     if (++idlePolls > options.idlePollLimit) {
       throw NoKeyQueued("the program keeps polling for a key, and none is scripted");
     }

@@ -383,6 +383,7 @@ double RecordedMsAtPoll(uint64_t poll) {
 }
 
 uint64_t RecordedMsAtEnd() { return player.events.empty() ? 0 : player.events.back().ms; }
+uint64_t RecordedPollAtEnd() { return player.events.empty() ? 0 : player.events.back().poll; }
 
 bool ReplayedStartCatalogue(std::string& fileName, bool& named, std::string& path) {
   if (!player.active || player.next != 0 || player.events.empty()) return false;

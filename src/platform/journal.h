@@ -40,8 +40,9 @@ uint64_t JournalPolls();
 // The time of a poll in the run being replayed, in ms since its start: the
 // journal's times, and between two of them a share by polls.
 double RecordedMsAtPoll(uint64_t poll);
-// The time of the journal's last event.
+// The time and the poll of the journal's last event.
 uint64_t RecordedMsAtEnd();
+uint64_t RecordedPollAtEnd();
 
 // The catalogue a replay begins with, in place of the one the command line
 // names: its name in the recorded run, whether the user named it, and where

@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/program_environment.h"
+#include "platform/png_module.h"
 #include "platform/program_modules.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/window/window_module.h"
@@ -60,4 +61,16 @@ std::string NoPlatformMessage() {
            "terminal; run corvalen from a terminal";
   return "needs a terminal or a graphical display, and has neither: run corvalen from a terminal (over ssh, "
          "with ssh -t) or on a desktop";
+}
+
+bool OpenRenderer(const RenderRequest& request, std::string& error) {
+  bool damaged = false;
+  void* module = OpenProgramModule(CORVALEN_PNG_MODULE, error, damaged);
+  if (!module) return false;
+  auto calls = reinterpret_cast<AnimationCallsEntry>(dlsym(module, CORVALEN_ANIMATION_ENTRY));
+  if (!calls) {
+    error = CORVALEN_PNG_MODULE " has no animation writer";
+    return false;
+  }
+  return StartRender(request, *calls(), error);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/render.h"
 
 // False when neither could be had; the caller tells the user and ends, with
 // NoPlatformMessage.
@@ -13,3 +14,7 @@ bool OpenPlatform();
 // Why OpenPlatform found neither, and what to do: one line, without the
 // program's name.
 std::string NoPlatformMessage();
+
+// --render: the headless console with the journal's replay and the animation
+// writer from the PNG module. False, with the reason, when it cannot begin.
+bool OpenRenderer(const RenderRequest& request, std::string& error);

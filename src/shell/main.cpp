@@ -115,6 +115,16 @@ int CheckJournalOptions(const CommandLine& line) {
   return 0;
 }
 
+RenderRequest RenderRequestOf(const CommandLine& line) {
+  RenderRequest request;
+  request.journal = line.render;
+  request.output = line.file;
+  unsigned long count = 0;
+  if (CountIn(line.fps, 1000, count)) request.framesPerSecond = int(count);
+  if (CountIn(line.every, 1'000'000'000, count)) request.everyPolls = count;
+  return request;
+}
+
 // GNU style: options anywhere, "--" ends them, and at most one FILE, which
 // --help and --version do not take. 0 when the line is understood, else the
 // exit status after the message.
@@ -177,16 +187,18 @@ int main(int argc, char** argv) {
   if (line.record && !StartRecordingJournal(line.record, error))
     std::fprintf(stderr, "corvalen: %s; the run goes on without it\n", error.c_str());
 
+  // A render's operand is the animation it writes.
+  const char* file = line.render ? nullptr : line.file;
   StartCatalogue start;
-  if (line.file) {
-    start.fileName = ExpandHome(line.file);
+  if (file) {
+    start.fileName = ExpandHome(file);
     start.named = true;
   } else {
     start.fallback = FindDataFile(
         start.fileName, DataFolders(ProgramFolder(), CORVALEN_DATA_FROM_PROGRAM, CORVALEN_DATA_DIR));
   }
-  if (!OpenPlatform()) {
-    std::fprintf(stderr, "corvalen: %s\n", NoPlatformMessage().c_str());
+  if (line.render ? !OpenRenderer(RenderRequestOf(line), error) : !OpenPlatform()) {
+    std::fprintf(stderr, "corvalen: %s\n", line.render ? error.c_str() : NoPlatformMessage().c_str());
     return 1;
   }
   InitTextWindows();

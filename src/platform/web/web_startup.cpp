@@ -11,3 +11,8 @@ bool OpenPlatform() {
 }
 
 std::string NoPlatformMessage() { return "the page could not set up its canvas"; }
+
+bool OpenRenderer(const RenderRequest&, std::string& error) {
+  error = "the page renders no animations; run corvalen --render on a computer";
+  return false;
+}
