@@ -6,7 +6,7 @@ add_test(NAME cli.help COMMAND corvalen --help)
 set_tests_properties(cli.help PROPERTIES PASS_REGULAR_EXPRESSION "Usage: corvalen \\[OPTION\\]\\.\\.\\. \\[FILE\\]")
 # What the help must tell: the argument, the options, the keys that no screen
 # of the program lists, the exit statuses and where to report problems.
-foreach(topic "FILE is a body file" "--version" "Ctrl\\+F11, Ctrl\\+F12" "Alt\\+Enter" "Ctrl\\+F5"
+foreach(topic "FILE is a body file" "--version" "--record JOURNAL" "--replay JOURNAL" "--render JOURNAL OUT" "Ctrl\\+F11, Ctrl\\+F12" "Alt\\+Enter" "Ctrl\\+F5"
               "Space" "Exit status:" "Report problems to <[^>]+@[^>]+>")
   string(MAKE_C_IDENTIFIER "${topic}" name)
   add_test(NAME cli.help_tells_${name} COMMAND corvalen --help)
@@ -31,6 +31,15 @@ set(cli_cases
   "a_file|mine.cvn|1|needs a terminal or a graphical display"
   "a_dash_is_a_file_name|-|1|needs a terminal or a graphical display"
   "a_dash_and_a_file|- b.cvn|2|extra operand 'b.cvn'"
+  "record_without_a_journal|--record|2|option requires an argument '--record'"
+  "fps_without_render|--fps 10|2|only --render takes '--fps'"
+  "render_to_another_kind_of_file|--render j.journal out.bmp|2|--render writes OUT.png or OUT.gif, not 'out.bmp'"
+  "render_at_no_frames|--render j.journal --fps 0 out.png|2|invalid frame rate '0'"
+  "render_while_recording|--render j.journal --record k out.png|2|--render does not go with '--record'"
+  "replay_with_a_file|--replay j.journal x.cvn|2|extra operand 'x.cvn'"
+  "replay_of_nothing|--replay /nonexistent.journal|1|/nonexistent.journal: the journal cannot be read: No such file"
+  "render_of_another_file|--render=/etc/passwd out.png|1|/etc/passwd: line 1: this is not a Corvalen journal"
+  "record_where_nothing_is_written|--record /nonexistent/j|1|the journal /nonexistent/j cannot be written: No such file or directory"
   "no_terminal_no_display||1|needs a terminal or a graphical display, and has neither: run corvalen from a terminal (over ssh, with ssh -t)")
 foreach(case ${cli_cases})
   string(REPLACE "|" ";" fields "${case}")

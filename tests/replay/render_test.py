@@ -3,7 +3,7 @@
 is the headless renderer's picture at its poll; frames follow the recorded
 time; and a minute of a Dot run at 30 frames a second stays under 1 MB.
 
-    render_test.py CORVALEN REPLAY_CHECK SOLAR_CVN WORK_DIR
+    render_test.py CORVALEN REPLAY_CHECK REPLAY_PICTURES SOLAR_CVN WORK_DIR
 """
 import os
 import shutil
@@ -13,7 +13,7 @@ import time
 
 from PIL import Image, ImageChops
 
-corvalen, replay_check, solar, work = sys.argv[1:5]
+corvalen, replay_check, replay_pictures, solar, work = sys.argv[1:6]
 failures = []
 passes = 0
 
@@ -91,7 +91,7 @@ os.chdir(work)
 # The scripted run of every kind of screen, a frame every 7 polls at 100 a
 # second: slot j of 10 ms is the picture at poll 7 (j + 1).
 subprocess.run([replay_check, "record", solar, "recorded"], check=True, stdout=subprocess.DEVNULL)
-subprocess.run([replay_check, "pictures", "recorded/run.journal", "7", "pictures"], check=True)
+subprocess.run([replay_pictures, "recorded/run.journal", "7", "pictures"], check=True)
 polls = sorted(int(name[5:-4]) for name in os.listdir("pictures") if name.startswith("poll-"))
 for output in ("every.png", "every.gif"):
     render("recorded/run.journal", output, "--every", "7", "--fps", "100")
@@ -113,7 +113,7 @@ lines += ["%d %d tick" % (1 + 50 * second, 1000 + 1000 * second) for second in r
 lines.append("3001 61000 key 27")
 with open("dot.journal", "w") as journal:
     journal.write("\n".join(lines) + "\n")
-subprocess.run([replay_check, "pictures", "dot.journal", "1478", "dot-pictures"], check=True)
+subprocess.run([replay_pictures, "dot.journal", "1478", "dot-pictures"], check=True)
 seconds = render("dot.journal", "dot.png")
 frames = frames_of("dot.png")
 size = os.path.getsize("dot.png")

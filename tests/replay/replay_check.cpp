@@ -6,9 +6,6 @@
 //     SOLAR_CVN, a simulation at unlimited speed with keys and the mouse, a
 //     save) with the journal DIR/run.journal, and writes DIR/screens: a hash
 //     of the screen at every poll that found it changed.
-//   replay_check pictures JOURNAL EVERY DIR
-//     replays JOURNAL and writes the headless renderer's picture at every
-//     EVERY-th poll as DIR/poll-N.png, and the last one as DIR/last.png.
 //   replay_check check JOURNAL REFERENCE_DIR WORK_DIR
 //     replays JOURNAL in the empty WORK_DIR and compares its screens and its
 //     saved files with those REFERENCE_DIR holds; status 0 when all are equal.
@@ -18,7 +15,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -276,45 +272,12 @@ int Check(const fs::path& journal, const fs::path& reference, const fs::path& wo
   return status;
 }
 
-uint64_t picturesEvery = 1;
-fs::path picturesFolder;
-
-void TakePicture(uint64_t poll) {
-  if (poll % picturesEvery == 0) HeadlessWritePng((picturesFolder / ("poll-" + std::to_string(poll) + ".png")).string());
-}
-
-int Pictures(const fs::path& journal, const std::string& every, const fs::path& dir) {
-  picturesEvery = std::max<uint64_t>(1, std::stoull(every));
-  picturesFolder = fs::absolute(dir);
-  const fs::path journalPath = fs::absolute(journal);
-  fs::create_directories(dir);
-  fs::current_path(dir);
-  HeadlessOptions options;
-  options.idlePollLimit = 1000;  // once the journal has ended
-  HeadlessStart(options);
-  std::string problem;
-  if (!StartReplayingJournal(journalPath.string(), problem)) {
-    std::fprintf(stderr, "replay_check: %s\n", problem.c_str());
-    return 1;
-  }
-  SetJournalPollWatcher(TakePicture);
-  try {
-    InitTextWindows();
-    RunMainMenu(StartCatalogue{"NOT-READ.CVN", true, ""});
-  } catch (const NoKeyQueued&) {
-    // The journal ended with the program waiting: the picture then is the last.
-  }
-  HeadlessWritePng((picturesFolder / "last.png").string());
-  return JournalReplayProblem().empty() ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "record" && argc == 4) return Record(argv[2], argv[3]);
   if (command == "check" && argc == 5) return Check(argv[2], argv[3], argv[4]);
-  if (command == "pictures" && argc == 5) return Pictures(argv[2], argv[3], argv[4]);
   std::fprintf(stderr, "usage: replay_check record SOLAR_CVN DIR | check JOURNAL REFERENCE_DIR WORK_DIR\n");
   return 2;
 }
