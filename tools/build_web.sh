@@ -31,7 +31,7 @@ else
 fi
 
 emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DCORVALEN_TESTS=${CORVALEN_WEB_TESTS:-OFF} -DCORVALEN_WERROR=${CORVALEN_WEB_WERROR:-OFF} \
+  -DCORVALEN_TESTS="${CORVALEN_WEB_TESTS:-OFF}" -DCORVALEN_WERROR="${CORVALEN_WEB_WERROR:-OFF}" \
   -DCORVALEN_FONT_DATA="$root/$out/host/font_data.cpp" >/dev/null
 cmake --build "$out/cmake" -j "${CORVALEN_JOBS:-8}"
 

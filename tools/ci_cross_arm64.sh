@@ -30,10 +30,11 @@ else
   rm "$build_dir/host/font_data.cpp.new"
 fi
 
+read -r -a cmake_args <<<"${CORVALEN_CMAKE_ARGS:-}"
 cmake -S tools/cross_arm64 -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/aarch64-linux-gnu.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCORVALEN_FONT_DATA="$root/$build_dir/host/font_data.cpp" ${CORVALEN_CMAKE_ARGS:-}
+  -DCMAKE_BUILD_TYPE=Release -DCORVALEN_FONT_DATA="$root/$build_dir/host/font_data.cpp" "${cmake_args[@]}"
 cmake --build "$build_dir" -j "${CORVALEN_JOBS:-$(nproc)}"
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure -j "${CORVALEN_JOBS:-$(nproc)}"
 
 cmake --build "$native" --target replay_check -j "${CORVALEN_JOBS:-$(nproc)}" >/dev/null
 work=$(mktemp -d "$root/$build_dir/replay-XXXXXX")

@@ -53,9 +53,9 @@ cleanup() {
   set +e
   in_root tmux -L ci kill-server >/dev/null 2>&1
   for _ in $(seq 20); do
-    pids=$(root_processes)
-    [ -z "$pids" ] && break
-    kill $pids 2>/dev/null
+    mapfile -t pids < <(root_processes)
+    [ ${#pids[@]} -eq 0 ] && break
+    kill "${pids[@]}" 2>/dev/null
     sleep 0.1
   done
   for mount in "$root/dev/pts" "$root/proc"; do
@@ -104,6 +104,7 @@ fail() {
 }
 
 # Installed without recommended packages: no window library in the root.
+# shellcheck disable=SC2016 # a field of dpkg-query's format, not of the shell
 sdl=$(in_root dpkg-query -W -f='${Status}' libsdl2-2.0-0 2>/dev/null || true)
 case "$sdl" in *" installed") fail "the window library was installed" ;; esac
 version=$(in_root sh -c 'cd && corvalen --version')

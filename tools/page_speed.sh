@@ -20,7 +20,7 @@ pin=()
 if [ -n "${CORVALEN_PIN:-}" ]; then pin=(taskset -c "$CORVALEN_PIN"); fi
 
 tools/install_packages.sh chromium xvfb xauth xdotool x11-utils
-command -v node >/dev/null && command -v npm >/dev/null || tools/install_packages.sh nodejs npm
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then tools/install_packages.sh nodejs npm; fi
 [ -x "$native/corvalen" ] || ./tools/setup.sh
 cmake --build "$native" --target corvalen web_reference -j 4 >/dev/null
 [ -f "$page" ] || tools/build_web.sh
@@ -38,8 +38,8 @@ percent() { awk -v t="$1" -v hz="$(getconf CLK_TCK)" -v s="$2" -v e="$3" 'BEGIN 
 work=$(mktemp -d)
 program_pid=
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -19,9 +19,10 @@ build_dir=${CORVALEN_FUZZ_BUILD_DIR:-build-fuzz}
 tools/install_packages.sh clang libclang-rt-14-dev python3 cmake make pkg-config libsdl2-dev \
   libncurses-dev libpng-dev zlib1g-dev unifont console-setup-linux
 
+read -r -a cmake_args <<<"${CORVALEN_CMAKE_ARGS:-}"
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCORVALEN_FUZZ=ON -DCORVALEN_SANITIZE=ON -DCORVALEN_TESTS=OFF -DCORVALEN_BENCH=OFF ${CORVALEN_CMAKE_ARGS:-}
-cmake --build "$build_dir" -j "$(nproc)" --target fuzzers
+  -DCORVALEN_FUZZ=ON -DCORVALEN_SANITIZE=ON -DCORVALEN_TESTS=OFF -DCORVALEN_BENCH=OFF "${cmake_args[@]}"
+cmake --build "$build_dir" -j "${CORVALEN_JOBS:-$(nproc)}" --target fuzzers
 
 # Seeds: the shipped catalogue and the body files of the catalogue tests (the
 # fixture files there, and every string literal of the body file test, which

@@ -27,6 +27,7 @@ prefix="$work/prefix"
 
 server=""
 tm() { tmux -L "$server" -f /dev/null "$@"; }
+# shellcheck source=tests/support/watchdog.sh
 . "$(dirname "$0")/../support/watchdog.sh"
 watchdog=""
 xvfb="" windowed=""
@@ -118,6 +119,7 @@ program_pid=$(pgrep -P "$shell_pid" | head -n 1)
 grep -qi -e sdl -e corvalen-window -e png "/proc/$program_pid/maps" &&
   fail "the terminal start loaded the window or the PNG library"
 # Down to "Display Data", each key seen to move the highlight before the next.
+# shellcheck source=tests/support/tmux_style.sh
 . "$(dirname "$0")/../support/tmux_style.sh"
 lit=$(pane_style_at install 11 "Simulate")
 row=11
@@ -153,6 +155,7 @@ server=""
 # StartupWMClass. Left out where Xvfb and its tools are not installed.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null &&
   command -v xauth >/dev/null && command -v mcookie >/dev/null; then
+  # shellcheck source=tests/support/private_xvfb.sh
   . "$(dirname "$0")/../support/private_xvfb.sh"
   start_private_xvfb "$work" -screen 0 1280x1024x24 || fail "Xvfb did not start"
   xvfb=$xvfb_pid

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that start an X server of their own:
 #   start_private_xvfb WORK_DIR [Xvfb options...]
 # starts Xvfb on a free display that only holders of a fresh cookie may use, so
@@ -13,13 +14,15 @@ start_private_xvfb() {
   # only once the server has picked it.
   xauth -q -f "$work/xauthority" add :0 MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
   Xvfb -displayfd 3 -auth "$work/xauthority" -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.err" &
+  # shellcheck disable=SC2034 # the caller's, to end the server with
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
     sleep 0.1
   done
   [ -s "$work/display" ] || return 1
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
   xauth -q -f "$work/xauthority" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
   export XAUTHORITY="$work/xauthority"
 }

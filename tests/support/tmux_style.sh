@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that read a program's screen through tmux (they
 # define tm, their tmux command with its own server):
 #   pane_style_at TARGET ROW TEXT

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that drive the real program, so that none of them can
 # hang whatever the program does:
 #   start_watchdog SECONDS   after SECONDS the script fails with "took too long"

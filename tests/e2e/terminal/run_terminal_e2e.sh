@@ -63,6 +63,7 @@ mkdir -p "$work"
 # A private tmux server, so that nothing of the user's own is touched.
 server="corvalen-e2e-$scenario-$$"
 tm() { tmux -L "$server" -f /dev/null "$@"; }
+# shellcheck source=tests/support/watchdog.sh
 . "$(dirname "$0")/../../support/watchdog.sh"
 watchdog=""
 cleanup() {
@@ -82,6 +83,7 @@ fail() {
 # The program runs under a shell that stays after it, so that what it leaves
 # on the terminal and its exit status can be read.
 limit=""
+# shellcheck disable=SC2016 # $0 is the program, expanded by the shell that runs it
 run='exec "$0"'
 if [ "$scenario" = suspend ]; then
   # A shell with job control, as at a prompt: Ctrl+Z stops the program (a
@@ -118,7 +120,7 @@ fi
 if [ "$scenario" = file_size_limit ]; then
   # A folder of its own, so that the save's files can be seen.
   cp SOLAR.CVN "$work/SOLAR.CVN"
-  cd "$work"
+  cd "$work" || fail "no work folder $work"
   limit="ulimit -f 1;"
 fi
 cat >"$work/session.sh" <<EOF
@@ -135,6 +137,7 @@ tm new-session -d -x "$columns" -y "$rows" -s e2e "sh $work/session.sh" || fail 
 
 screen() { tm capture-pane -p -t e2e; }
 row() { screen | sed -n "${1}p"; }
+# shellcheck source=tests/support/tmux_style.sh
 . "$(dirname "$0")/../../support/tmux_style.sh"
 style_at() { pane_style_at e2e "$@"; }
 
@@ -429,7 +432,7 @@ case "$scenario" in
     await "File too large"
     await "The bodies in memory are unchanged."
     cmp -s SOLAR.CVN "$OLDPWD/SOLAR.CVN" || fail "the old file was changed"
-    leftover=$(ls -A | grep -v -e '^SOLAR.CVN$' -e '^session.sh$' -e '^shell.pid$')
+    leftover=$(find . -mindepth 1 -maxdepth 1 ! -name SOLAR.CVN ! -name session.sh ! -name shell.pid)
     [ -z "$leftover" ] || fail "files left behind: $leftover"
     key Enter
     await_gone "BODIES NOT SAVED"

@@ -38,6 +38,7 @@ fail() {
 
 # A private X server on a free display; its screen is kept as an XWD file in
 # the work directory, which is the screenshot.
+# shellcheck source=tests/support/private_xvfb.sh
 . "$(dirname "$0")/../../support/private_xvfb.sh"
 start_private_xvfb "$work" -screen 0 1280x1024x24 -fbdir "$work" || fail "Xvfb did not start"
 
@@ -62,7 +63,7 @@ await_screen() {
   for _ in $(seq 30); do
     sleep 0.5
     cp "$work/Xvfb_screen0" "$work/$1.xwd"
-    if "$checker" "$work/$1.xwd" "$work/$1.png" ${2:-} >"$work/$1.check" 2>&1; then
+    if "$checker" "$work/$1.xwd" "$work/$1.png" ${2:+"$2"} >"$work/$1.check" 2>&1; then
       cat "$work/$1.check"
       return 0
     fi
@@ -100,6 +101,7 @@ await_end() {
 # Moves the pointer to the middle of text cell ($1, $2), 1-based, through the
 # window's letterboxed 4:3 picture as the window lays it out.
 point_at_cell() {
+  # shellcheck disable=SC2034 # the eval sets every field; only the size is used
   local WIDTH HEIGHT X Y SCREEN WINDOW scale fit_w fit_h
   eval "$(xdotool getwindowgeometry --shell "$window")"
   scale=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 ))

@@ -23,6 +23,7 @@ rm -rf "$work"
 mkdir -p "$work"
 cp SOLAR.CVN "$work/"
 xvfb_pid="" xterm_pid=""
+# shellcheck source=tests/support/watchdog.sh
 . "$here/../../support/watchdog.sh"
 cleanup() {
   [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
@@ -38,11 +39,13 @@ fail() {
   exit 1
 }
 
+# shellcheck source=tests/support/private_xvfb.sh
 . "$here/../../support/private_xvfb.sh"
 start_private_xvfb "$work" -screen 0 1024x768x24 -fbdir "$work" || fail "Xvfb did not start"
 
 # A 10x20 font: 80x25 cells of 800x500 pixels, in which the picture stands
 # at 640x480 (the image keeps off the last row, which sixel would scroll).
+# shellcheck disable=SC2016 # $0 is the program, for the shell inside the xterm
 (cd "$work" && exec env -u TMUX xterm -ti vt340 -geometry 80x25+0+0 -fn 10x20 -e sh -c \
   'env -u DISPLAY "$0" 2>program.err; echo $? >status' "$corvalen") &
 xterm_pid=$!
