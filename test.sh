@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")"
 export CORVALEN_EXTRA_PACKAGES="tmux xvfb xauth x11-utils xdotool xterm xfonts-base python3-ephem python3-pil ${CORVALEN_EXTRA_PACKAGES:-}"
 ./tools/setup.sh
-ctest --test-dir "${CORVALEN_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
+ctest --test-dir "${CORVALEN_BUILD_DIR:-build}" --output-on-failure -j "${CORVALEN_JOBS:-$(nproc)}"

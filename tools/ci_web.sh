@@ -33,7 +33,7 @@ if [ ! -f "$out/npm/node_modules/puppeteer-core/package.json" ] ||
     skip "puppeteer-core cannot be installed from npm"
 fi
 
-cmake --build "$native" --target web_reference replay_check -j 8 >/dev/null
+cmake --build "$native" --target web_reference replay_check -j "${CORVALEN_JOBS:-8}" >/dev/null
 work=$(mktemp -d "$root/$out/run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 

@@ -12,6 +12,17 @@ for p in "$@"; do
 done
 [ ${#missing[@]} -gt 0 ] || exit 0
 
+# CI's stages run side by side, and apt takes one caller at a time: each waits
+# here for the one before, then installs only what is still missing.
+exec 9>"${TMPDIR:-/tmp}/corvalen-install-packages.lock"
+flock 9
+still=()
+for p in "${missing[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || still+=("$p")
+done
+missing=("${still[@]}")
+[ ${#missing[@]} -gt 0 ] || exit 0
+
 echo "Installing: ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
