@@ -54,12 +54,14 @@ FuzzKey Extended(uint8_t scan) { return {scan, true, 1}; }
 
 // The keys that are no character. Enter and Esc come twice, as a user who
 // pokes around presses them most.
+// clang-format off
 const FuzzKey NamedKeys[] = {
     Plain(KeyEnter),    Plain(KeyEnter),      Plain(KeyEsc),       Plain(KeyEsc),
     Plain(KeyBackspace), Extended(ScanUp),    Extended(ScanDown),  Extended(ScanLeft),
     Extended(ScanRight), Extended(ScanHome),  Extended(ScanEnd),   Extended(ScanPgUp),
     Extended(ScanPgDn), Extended(ScanIns),    Extended(ScanDel),   Extended(ScanF1),
 };
+// clang-format on
 constexpr uint8_t FirstWaitByte = 127;
 // The simulation's iterations that one input may let pass, so that a run stays
 // short; and the key requests after which the program is taken to run away.

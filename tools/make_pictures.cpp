@@ -96,10 +96,12 @@ void NameMode(const Catalogue& catalogue) {
   StepModes(3);
 }
 
+// clang-format off
 const Picture Pictures[] = {
     {"title.png", TitleScreen},          {"edit_form.png", EditForm},   {"data_report.png", DataReport},
     {"simulation_trail.png", TrailMode}, {"simulation_name.png", NameMode},
 };
+// clang-format on
 
 // Earth for the dialogs when the catalogue has it, else the second body (the
 // first with data relative to the centre body); Mars for the Name picture.

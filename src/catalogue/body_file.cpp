@@ -18,12 +18,14 @@ struct RealField {
   double Body::*field;
   const char* comment;
 };
+// clang-format off
 constexpr RealField RealFields[] = {
     {&Body::mass, " ; mass"},           {&Body::radius, " ; radius"},
     {&Body::x, " ; x position"},        {&Body::y, " ; y position"},
     {&Body::z, " ; z position"},        {&Body::vx, " ; x velocity"},
     {&Body::vy, " ; y velocity"},       {&Body::vz, " ; z velocity"},
 };
+// clang-format on
 
 // Queries the I/O status after a read; a nonzero one ends the reading and says
 // where the file is broken.

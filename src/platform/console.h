@@ -12,10 +12,12 @@ constexpr int ScreenRows = 25;
 constexpr int TextPageBytes = ScreenColumns * ScreenRows * 2;  // 4000
 
 // Colour numbers of the text console (the attribute's low nibble).
+// clang-format off
 enum TextColour : uint8_t {
   Black = 0, Blue, Green, Cyan, Red, Magenta, Brown, LightGrey,
   DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White,
 };
+// clang-format on
 constexpr uint8_t BlinkBit = 0x80;
 
 // The page itself, row by row from the top-left cell, character byte then

@@ -20,11 +20,13 @@ struct ModeInfo {
 
 // CGA modes 0-3 are 320x200 in four colours (all shown in palette 0), mode 4
 // is 640x200 in two; VGA has 640x200, 640x350 and 640x480 in sixteen.
+// clang-format off
 constexpr ModeInfo Modes[] = {
     {CgaDriver, 0, 320, 200, 4, 8333}, {CgaDriver, 1, 320, 200, 4, 8333}, {CgaDriver, 2, 320, 200, 4, 8333},
     {CgaDriver, 3, 320, 200, 4, 8333}, {CgaDriver, 4, 640, 200, 2, 4167}, {VgaDriver, 0, 640, 200, 16, 4167},
     {VgaDriver, 1, 640, 350, 16, 7292}, {VgaDriver, 2, 640, 480, 16, 10000},
 };
+// clang-format on
 
 const ModeInfo* FindMode(int16_t driver, int16_t mode) {
   for (const ModeInfo& m : Modes)

@@ -13,9 +13,11 @@ struct NamedAction {
   const char* name;
   MouseAction action;
 };
+// clang-format off
 constexpr NamedAction MouseActions[] = {
     {"move", MouseAction::Move}, {"press", MouseAction::Press},
     {"wheelup", MouseAction::WheelUp}, {"wheeldown", MouseAction::WheelDown}};
+// clang-format on
 
 struct NamedButton {
   const char* name;

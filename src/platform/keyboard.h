@@ -9,6 +9,7 @@
 
 // Scan codes of the extended keys (second code after 0), as the PC's BIOS
 // gives them for the keys alone and with Shift, Ctrl or Alt.
+// clang-format off
 enum ScanCode : uint8_t {
   ScanCtrlAt = 3, ScanShiftTab = 15,
   ScanAltQ = 16, ScanAltW, ScanAltE, ScanAltR, ScanAltT, ScanAltY, ScanAltU, ScanAltI, ScanAltO, ScanAltP,
@@ -31,6 +32,7 @@ enum ScanCode : uint8_t {
   ScanAltHome = 151, ScanAltUp = 152, ScanAltPgUp = 153, ScanAltLeft = 155, ScanAltRight = 157,
   ScanAltEnd = 159, ScanAltDown = 160, ScanAltPgDn = 161, ScanAltIns = 162, ScanAltDel = 163,
 };
+// clang-format on
 constexpr uint8_t KeyBackspace = 8, KeyTab = 9, KeyEnter = 13, KeyEsc = 27;
 
 // True when a key is waiting. A poll that finds none lets the platform present

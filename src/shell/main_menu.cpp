@@ -45,10 +45,12 @@ struct MainMenuState {
 };
 
 void FillMenu(Menu& menu) {
+  // clang-format off
   static const char* const texts[MainMenuCount] = {
       "Simulate",    "Enter dt",    "Add/Edit Body", "Delete Body",
       "Display Data", "Load Bodies", "Save Bodies",  "Quit",
   };
+  // clang-format on
   for (int i = 0; i < MainMenuCount; ++i) menu[i] = MenuItem{texts[i], 35, uint8_t(11 + i)};
 }
 

@@ -24,6 +24,7 @@ void DrawStatusPanel(const SimulationView& view) {
 
   // The full width of the plot area in metres, with two significant digits.
   const std::string widthText = RealToText(1000 * (2 * view.viewHalfWidthX), 4) + "m";
+  // clang-format off
   const struct {
     int y;
     std::string text;
@@ -32,6 +33,7 @@ void DrawStatusPanel(const SimulationView& view) {
       {40, "Center"}, {50, "Body:"},  {60, view.bodies[view.centreIndex].name},
       {80, "Mode:"},  {90, DisplayModeName(view.mode)},
   };
+  // clang-format on
   for (const auto& line : lines) OutTextXY(5, line.y, line.text);
 
   SetViewPort(0, 0, view.width, view.height, true);

@@ -14,6 +14,7 @@
 
 namespace {
 
+// clang-format off
 constexpr const char* HelpLines[10] = {
     "go up",             "  up arrow, mouse up",
     "go down",           "  down arrow, mouse down",
@@ -21,6 +22,7 @@ constexpr const char* HelpLines[10] = {
     "go to last entry",  "  End, Page Down",
     "select item",       "  Enter, mouse button",
 };
+// clang-format on
 
 // One row of the list area: the label and blanks up to the list's width, then a
 // line end. The area is one column wider than the entries, so the line end

@@ -118,12 +118,14 @@ TEST_F(BodyFileTest, SavesElevenCommentedLinesPerBodyWithCrLf) {
 
 TEST_F(BodyFileTest, ASavedCatalogueLoadsBackToTheDigitsWritten) {
   // Odd names load as they are: control characters and bytes above 127.
+  // clang-format off
   const Body bodies[] = {
       Earth,
       MakeBody("\x01tab\there \xe9\xff\x7f", false, 200,
                {DBL_MAX, -DBL_MAX, 4.9406564584124654e-324, -0.0, 1.0 / 3, -2.0 / 3, 1e-300, 123456789.123456789}),
       MakeBody("Exactly25CharactersLong!!", true, 0, {1, 2, 3, 4, 5, 6, 7, 8}),
   };
+  // clang-format on
   for (const Body& body : bodies) AppendBody(list, body);
   ASSERT_EQ(SaveBodies(PathOf("round.cvn"), list).status, SaveStatus::Saved);
   BodyList loaded = nullptr;
@@ -188,6 +190,7 @@ struct ReadingCase {
 TEST_F(BodyFileTest, FollowsTheReadingRules) {
   const std::string zeros = " 0 0 0 0 0 0 0 0";
   const std::string eightZeros = "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+  // clang-format off
   const ReadingCase cases[] = {
       {"an empty file empties the catalogue", "", {}},
       {"a record as written", EarthRecord, {Summary(Earth)}},
@@ -219,6 +222,7 @@ TEST_F(BodyFileTest, FollowsTheReadingRules) {
       {"a real beyond the double range", "K\r\n1\r\n1\r\n1E400\r\n-1E4000\r\n",
        {"K|1|1 1.7976931348623157e+308 -1.7976931348623157e+308 0 0 0 0 0 0"}},
   };
+  // clang-format on
   for (const ReadingCase& c : cases) {
     SCOPED_TRACE(c.what);
     HaveCatalogue();
@@ -250,6 +254,7 @@ const char OutOfRange[] = "This number is out of range.";
 
 TEST_F(BodyFileTest, ABrokenFileLeavesTheCatalogueAndSaysWhere) {
   const std::string good = std::string(EarthRecord) + EarthRecord;
+  // clang-format off
   const BrokenCase cases[] = {
       {"a word for a real", good + "Mars\r\n1\r\n4\r\nheavy ; mass\r\n", 26, "heavy", NotANumber},
       {"a real glued to its comment", good + "Mars\r\n1\r\n4\r\n6.4E23;mass\r\n", 26, "6.4E23;mass",
@@ -262,6 +267,7 @@ TEST_F(BodyFileTest, ABrokenFileLeavesTheCatalogueAndSaysWhere) {
       {"a bad token after blank lines", "Mars\r\n\r\n\r\nyes\r\n", 4, "yes", NotANumber},
       {"a bad token behind lone LFs", "Mars\n1\n4\n1\n2\n3\n4\n5\n6\n7\nx7\n", 11, "x7", NotANumber},
   };
+  // clang-format on
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.what);
     HaveCatalogue();
@@ -663,6 +669,7 @@ struct UmaskSetTo {
 TEST_F(BodyFileTest, TheTemporaryFileHasTheTargetsModeFromItsCreation) {
   UmaskSetTo mask(022);
   const gid_t otherGroup = 65534;
+  // clang-format off
   const struct {
     const char* what;
     bool exists, otherGroup;
@@ -675,6 +682,7 @@ TEST_F(BodyFileTest, TheTemporaryFileHasTheTargetsModeFromItsCreation) {
        0640},
       {"a new file: what the umask leaves", false, false, 0, 0666, 0644, 0644},
   };
+  // clang-format on
   AppendBody(list, Earth);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -76,6 +76,7 @@ struct UnlinkCase {
 };
 
 TEST(BodyList, UnlinkJoinsTheNeighboursAndRewinds) {
+  // clang-format off
   const UnlinkCase cases[] = {
       {3, 0, 0, {"b", "c"}, "b"},    // the first: the handle goes to the former second
       {3, 1, 1, {"a", "c"}, "a"},    // a middle one, with the handle on it
@@ -83,6 +84,7 @@ TEST(BodyList, UnlinkJoinsTheNeighboursAndRewinds) {
       {3, 0, 2, {"b", "c"}, "b"},
       {1, 0, 0, {}, nullptr},         // the only node: the list becomes empty
   };
+  // clang-format on
   for (const UnlinkCase& c : cases) {
     SCOPED_TRACE("count " + std::to_string(c.count) + ", unlinking " + std::to_string(c.unlinked) +
                  ", handle on " + std::to_string(c.handleBefore));

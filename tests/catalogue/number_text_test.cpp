@@ -25,6 +25,7 @@ struct RealTextCase {
 };
 
 TEST(RealToText, GivesTheScientificFormForEachWidth) {
+  // clang-format off
   const RealTextCase cases[] = {
       {86400, 23, " 8.64000000000000E+0004"},
       {86400, 15, " 8.640000E+0004"},
@@ -60,6 +61,7 @@ TEST(RealToText, GivesTheScientificFormForEachWidth) {
       {1.5, -100, " 1.5E+0000"},
       {1.5, std::numeric_limits<int>::min(), " 1.5E+0000"},  // no overflow in the digit count
   };
+  // clang-format on
   for (const RealTextCase& c : cases)
     EXPECT_EQ(RealToText(c.x, c.width), c.text) << "x = " << c.x << ", width " << c.width;
 }
@@ -86,10 +88,12 @@ struct IntTextCase {
 };
 
 TEST(IntToText, GivesTheDecimalForm) {
+  // clang-format off
   const IntTextCase cases[] = {
       {0, 0, "0"}, {255, 0, "255"}, {-17, 0, "-17"}, {44, 5, "   44"},
       {-2147483647 - 1, 0, "-2147483648"}, {2147483647, 3, "2147483647"},
   };
+  // clang-format on
   for (const IntTextCase& c : cases)
     EXPECT_EQ(IntToText(c.n, c.width), c.text) << "n = " << c.n << ", width " << c.width;
 }
@@ -101,6 +105,7 @@ struct TextRealCase {
 };
 
 TEST(TextToReal, ReadsTheSyntaxAndLocatesErrors) {
+  // clang-format off
   const TextRealCase cases[] = {
       {"  1.5E3", 1500, 0},
       {"1e-3", 0.001, 0},
@@ -152,6 +157,7 @@ TEST(TextToReal, ReadsTheSyntaxAndLocatesErrors) {
       {"", 0, 1},
       {"   ", 0, 4},
   };
+  // clang-format on
   for (const TextRealCase& c : cases) {
     uint16_t errorPos = 99;
     const double value = TextToReal(c.text, errorPos);
@@ -165,12 +171,14 @@ TEST(TextToReal, RoundsTo64BitsBeforeRoundingToDouble) {
   // 64-bit value is the midpoint itself, which then rounds to the even double;
   // rounding straight to double gives the other one. The values come from
   // exact rational arithmetic.
+  // clang-format off
   const TextRealCase cases[] = {
       {"1.80802562713935E1", 0x1.2148bacccef1ap+4, 0},          // not ...ef19p+4
       {"6.209397187845957E+06", 0x1.7afdd4c05ab0cp+22, 0},      // not ...ab0dp+22
       {"1.361715321314771E-308", 0x0.9cab26e4db60ep-1022, 0},   // subnormal; not ...60dp-1022
       {"1.436136722301640E+308", 0x1.99067b1518ed8p+1023, 0},   // not ...8ed9p+1023
   };
+  // clang-format on
   for (const TextRealCase& c : cases) {
     uint16_t errorPos = 99;
     EXPECT_EQ(TextToReal(c.text, errorPos), c.value) << c.text;

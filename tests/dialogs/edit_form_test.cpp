@@ -56,6 +56,7 @@ TEST(EditBodyForm, Screen) {
   Body body = Earth();
   RunUntilIdle(body);
   WritePicture("edit-form");
+  // clang-format off
   EXPECT_TRUE(RowsAre(1, {
       screen::Top(78),
       Side(screen::Centred("EDIT BODY", 78), 78),
@@ -80,6 +81,7 @@ TEST(EditBodyForm, Screen) {
       Side(screen::Centred("then hit enter or press mouse button.", 78), 78),
       screen::Bottom(78),
   }));
+  // clang-format on
   EXPECT_TRUE(AttributesAre(1, 1, 80, 0x79)) << "frame";
   EXPECT_TRUE(AttributesAre(2, 36, 44, 0x74)) << "title in red";
   EXPECT_TRUE(AttributesAre(3, 32, 37, 0x79));
@@ -147,11 +149,13 @@ TEST(EditBodyForm, ColourField) {
     uint8_t colour;
     std::string shown;
   };
+  // clang-format off
   const Case cases[] = {
       {"300", 44, "44 "}, {"999", 231, "231"}, {"0", 0, "0  "},    {"255", 255, "255"},
       {"256", 0, "0  "},  {"<Del>", 9, "9  "}, {"1 2", 9, "9  "}, {" 12", 12, "12 "},
       {"0077", 7, "7  "},  // a full field takes the fourth digit in its last place: 007
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::string keys = "<Down><Enter>" + c.typed + "<Enter>";
     StartConsole();
@@ -209,6 +213,7 @@ TEST(EditBodyForm, UpAndDownLeaveAFieldAndMoveOn) {
     std::string keys;
     int highlighted;
   };
+  // clang-format off
   const Case cases[] = {
       {"Enter in the mass field", "<Down><Down><Enter><Enter>", 3},
       {"Down from the mass field", "<Down><Down><Enter><Down>", 4},
@@ -220,6 +225,7 @@ TEST(EditBodyForm, UpAndDownLeaveAFieldAndMoveOn) {
        "<Down><Down><Enter><Down><Up><Up><Up><Enter>", 2},
       {"the toggle stays after an Enter", "<Down><Enter><Enter><Up><Enter>", 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     StartConsole();
     Body body = Earth();

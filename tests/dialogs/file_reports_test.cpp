@@ -61,6 +61,7 @@ TEST(ReportLoad, ShowsWhyAndWaitsForAKey) {
     LoadResult result;
     Lines inner;
   };
+  // clang-format off
   const Case cases[] = {
       {"a missing file",
        Load(LoadStatus::CannotOpen, "/home/ann/MISSING.CVN", 0, {}, "No such file or directory"),
@@ -86,6 +87,7 @@ TEST(ReportLoad, ShowsWhyAndWaitsForAKey) {
        {Centred("BODIES NOT LOADED", 60), "File: ..." + std::string(30, 'f') + "/" + std::string(20, 'n'),
         "The file could not be opened.", "The bodies in memory are unchanged.", "", PressAnyKey}},
   };
+  // clang-format on
   for (const Case& k : cases) {
     StartConsole();
     EXPECT_THROW(ReportLoad(k.result, true), NoKeyQueued) << k.what;
@@ -155,6 +157,7 @@ TEST(ReportSave, ShowsWhyAndWaitsForAKey) {
     std::string reason;
     Lines inner;
   };
+  // clang-format off
   const Case cases[] = {
       {"no file could be made", SaveStatus::CannotCreate, "Permission denied",
        {Centred("BODIES NOT SAVED", 60), "File: /home/ann/OUT.CVN", "The file could not be created.",
@@ -168,6 +171,7 @@ TEST(ReportSave, ShowsWhyAndWaitsForAKey) {
         "replaced safely. The file is left as it was.", "The bodies in memory are unchanged.", "",
         PressAnyKey}},
   };
+  // clang-format on
   for (const Case& k : cases) {
     SaveResult result;
     result.status = k.status;
@@ -326,6 +330,7 @@ TEST_F(FailingCall, EachFailureIsToldAndLosesNothing) {
     Lines told;  // the report's lines between the file and "The bodies in memory are unchanged."
     bool staleTempThere = false, staleTempStays = false;
   };
+  // clang-format off
   const Case cases[] = {
       {"save: the folder refuses the temporary file", true, {FileCall::Open, 1, EACCES},
        {"The folder is not writable, so the file cannot be", "replaced safely. The file is left as it was."}},
@@ -354,6 +359,7 @@ TEST_F(FailingCall, EachFailureIsToldAndLosesNothing) {
       {"load: a read cut short by a signal is made again", false, {FileCall::Read, 1, EINTR}, {}},
       {"load: a failing close after reading", false, {FileCall::Close, 1, EIO}, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& name : Entries()) std::filesystem::remove(name);

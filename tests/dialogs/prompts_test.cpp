@@ -36,11 +36,13 @@ TEST(EnterTimeStep, UnitAndNumberGiveDt) {
     std::string number;
     double dt;
   };
+  // clang-format off
   const Case cases[] = {
       {3, "1.5", 5400},          {5, "2", 63115200},     {1, "0", 0},
       {2, "-2", -120},           {4, "1e2", 8640000},    {1, " 8.64000000000000E+0004", 86400},
       {4, "+.5", 43200},
   };
+  // clang-format on
   for (const Case& c : cases) {
     StartConsole();
     ChooseUnit(c.unit);
@@ -58,6 +60,7 @@ TEST(EnterTimeStep, UnitMenuScreen) {
   EXPECT_THROW(EnterTimeStep(dt), NoKeyQueued);
   WritePicture("time-step-dialog");
   const size_t w = 45;
+  // clang-format off
   EXPECT_TRUE(RowsAre(8, {
       At(16, screen::Top(w)),
       At(16, Side(Centred("Entry of dt", w), w)),
@@ -74,6 +77,7 @@ TEST(EnterTimeStep, UnitMenuScreen) {
       At(16, Side(Centred("then hit enter or press mouse button.", w), w)),
       At(16, Bottom(w)),
   }));
+  // clang-format on
   EXPECT_TRUE(AttributesAre(8, 16, 62, 0x79)) << "frame";
   EXPECT_TRUE(AttributesAre(9, 34, 44, 0x74)) << "title in red";
   EXPECT_TRUE(AttributesAre(10, 27, 50, 0x71)) << "explanation in blue";
@@ -90,11 +94,13 @@ TEST(EnterTimeStep, NumberFieldFollowsTheUnitName) {
   ChooseUnit(3);
   double dt = 86400;
   EXPECT_THROW(EnterTimeStep(dt), NoKeyQueued);
+  // clang-format off
   EXPECT_TRUE(RowsAre(9, {
       At(4, screen::Top(60)),
       At(4, Side("Enter dt in hours: ", 60)),
       At(4, Bottom(60)),
   }));
+  // clang-format on
   EXPECT_TRUE(AttributesAre(10, 5, 23, 0x79));
   EXPECT_TRUE(AttributesAre(10, 24, 43, 0x17)) << "a 20-column field in the input colours";
   EXPECT_TRUE(AttributesAre(10, 44, 64, 0x79));
@@ -108,12 +114,14 @@ TEST(EnterTimeStep, LeavingWithoutANumberRestoresEverything) {
     const char* what;
     void (*keys)();
   };
+  // clang-format off
   const Case cases[] = {
       {"Esc on the unit menu", [] { HeadlessKey(KeyEsc); }},
       {"empty number", [] { ChooseUnit(2); HeadlessKey(KeyEnter); }},
       {"bad number, then empty", [] { ChooseUnit(2); TypeLine("1..5"); HeadlessKey(KeyEnter); }},
       {"blanks only", [] { ChooseUnit(4); TypeLine("   "); }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     double dt = 86400;
     ExpectScreenRestored(c.what, c.keys, [&] { EnterTimeStep(dt); }, true);
@@ -186,11 +194,13 @@ TEST(EnterFileName, PromptScreen) {
   HeadlessType("OUT");
   std::string name;
   EXPECT_THROW(EnterFileName(name), NoKeyQueued);
+  // clang-format off
   EXPECT_TRUE(RowsAre(11, {
       At(4, screen::Top(60)),
       At(4, Side("Enter file name: OUT", 60)),
       At(4, Bottom(60)),
   }));
+  // clang-format on
   EXPECT_TRUE(AttributesAre(10, 5, 21, 0x07)) << "nothing above the frame";
   EXPECT_TRUE(AttributesAre(12, 5, 21, 0x74)) << "the label in red";
   EXPECT_TRUE(AttributesAre(12, 22, 60, 0x17)) << "a 39-column field";

@@ -16,6 +16,7 @@ struct SetCase {
 };
 
 TEST(CharSetTest, PredefinedSetsHoldExactlyTheirMembers) {
+  // clang-format off
   const SetCase cases[] = {
       {"NoChars", NoChars, {}},
       {"DigitChars", DigitChars, {{'0', '9'}}},
@@ -50,6 +51,7 @@ TEST(CharSetTest, PredefinedSetsHoldExactlyTheirMembers) {
       {"RealNumberChars", RealNumberChars,
        {{' ', ' '}, {'+', '+'}, {'-', '-'}, {'.', '.'}, {'0', '9'}, {'E', 'E'}}},
   };
+  // clang-format on
   for (const SetCase& c : cases) {
     for (int code = 0; code < 256; ++code) {
       bool member = false;

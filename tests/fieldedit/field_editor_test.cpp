@@ -31,6 +31,7 @@ uint8_t Edit(std::string_view tmpl, std::string& value, const CharSet& allowed =
 }
 
 TEST(ShowFieldTest, TemplateWithLiteralsAndTheCursor) {
+  // clang-format off
   struct Case {
     const char* tmpl;
     const char* working;
@@ -45,6 +46,7 @@ TEST(ShowFieldTest, TemplateWithLiteralsAndTheCursor) {
       {"~~ kg", "12", 3, ' ', "12 kg", 15},     // past the trailing literals
       {"--", "", 1, ' ', "--", 12},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tmpl << " with \"" << c.working << "\", cursor " << c.cursor);
     HeadlessStart();
@@ -77,6 +79,7 @@ TEST(EditMaskedFieldTest, ShowsTheFieldInTheCallersColours) {
 }
 
 TEST(EditMaskedFieldTest, WholeEntries) {
+  // clang-format off
   struct Case {
     const char* name;
     const char* tmpl;
@@ -99,6 +102,7 @@ TEST(EditMaskedFieldTest, WholeEntries) {
       {"Del and Backspace", "~~~~~", "ABCDE", {Ext(ScanDel), Ext(ScanEnd), {KeyBackspace}, Enter}, "BCD", 0},
       {"a template without placeholders takes nothing", "--", "", {{'A'}, Ext(ScanRight), Enter}, "--", 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessStart();
@@ -112,6 +116,7 @@ TEST(EditMaskedFieldTest, WholeEntries) {
 }
 
 TEST(EditMaskedFieldTest, TrimmingCutsOnlyTrailingResultFill) {
+  // clang-format off
   struct Case {
     bool trim;
     char resultFill;
@@ -125,6 +130,7 @@ TEST(EditMaskedFieldTest, TrimmingCutsOnlyTrailingResultFill) {
       {false, '.', "AB", "AB...", "AB..."},
       {true, '.', "", "", "....."},       // fill alone becomes empty
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "trim " << c.trim << ", fill '" << c.resultFill << "', \"" << c.before << "\"");
     HeadlessStart();
@@ -137,6 +143,7 @@ TEST(EditMaskedFieldTest, TrimmingCutsOnlyTrailingResultFill) {
 }
 
 TEST(EditMaskedFieldTest, InitialCursor) {
+  // clang-format off
   struct Case {
     const char* before;
     uint8_t cursor;
@@ -147,6 +154,7 @@ TEST(EditMaskedFieldTest, InitialCursor) {
       {"ABC", 2, "AXC"},
       {"ABC", 200, "ABX"}, // beyond the value: just after it, where a full-field key replaces the last
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "\"" << c.before << "\", cursor " << int(c.cursor));
     HeadlessStart();
@@ -229,6 +237,7 @@ TEST(EditYesNoTest, EditingKeysDoNothingWithEnterCharLeftBeeps) {
 }
 
 TEST(InputFieldTest, Direction) {
+  // clang-format off
   struct Case {
     const char* name;
     CharSet extraKeys;
@@ -242,6 +251,7 @@ TEST(InputFieldTest, Direction) {
       {"a prompt drops Up, Down, the Page and function keys", NoChars,
        {Ext(ScanUp), Ext(ScanDown), Ext(ScanPgUp), Ext(ScanPgDn), Ext(ScanF1), Ext(ScanF10), Enter}, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessStart();

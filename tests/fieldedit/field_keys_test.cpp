@@ -74,6 +74,7 @@ const Options Full3Insert{.placeholders = 3, .overwrite = false};
 const CharSet WithControls = PrintableChars + ControlChars;
 
 TEST(FieldKeysTest, TypedCharacters) {
+  // clang-format off
   const KeyCase cases[] = {
       {"appends to an empty value", {}, "", 1, {'A'}, "A", 2, false, 0},
       {"overwrite replaces at the cursor", {}, "ABC", 1, {'x'}, "xBC", 2, false, 0},
@@ -104,6 +105,7 @@ TEST(FieldKeysTest, TypedCharacters) {
       {"no placeholder: fullExit still ends", {.placeholders = 0, .fullExit = MakeSet({'A'})},
        "", 1, {'A'}, "", 1, true, 0, KeyEnter},
   };
+  // clang-format on
   RunCases(cases, std::size(cases));
 }
 
@@ -120,6 +122,7 @@ TEST(FieldKeysTest, OrdinaryControlKeys) {
 }
 
 TEST(FieldKeysTest, ControlCodeEntry) {
+  // clang-format off
   const KeyCase cases[] = {
       {"insert puts the code text at the cursor", {.placeholders = 10, .overwrite = false, .allowed = WithControls},
        "AB", 2, {KeyTab}, "A<9>B", 5, false, 0},
@@ -141,11 +144,13 @@ TEST(FieldKeysTest, ControlCodeEntry) {
        {.placeholders = 5, .allowed = WithControls, .fullExit = ControlChars},
        "ABCDE", 4, {KeyTab}, "ABCDE", 4, true, 0, KeyEnter},
   };
+  // clang-format on
   RunCases(cases, std::size(cases));
 }
 
 TEST(FieldKeysTest, ExtendedKeys) {
   const CharSet editing = HomeEndDelScans + InsScan;
+  // clang-format off
   const KeyCase cases[] = {
       {"Left moves", {}, "ABC", 3, Ext(ScanLeft), "ABC", 2, false, 0},
       {"Left at the first position beeps", {}, "ABC", 1, Ext(ScanLeft), "ABC", 1, false, 1},
@@ -177,6 +182,7 @@ TEST(FieldKeysTest, ExtendedKeys) {
       {"F1 not listed is dropped silently", {}, "ABC", 2, Ext(ScanF1), "ABC", 2, false, 0},
       {"F1 listed ends", {.extendedKeys = MakeSet({ScanF1})}, "ABC", 2, Ext(ScanF1), "ABC", 2, true, 0},
   };
+  // clang-format on
   RunCases(cases, std::size(cases));
 }
 
@@ -211,6 +217,7 @@ TEST(FieldKeysTest, BeepIsOneThousandHertzForThirtyMilliseconds) {
 // grows past the placeholders and the cursor never leaves 1 .. length + 1.
 TEST(FieldKeysTest, RandomKeysKeepTheEntryInsideItsValue) {
   const uint8_t scans[] = {ScanHome, ScanUp, ScanLeft, ScanRight, ScanEnd, ScanDown, ScanIns, ScanDel, ScanF1};
+  // clang-format off
   const Options shapes[] = {
       {.placeholders = 0, .allowed = AsciiChars, .extendedKeys = HomeEndDelScans + InsScan},
       {.placeholders = 1, .overwrite = false, .allowed = AsciiChars, .fullExit = MakeSet({'Z'}),
@@ -219,6 +226,7 @@ TEST(FieldKeysTest, RandomKeysKeepTheEntryInsideItsValue) {
       {.placeholders = 6, .overwrite = false, .beepWhenFull = true, .allowed = WithControls,
        .fullExit = ControlChars, .extendedKeys = HomeEndDelScans + InsScan},
   };
+  // clang-format on
   uint32_t seed = 12345;
   auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
@@ -249,6 +257,7 @@ TEST(FieldKeysTest, TheMousePlacesTheCursorAndTheRightButtonEnds) {
     int cursorAfter;
     bool ended;
   };
+  // clang-format off
   const Case cases[] = {
       {"the first character", AtCell(MouseAction::Press, 16, 9, MouseButton::Left), 1, false},
       {"a placeholder after a literal", AtCell(MouseAction::Press, 19, 9, MouseButton::Left), 3, false},
@@ -260,6 +269,7 @@ TEST(FieldKeysTest, TheMousePlacesTheCursorAndTheRightButtonEnds) {
       {"the middle button", AtCell(MouseAction::Press, 16, 9, MouseButton::Middle), 2, false},
       {"the right button anywhere acts as Enter", AtCell(MouseAction::Press, 70, 1, MouseButton::Right), 2, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessStart();

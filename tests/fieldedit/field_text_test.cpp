@@ -13,6 +13,7 @@ TEST(FieldTextTest, CountCharCountsEveryOccurrence) {
 }
 
 TEST(FieldTextTest, ExtractValue) {
+  // clang-format off
   struct Case {
     const char* text;
     const char* tmpl;
@@ -30,6 +31,7 @@ TEST(FieldTextTest, ExtractValue) {
       {"", "~~~", ' ', ' ', ""},
       {"--", "--", ' ', ' ', ""},                    // no placeholder: nothing to edit
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(ExtractValue(c.text, c.tmpl, '~', c.displayFill, c.resultFill), c.working)
         << "text \"" << c.text << "\", template \"" << c.tmpl << "\"";
@@ -37,6 +39,7 @@ TEST(FieldTextTest, ExtractValue) {
 }
 
 TEST(FieldTextTest, MergeValue) {
+  // clang-format off
   struct Case {
     const char* working;
     const char* tmpl;
@@ -50,6 +53,7 @@ TEST(FieldTextTest, MergeValue) {
       {"AB", "~~ kg", ' ', "AB kg"},
       {"", "--", ' ', "--"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(MergeValue(c.working, c.tmpl, '~', c.fill), c.merged)
         << "working \"" << c.working << "\", template \"" << c.tmpl << "\"";
@@ -57,6 +61,7 @@ TEST(FieldTextTest, MergeValue) {
 }
 
 TEST(FieldTextTest, CursorOffsetSkipsLiterals) {
+  // clang-format off
   struct Case {
     const char* tmpl;
     int cursor;
@@ -69,6 +74,7 @@ TEST(FieldTextTest, CursorOffsetSkipsLiterals) {
       {"--", 1, 2},      // no placeholder: just after the template
       {"", 1, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(CursorOffset(c.tmpl, '~', c.cursor), c.offset)
         << "template \"" << c.tmpl << "\", cursor " << c.cursor;
@@ -76,6 +82,7 @@ TEST(FieldTextTest, CursorOffsetSkipsLiterals) {
 }
 
 TEST(FieldTextTest, StartingCursorStaysInsideTheValue) {
+  // clang-format off
   struct Case {
     int cursor;
     size_t length;
@@ -89,6 +96,7 @@ TEST(FieldTextTest, StartingCursorStaysInsideTheValue) {
       {9, 3, 4},    // never beyond it
       {255, 0, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(StartingCursor(uint8_t(c.cursor), c.length), c.start)
         << "cursor " << c.cursor << ", length " << c.length;

@@ -108,10 +108,12 @@ TEST_F(ConsoleTest, ColoursBuildTheAttributeByte) {
     char call;  // 'f' foreground, 'b' background
     uint8_t colour, after;
   };
+  // clang-format off
   const Case cases[] = {
       {0x07, 'f', 14, 0x0E}, {0x17, 'f', 9, 0x19},    {0x17, 'f', 16 + 4, 0x94}, {0x9E, 'f', 2, 0x12},
       {0x07, 'b', 1, 0x17},  {0x8E, 'b', 7, 0xFE},   {0x07, 'b', 9, 0x17},       {0x7F, 'b', 0, 0x0F},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetTextAttribute(c.before);
     if (c.call == 'f') SetTextColour(c.colour);

@@ -56,6 +56,7 @@ TEST_F(DrawnTextsTest, ClearsAndBarsRetireWhatTheyCover) {
     void (*act)();
     const char* left;
   };
+  // clang-format off
   const Case cases[] = {
       {"ClearDevice", [] { ClearDevice(); }, ""},
       {"SetGraphMode", [] { SetGraphMode(VgaHiMode); }, ""},
@@ -66,6 +67,7 @@ TEST_F(DrawnTextsTest, ClearsAndBarsRetireWhatTheyCover) {
       {"Bar clipped away by the viewport",
        [] { SetViewPort(0, 0, 100, 50, true); Bar(0, 0, 600, 400); }, "Left@10,100/15 Right@400,100/15 "},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetUp();
     SetColor(15);

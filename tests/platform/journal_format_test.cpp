@@ -97,6 +97,7 @@ TEST(JournalFormatTest, AJournalThatCannotBeOneRunIsRefusedAtItsLine) {
     std::string text;
     const char* error;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"empty", "", "line 1: the journal is empty"},
       {"another program's file", "Sun\r\n", "line 1: this is not a Corvalen journal"},
@@ -135,6 +136,7 @@ TEST(JournalFormatTest, AJournalThatCannotBeOneRunIsRefusedAtItsLine) {
       {"bytes not quoted", Header + "0 3 catalogue \"SUN.CVN\" default Sun\n",
        "line 2: the catalogue event is not in its form"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<JournalEvent> read;

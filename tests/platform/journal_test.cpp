@@ -198,8 +198,10 @@ TEST_F(JournalTest, TheRecordedSpeedIsReplayedAndTheUsersStepsStayOnTopOfIt) {
 
 TEST_F(JournalTest, APollsTimeIsTheJournalsAndAShareBetweenTwoOfItsLines) {
   Replay(WriteJournal("10 1000 tick\n10 1500 key 13\n30 3500 tick\n"));
+  // clang-format off
   const std::vector<std::pair<uint64_t, double>> cases = {
       {0, 0}, {5, 500}, {10, 1000}, {20, 2500}, {30, 3500}, {99, 3500}};
+  // clang-format on
   for (const auto& [poll, ms] : cases) EXPECT_DOUBLE_EQ(RecordedMsAtPoll(poll), ms) << "poll " << poll;
   EXPECT_EQ(RecordedMsAtEnd(), 3500u);
 }

@@ -250,6 +250,7 @@ TEST_F(FakeClockPacingTest, AStallOfMoreThanAQuarterSecondRestartsTheScheduleIns
     int stallMs;
     std::vector<int> slotWaitsAfter;
   };
+  // clang-format off
   const Row rows[] = {
       {0, {125, 125}},
       {50, {75, 125}},
@@ -258,6 +259,7 @@ TEST_F(FakeClockPacingTest, AStallOfMoreThanAQuarterSecondRestartsTheScheduleIns
       {251, {125, 125}},
       {5000, {125, 125}},
   };
+  // clang-format on
   while (IterationsPerSecond() > 8) ChangeSpeed(true);
   ASSERT_EQ(IterationsPerSecond(), 8);
   for (const Row& row : rows) {

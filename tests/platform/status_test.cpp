@@ -28,6 +28,7 @@ TEST(StatusLine, SaysTheNoticeOrTheActivityOrTheSpeedAndPauseThenTheMarks) {
     std::vector<const char*> marks = {};
     std::string lineWithoutSpeed = "-";  // "-": the line less its first " - "-separated speed
   };
+  // clang-format off
   const Row rows[] = {
       {false, 0, false, "", "Corvalen", "", {}, ""},
       {true, 0, false, "", "Corvalen - 60 steps/s", "", {}, ""},
@@ -48,6 +49,7 @@ TEST(StatusLine, SaysTheNoticeOrTheActivityOrTheSpeedAndPauseThenTheMarks) {
       {true, 0, false, "saved corvalen-002.png", "Corvalen - saved corvalen-002.png - recording", "",
        {"recording"}},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(row.title);
     HeadlessStart();

@@ -72,6 +72,7 @@ TEST(TerminalCapabilities, ColoursFollowTermColortermAndNoColor) {
 
 TEST(TerminalCapabilities, CharacterSetOfTheLocale) {
   using Set = CellCharacterSet;
+  // clang-format off
   struct Row {
     const char* codeset;
     Set characterSet;
@@ -81,6 +82,7 @@ TEST(TerminalCapabilities, CharacterSetOfTheLocale) {
       {"iso88591", Set::Latin1},      {"ISO-8859-15", Set::Latin9}, {"ISO-8859-2", Set::Ascii},
       {"KOI8-R", Set::Ascii},         {"CP1252", Set::Ascii},
   };
+  // clang-format on
   for (const Row& row : rows)
     EXPECT_EQ(CellCharacterSetOf(row.codeset), row.characterSet) << (row.codeset ? row.codeset : "null");
   // What the C locale itself names.

@@ -7,12 +7,14 @@
 namespace {
 
 // The 16 PC colours as the tests assume them (the standard VGA text palette).
+// clang-format off
 const Rgb VgaColours[16] = {
     {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
     {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
     {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
     {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
 };
+// clang-format on
 
 std::string Escaped(const std::string& bytes) {
   std::string s;
@@ -29,6 +31,7 @@ struct StyleCase {
 };
 
 // The whole style of an attribute, as written when the terminal's is not known.
+// clang-format off
 const StyleCase FreshStyles[] = {
     {ColourMode::Ansi16, 0x07, "ESC[0;37;40m"},
     {ColourMode::Ansi16, 0x1f, "ESC[0;97;44m"},
@@ -55,6 +58,7 @@ const StyleCase FreshStyles[] = {
     {ColourMode::Monochrome, 0x1e, "ESC[0;1m"},
     {ColourMode::Monochrome, 0x87, "ESC[0;5m"},
 };
+// clang-format on
 
 TEST(TerminalCellWriter, AttributeMapsToTerminalStyle) {
   for (const StyleCase& c : FreshStyles) {
@@ -71,6 +75,7 @@ struct ChangeCase {
 };
 
 // Between two known styles only what differs is sent.
+// clang-format off
 const ChangeCase Changes[] = {
     {ColourMode::Ansi16, 0x07, 0x07, ""},
     {ColourMode::Ansi16, 0x07, 0x0f, "ESC[97m"},
@@ -82,6 +87,7 @@ const ChangeCase Changes[] = {
     {ColourMode::Monochrome, 0x70, 0x0f, "ESC[27;1m"},
     {ColourMode::Monochrome, 0x02, 0x07, ""},
 };
+// clang-format on
 
 TEST(TerminalCellWriter, StyleChangesOnlyWhereTheyChange) {
   for (const ChangeCase& c : Changes) {
@@ -220,6 +226,7 @@ TEST(TerminalCellWriter, CursorMovesOnlyWhenNeeded) {
 // its bytes.
 TEST(TerminalCellWriter, NonUtf8LocaleWritesOnlyItsCharacterSet) {
   using Set = CellCharacterSet;
+  // clang-format off
   struct Row {
     Set characterSet;
     std::string page;  // code page 437 bytes
@@ -242,6 +249,7 @@ TEST(TerminalCellWriter, NonUtf8LocaleWritesOnlyItsCharacterSet) {
       // Latin-9 gives ½ and ¼ bytes of their own to œ and Œ.
       {Set::Latin9, "\x82\xF1\xFA\xAB\xAC\xC4", "\xE9\xB1\xB7??" "-"},
   };
+  // clang-format on
   for (const Row& row : rows) {
     TerminalScreen back = Screen(int(row.page.size()), 1, row.page), front = Screen(int(row.page.size()), 1, "");
     ForgetTerminalScreen(front);

@@ -58,10 +58,12 @@ TEST(TerminalFrameBufferCells, SingleLitPixelStaysVisible) {
     int column, row;
     char32_t ch;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 0, 0, 0, U'\u2801'},  {1, 1, 0, 0, U'\u2801'},  {2, 0, 0, 0, U'\u2808'},
       {5, 9, 1, 1, U'\u2801'},  {15, 15, 3, 1, U'\u2880'}, {0, 6, 0, 0, U'\u2840'},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Pixels pixels(16, 16);
     pixels.Set(c.x, c.y, 14);
@@ -82,6 +84,7 @@ TEST(TerminalFrameBufferCells, PictureKeepsItsProportions) {
     double pixelAspect;
     int columns, rows;  // of the picture on an 8x4 screen (16x16 dots)
   };
+  // clang-format off
   const Case cases[] = {
       {32, 32, 1.0, 8, 4},
       {32, 16, 1.0, 8, 2},   // wider than high: the rows below stay blank
@@ -89,6 +92,7 @@ TEST(TerminalFrameBufferCells, PictureKeepsItsProportions) {
       {32, 32, 0.5, 4, 4},   // pixels twice as tall as wide
       {640, 480, 1.0, 8, 3}, // 16 x 12 dots
   };
+  // clang-format on
   for (const Case& c : cases) {
     Pixels pixels(c.width, c.height, 1);
     FrameBufferLook look;
@@ -203,6 +207,7 @@ TEST(TerminalFrameBufferCells, HalfBlocksShowTwoColoursACell) {
 TEST(TerminalFrameBufferCells, PanelLinesGetARowEach) {
   Pixels pixels(160, 96);
   pixels.Fill(100, 0, 159, 95, 7);
+  // clang-format off
   std::vector<DrawnText> texts = {
       pixels.Text(105, 10, "Width:", 8),
       pixels.Text(105, 0, "Display", 8),
@@ -210,6 +215,7 @@ TEST(TerminalFrameBufferCells, PanelLinesGetARowEach) {
       pixels.Text(105, 30, "Mode:", 8),
       pixels.Text(105, 60, "Body:", 8),
   };
+  // clang-format on
   // 160x96 pixels on 40x12 cells (80x48 dots): 2 pixels a dot, rows of 8 pixels.
   TerminalScreen screen = Render(pixels, 40, 12, texts);
   const std::vector<std::string> expected = {"Display", "Width:", "Sun", "Mode:", "", "", "", "Body:", ""};
@@ -318,6 +324,7 @@ TEST(TerminalFrameBufferCells, TheCellsPixelIsDrawnInThatCell) {
     // so 2 * 640 / 133 = 9.6 pixels across and 4 * 480 / 100 = 19.2 down).
     int spanX, spanY;
   };
+  // clang-format off
   const Case cases[] = {
       {640, 480, 1.0, PixelCells::Braille, 80, 25, 5, 10},     // shrunk, columns to the right left blank
       {640, 350, 1.37, PixelCells::Braille, 100, 40, 4, 9},    // EGA's tall pixels on a big terminal
@@ -325,6 +332,7 @@ TEST(TerminalFrameBufferCells, TheCellsPixelIsDrawnInThatCell) {
       {640, 200, 2.4, PixelCells::HalfBlock, 81, 26, 4, 20},   // CGA: ten half blocks high
       {16, 16, 1.0, PixelCells::Braille, 8, 4, 1, 2},          // enlarged: a pixel spans several dots
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " on " + std::to_string(c.columns) +
                  "x" + std::to_string(c.rows));

@@ -34,6 +34,7 @@ void Feed(const ReplyCase& c, TerminalReplies& replies, std::string& keys) {
 
 TEST(GraphicsProbe, RepliesAreTakenOutOfTheInput) {
 #define KITTY_OK "\x1b_Gi=31;OK\x1b\\"
+  // clang-format off
   const ReplyCase cases[] = {
       {"xterm -ti vt340: sixel", {"\x1b[?63;1;2;4;6;9;15;16;22;28c"}, true, false, true, {}, ""},
       {"kitty: its answer, cell size and attributes",
@@ -50,6 +51,7 @@ TEST(GraphicsProbe, RepliesAreTakenOutOfTheInput) {
       {"keys that look like the start of a reply stay keys", {"\x1b[6;5~\x1b[4~\x1b[6~"}, false, false, false, {},
        "\x1b[6;5~\x1b[4~\x1b[6~"},
   };
+  // clang-format on
 #undef KITTY_OK
   for (const ReplyCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -36,6 +36,7 @@ struct DecodeCase {
 };
 
 // Complete input, as terminals send it in one piece.
+// clang-format off
 const DecodeCase CompleteCases[] = {
     {"a", {K('a')}},
     {"Az~ ", {K('A'), K('z'), K('~'), K(' ')}},
@@ -110,6 +111,7 @@ const DecodeCase CompleteCases[] = {
     {"\x1b[?1;2c\x1b[<0;10;5m\x1b[I" "w", {K('w')}},
     {"\x1b[1;5X" "e", {K('e')}},
 };
+// clang-format on
 
 TEST(TerminalKeyDecoder, CompleteInputGivesPcKeys) {
   for (const DecodeCase& c : CompleteCases) {
@@ -136,6 +138,7 @@ PcKey Mouse(MouseAction action, int column, int row, MouseButton button = MouseB
 // turn out to be. They are mouse events or nothing, never typed keys.
 TEST(TerminalKeyDecoder, MouseReports) {
   using enum MouseAction;
+  // clang-format off
   const DecodeCase cases[] = {
       {"\x1b[<0;10;5M", {Mouse(Press, 10, 5, MouseButton::Left)}},
       {"\x1b[<1;1;1M", {Mouse(Press, 1, 1, MouseButton::Middle)}},
@@ -176,6 +179,7 @@ TEST(TerminalKeyDecoder, MouseReports) {
       {"\x1b[M\x1b\x1b[\x1b[M \r\x7f", {}},
       {"a\x1b[M !!\x1b[Ab", {K('a'), Mouse(Press, 1, 1, MouseButton::Left), X(ScanUp), K('b')}},
   };
+  // clang-format on
   for (const DecodeCase& c : cases) {
     std::vector<PcKey> keys;
     EXPECT_EQ(DecodeKeys(c.bytes, false, keys), c.bytes.size()) << Escaped(c.bytes);

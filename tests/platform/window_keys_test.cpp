@@ -81,6 +81,7 @@ struct TextRow {
 };
 
 TEST(WindowKeys, TextInputBecomesCodePage437Codes) {
+  // clang-format off
   const TextRow rows[] = {
       {"letters and digits", "aZ9", {'a', 'Z', '9'}},
       {"space and punctuation", " .-+~", {' ', '.', '-', '+', '~'}},
@@ -104,6 +105,7 @@ TEST(WindowKeys, TextInputBecomesCodePage437Codes) {
       {"e acute spelt overlong in three bytes: dropped", "\xE0\x83\xA9" "c", {'c'}},
       {"empty", "", {}},
   };
+  // clang-format on
   for (const TextRow& row : rows) EXPECT_EQ(MapTextInput(row.utf8), row.codes) << row.what;
 }
 

@@ -10,6 +10,7 @@ struct FitRow {
 };
 
 TEST(WindowLayout, PictureIsCentredIn4To3AtWholeMultiplesWhenTheyFit) {
+  // clang-format off
   const FitRow rows[] = {
       {1280, 960, {0, 0, 1280, 960}},     // the opening size: twice 640x480
       {640, 480, {0, 0, 640, 480}},
@@ -24,6 +25,7 @@ TEST(WindowLayout, PictureIsCentredIn4To3AtWholeMultiplesWhenTheyFit) {
       {0, 480, {0, 0, 0, 0}},
       {640, -5, {0, 0, 0, 0}},
   };
+  // clang-format on
   for (const FitRow& row : rows) {
     const PictureRect got = FitPicture(row.outputWidth, row.outputHeight);
     EXPECT_EQ(got.x, row.expected.x) << row.outputWidth << "x" << row.outputHeight;

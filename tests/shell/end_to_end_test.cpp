@@ -119,6 +119,7 @@ TEST_F(EndToEnd, EveryCommandReturnsToTheTitleScreen) {
   };
   const std::string del25 = "<Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del>"
                             "<Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del>";
+  // clang-format off
   const std::vector<Command> commands = {
       {"Simulate", "<Enter>", 1, 86400},  // Esc ends it, scripted separately below
       {"Enter dt", "<Down><Enter><Down><Down><Enter>1.5<Enter>", 2, 5400},
@@ -133,6 +134,7 @@ TEST_F(EndToEnd, EveryCommandReturnsToTheTitleScreen) {
       {"Load Bodies: the saved file", "<Up><Enter>SAVED.CVN<Enter>", 6, 5400},
       {"Esc in the menu", "<Esc>", 6, 5400},
   };
+  // clang-format on
 
   // Each pass replays the commands before it and stops where the menu waits.
   for (size_t done = 0; done <= commands.size(); ++done) {

@@ -92,6 +92,7 @@ TEST_F(MainMenu, HighlightMovesWithoutWrapping) {
     std::vector<uint8_t> scans;
     int choice;
   };
+  // clang-format off
   const Case cases[] = {
       {"Up on the first item", {ScanUp}, 1},
       {"two down", {ScanDown, ScanDown}, 3},
@@ -100,6 +101,7 @@ TEST_F(MainMenu, HighlightMovesWithoutWrapping) {
        8},
       {"down and back up", {ScanDown, ScanDown, ScanUp}, 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Start();

@@ -64,6 +64,7 @@ TEST_F(StartCatalogueTest, WhichFileIsLoadedAndWhatIsReported) {
     const char* shown;       // the first body of the data report, nullptr for an empty catalogue
     const char* report;      // a line of the report at start-up, nullptr for none
   };
+  // clang-format off
   const Case cases[] = {
       {"default of the current directory", "Sun", nullptr, nullptr, true, "Sun", nullptr},
       {"no default: the installed copy", nullptr, nullptr, nullptr, true, "Vulcan", nullptr},
@@ -75,6 +76,7 @@ TEST_F(StartCatalogueTest, WhichFileIsLoadedAndWhatIsReported) {
       {"a broken named file is reported", nullptr, "broken.cvn", BrokenFile, true, nullptr,
        "The file is broken at line 4, at:"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all("SOLAR.CVN");

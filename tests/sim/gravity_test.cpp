@@ -60,16 +60,20 @@ TEST(GravityStep, ThreeBodiesMatchAnIndependentComputation) {
   Body bodies[3] = {MakeBody({0, 0, 0, 0, 0, 0}, 4e8),
                     MakeBody({1.5e8, 0, 0, 0, 2.5e6, 0}, 1200),
                     MakeBody({1.5e8 + 3.8e5, 0, 1000, 0, 2.5e6 + 8.8e4, 0}, 15)};
+  // clang-format off
   const State afterOne[3] = {
       {5.3996635014515006e-14, 0.0, 4.410837087256749e-21, 5.3996635014515006e-14, 0.0, 4.410837087256749e-21},
       {149999999.99999997, 2500000.0, 2.7336062443822543e-13, -1.7673900740491255e-08, 2500000.0, 2.7336062443822543e-13},
       {150379999.99999997, 2588000.0, 999.9999999999781, -2.5998207814433255e-08, 2588000.0, -2.1986472277384884e-11},
   };
+  // clang-format on
+  // clang-format off
   const State afterThree[3] = {
       {3.2384484935873266e-13, 3.597466554489865e-15, 2.6453278148779024e-20, 1.6187745339485541e-13, 2.6975377305192303e-15, 1.3222725731237745e-20},
       {149999999.99999988, 7499999.999999999, 1.529833669760194e-12, -5.3018805247158226e-08, 2499999.999999999, 7.303545244887845e-13},
       {150379999.99999982, 7763999.999999993, 999.999999999877, -7.522767075681998e-08, 2587999.9999999944, -5.878096797860245e-11},
   };
+  // clang-format on
   GravityStep(2, bodies);
   for (int i = 0; i < 3; ++i) ExpectState(bodies[i], afterOne[i], "step 1, body " + std::to_string(i));
   GravityStep(2, bodies);
@@ -155,6 +159,7 @@ TEST(GravityStep, EveryLaneWidthKeepsEveryBitOfTheReference) {
   // Every size a run can have, since how the diagonals of pairs fill the lane
   // groups depends on n; the last rows come after a larger run, so what that
   // run left in the lanes' static storage must not reach them.
+  // clang-format off
   const Row rows[] = {
       {"1 body", 1, false},     {"2 bodies", 2, false},   {"3 bodies", 3, false},
       {"4 bodies", 4, false},   {"5 bodies", 5, false},   {"6 bodies", 6, false},
@@ -163,6 +168,7 @@ TEST(GravityStep, EveryLaneWidthKeepsEveryBitOfTheReference) {
       {"12 bodies, two at one point", 12, true}, {"7 bodies, two at one point", 7, true},
       {"3 bodies, two at one point", 3, true},
   };
+  // clang-format on
   constexpr int Steps = 3000;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

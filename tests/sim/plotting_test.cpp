@@ -61,11 +61,13 @@ TEST_F(Plotting, ProjectsAroundTheCentreBodyRoundingHalvesToEven) {
     double x, y;
     int px, py;
   };
+  // clang-format off
   const Row rows[] = {
       {0, 0, 50, 40},        {10, 0, 60, 40},     {0, 10, 50, 30},   {-20, -15, 30, 55},
       {2.5, 0, 52, 40},      {3.5, 0, 54, 40},    {-2.5, 0, 48, 40}, {0, 2.5, 50, 38},
       {0, -3.5, 50, 44},     {49.9, -39.9, 100, 80},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE("body at " + std::to_string(row.x) + ", " + std::to_string(row.y));
     Start(false);
@@ -143,9 +145,11 @@ TEST_F(Plotting, TrailModeLeavesTheTrailAndSetsTheBodyApartFromIt) {
     bool cga;
     uint8_t trailColour, bodyColour, drawnIn;
   };
+  // clang-format off
   const Row rows[] = {
       {false, 8, 14, 14}, {false, 8, 8, 3}, {true, 2, 3, 3}, {true, 2, 2, 1},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE("cga " + std::to_string(row.cga) + ", body colour " + std::to_string(row.bodyColour));
     Start(row.cga);
@@ -168,11 +172,13 @@ TEST_F(Plotting, CircleModeDrawsCirclesOnlyThatPassTheCircleTest) {
     int16_t screenRadius;
     bool circle;
   };
+  // clang-format off
   const Row rows[] = {
       {5, 5, true},          {4.5, 4, true},     {5.5, 6, true},          {0.4, 0, false},
       {100, 100, true},      {101, 101, false},  {-3, -3, true},          {1e12, INT16_MAX, false},
       {-1e12, INT16_MIN, true}, {NAN, 0, false},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE("radius " + std::to_string(row.radius));
     Start(false);

@@ -23,10 +23,12 @@ namespace {
 // widths 50 and 40 km over the 100 by 80 plot), every body marked as drawn.
 class SimulationKeys : public ::testing::Test {
  protected:
+  // clang-format off
   std::vector<Body> bodies = {
       NamedBody("Sun", 0, 0),     NamedBody("Mercury", 1, 0.5), NamedBody("Venus", 30, -200),
       NamedBody("Earth", 0, 0),   NamedBody("Mars", 5, 5),      NamedBody("Jupiter", 700, 20),
   };
+  // clang-format on
   SimulationView view;
 
   void SetUp() override {
@@ -77,6 +79,7 @@ const double E = std::exp(1.0);
 TEST_F(SimulationKeys, EachKeyChangesWhatItShould) {
   using enum DisplayMode;
   // Start: half-widths 50, 40; one km a pixel; centre 0; target 5; Dot.
+  // clang-format off
   const KeyRow rows[] = {
       {"Esc", std::string(1, char(KeyEsc)), 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, true},
       {"Enter", std::string(1, char(KeyEnter)), 0, 50, 40, 1, 1, 0, 5, Trail, true, false, true, false},
@@ -101,6 +104,7 @@ TEST_F(SimulationKeys, EachKeyChangesWhatItShould) {
       {"F1 does nothing", "", ScanF1, 50, 40, 1, 1, 0, 5, Dot, false, false, false, false},
       {"an ordinary key does nothing", "x", 0, 50, 40, 1, 1, 0, 5, Dot, false, false, false, false},
   };
+  // clang-format on
   for (const KeyRow& row : rows) {
     SCOPED_TRACE(row.what);
     SetUp();
@@ -269,6 +273,7 @@ TEST_F(SimulationKeys, TheMouseActsAsTheKeysItStandsFor) {
   };
   const double venusWidth = std::exp(6.0);  // Venus 200 km off the Sun in y: e^trunc(1 + ln 200)
   const double jupiterWidth = std::exp(7.0);  // a new centre still rescales to Jupiter
+  // clang-format off
   const Row rows[] = {
       {"a click on a mark centres that body", at(MouseAction::Press, 25, 20), jupiterWidth, 1, 5, true},
       {"a click at the edge of the reach", at(MouseAction::Press, 55, 15), jupiterWidth, 3, 5, true},
@@ -283,6 +288,7 @@ TEST_F(SimulationKeys, TheMouseActsAsTheKeysItStandsFor) {
       {"the wheel down zooms out as PgDn", at(MouseAction::WheelDown, 90, 70), 100, 0, 5, true},
       {"a click off the framebuffer does nothing", at(MouseAction::Press, -1, -1), 50, 0, 5, false},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     SetUp();
@@ -329,6 +335,7 @@ TEST_F(SimulationKeys, TheHelpScreenWaitsForAKeyThenShowsAnEmptyPlotAndThePanel)
   HeadlessKey('*');
   HeadlessExtendedKey(ScanPgUp);  // the key that ends the help; its scan code is flushed
   HandleSimulationKey(view);
+  // clang-format off
   EXPECT_TRUE(RowsAre(1, {
       "                  Help Screen",
       "",
@@ -355,6 +362,7 @@ TEST_F(SimulationKeys, TheHelpScreenWaitsForAKeyThenShowsAnEmptyPlotAndThePanel)
       "",
       "Press any key to continue",
   }));
+  // clang-format on
   EXPECT_TRUE(InGraphicsMode());
   EXPECT_EQ(LitPlotPixels(), 0);
   EXPECT_TRUE(PanelRedrawn());
@@ -500,6 +508,7 @@ struct PauseRow {
 // The Space key reaches the third poll: the probe stands at 13 km, pixel 63.
 TEST_F(SimulationRun, PausedNothingMovesButEveryKeyActs) {
   const ScriptedKey space{' ', false, 2};
+  // clang-format off
   const PauseRow rows[] = {
       {"Space stops the bodies", {space, {KeyEsc, false, 5}}, 13000, {{63, 40, 14}, {64, 40, 0}}, 50},
       // Four paused iterations, then two steps before Esc.
@@ -525,6 +534,7 @@ TEST_F(SimulationRun, PausedNothingMovesButEveryKeyActs) {
        {{63, 40, 14}, {50, 40, 15}, {50, 20, 12}},
        50},
   };
+  // clang-format on
   for (const PauseRow& row : rows) {
     SCOPED_TRACE(row.what);
     SetUp();

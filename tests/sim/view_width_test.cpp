@@ -21,6 +21,7 @@ TEST(PowerOfEWidth, IsTheNextIntegerPowerOfE) {
   struct Row {
     double s, want;
   };
+  // clang-format off
   const Row rows[] = {
       {1, E},                      // ln 1 = 0: trunc(1) = 1
       {2e8, std::exp(20.0)},       // ln = 19.1
@@ -29,6 +30,7 @@ TEST(PowerOfEWidth, IsTheNextIntegerPowerOfE) {
       {0.1, std::exp(-1.0)},       // trunc(-1.3) = -1
       {E * 1.0000001, std::exp(2.0)},
   };
+  // clang-format on
   for (const Row& row : rows) {
     EXPECT_EQ(PowerOfEWidth(row.s), row.want) << "s = " << row.s;
     EXPECT_GT(PowerOfEWidth(row.s), row.s) << "s = " << row.s;
@@ -52,6 +54,7 @@ TEST(ResetView, CentreAndHalfWidths) {
     double want;  // both half-widths, km; start values are 123 and 456
     bool unchanged = false;
   };
+  // clang-format off
   const Row rows[] = {
       {"empty list", {}, 1000},
       {"one body", {At("Sun", 5e11, 5e11, true)}, 1000},
@@ -71,6 +74,7 @@ TEST(ResetView, CentreAndHalfWidths) {
       {"the last enabled body on the first one's x and y",
        {At("A", 7, 7, true), At("B", 2e11, 0, true), At("C", 7, 7, true)}, 1000},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Catalogue catalogue(row.bodies);

@@ -32,6 +32,7 @@ inline void Keys(std::string_view script) {
     bool extended;
     uint8_t code;
   };
+  // clang-format off
   static const Named named[] = {
       {"<Enter>", false, KeyEnter}, {"<Esc>", false, KeyEsc},     {"<Back>", false, KeyBackspace},
       {"<Up>", true, ScanUp},       {"<Down>", true, ScanDown},   {"<Left>", true, ScanLeft},
@@ -39,6 +40,7 @@ inline void Keys(std::string_view script) {
       {"<PgUp>", true, ScanPgUp},   {"<PgDn>", true, ScanPgDn},   {"<Ins>", true, ScanIns},
       {"<Del>", true, ScanDel},
   };
+  // clang-format on
   while (!script.empty()) {
     bool matched = false;
     for (const Named& key : named) {

@@ -30,6 +30,7 @@ TEST(RunMenu, KeysMoveTheHighlightWithoutWrapping) {
     uint8_t key;
     int choice;
   };
+  // clang-format off
   const Case cases[] = {
       {"Enter takes the first highlight", 1, true, {{KeyEnter}}, KeyEnter, 1},
       {"Down then Enter", 1, true, {Ext(ScanDown), {KeyEnter}}, KeyEnter, 2},
@@ -43,6 +44,7 @@ TEST(RunMenu, KeysMoveTheHighlightWithoutWrapping) {
         Ext(ScanF1), Ext(ScanLeft), {KeyEnter}},
        KeyEnter, 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HeadlessStart();
@@ -241,8 +243,10 @@ TEST(RunMenu, PointingRedrawsTheHighlightAsTheArrowKeysDo) {
 }
 
 TEST(SwapHighlight, SwapsForegroundAndBackgroundAndClearsBright) {
+  // clang-format off
   const std::pair<uint8_t, uint8_t> cases[] = {
       {0x02, 0x20}, {0x20, 0x02}, {0x79, 0x17}, {0x17, 0x71}, {0x8F, 0xF0}, {0xF1, 0x97}};
+  // clang-format on
   for (auto [before, after] : cases) {
     HeadlessStart();
     SetTextAttribute(before);

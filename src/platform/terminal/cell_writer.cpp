@@ -198,6 +198,7 @@ int LatinByte(char32_t ch, CellCharacterSet characterSet) {
   if (characterSet == CellCharacterSet::Latin9) {
     // ISO-8859-15 took these bytes for the euro sign, S, Z, OE and Y with
     // accents: on such a terminal ½ and ¼ would show as œ and Œ.
+    // clang-format off
     switch (ch) {
       case U'\u00A4': case U'\u00A6': case U'\u00A8': case U'\u00B4':
       case U'\u00B8': case U'\u00BC': case U'\u00BD': case U'\u00BE':
@@ -205,6 +206,7 @@ int LatinByte(char32_t ch, CellCharacterSet characterSet) {
       default:
         break;
     }
+    // clang-format on
   }
   return int(ch);
 }
@@ -212,6 +214,7 @@ int LatinByte(char32_t ch, CellCharacterSet characterSet) {
 char AsciiStandIn(char32_t ch) {
   if (ch < 0x80) return char(ch);
   if (ch >= 0x2500 && ch <= 0x257F) {
+    // clang-format off
     switch (ch) {
       case U'\u2500': case U'\u2501': case U'\u2504': case U'\u2505': case U'\u2508': case U'\u2509':
       case U'\u254C': case U'\u254D': case U'\u2550':
@@ -222,6 +225,7 @@ char AsciiStandIn(char32_t ch) {
       default:
         return '+';  // corners, joints and crossings
     }
+    // clang-format on
   }
   if (ch == U'\u2591') return '.';
   if (ch == U'\u2592') return ':';
@@ -234,6 +238,7 @@ char AsciiStandIn(char32_t ch) {
     if (dots == 0x47 || dots == 0xB8) return '|';
     return '*';
   }
+  // clang-format off
   switch (ch) {
     case U'\u2190': case U'\u25C4': return '<';
     case U'\u2192': case U'\u25BA': return '>';
@@ -244,6 +249,7 @@ char AsciiStandIn(char32_t ch) {
     case U'\u00A0': return ' ';
     default: return '?';
   }
+  // clang-format on
 }
 
 void WriteScreenChanges(const TerminalScreen& back, TerminalScreen& front, const TerminalLook& look,

@@ -15,8 +15,10 @@ constexpr int ShiftMod = 1, AltMod = 2, CtrlMod = 4, MetaMod = 8;
 
 // The terminal keys that map onto PC extended keys, with the scan code the PC
 // gives for the key alone, with Shift, with Ctrl and with Alt.
+// clang-format off
 enum TermKey { Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del,
                F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 };
+// clang-format on
 struct ScanSet {
   uint8_t plain, shift, ctrl, alt;
 };
@@ -79,6 +81,7 @@ constexpr Step NeedMore{0, true};
 int ModsOf(int parameter) { return parameter > 1 ? parameter - 1 : 0; }
 
 std::optional<TermKey> TildeKey(int number) {
+  // clang-format off
   switch (number) {
     case 1: case 7: return Home;
     case 2: return Ins;
@@ -92,6 +95,7 @@ std::optional<TermKey> TildeKey(int number) {
     case 24: return F12;
     default: return std::nullopt;
   }
+  // clang-format on
 }
 
 std::optional<TermKey> LetterKey(char final) {
@@ -219,6 +223,7 @@ Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) 
   std::array<int, 3> p = Parameters(bytes.substr(2, end - 2));
   std::optional<TermKey> key;
   int mods = extraMods;
+  // clang-format off
   switch (final) {
     case '~': key = TildeKey(p[0]); mods |= ModsOf(p[1]); break;
     case '^': key = TildeKey(p[0]); mods |= CtrlMod; break;   // rxvt
@@ -231,6 +236,7 @@ Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) 
       break;
     default: key = LetterKey(final); mods |= ModsOf(p[1]); break;
   }
+  // clang-format on
   if (key) keys.push_back(ExtendedKey(*key, mods));
   return {end + 1};
 }
@@ -290,12 +296,14 @@ Step DecodeOne(std::string_view bytes, std::vector<PcKey>& keys) {
   uint8_t b = uint8_t(bytes[0]);
   if (b == uint8_t(Esc)) return DecodeEscape(bytes, keys);
   if (b >= 0x80) return DecodeTypedChar(bytes, keys);
+  // clang-format off
   switch (b) {
     case '\r': case '\n': keys.push_back({false, KeyEnter}); break;
     case 0x7f: case 0x08: keys.push_back({false, KeyBackspace}); break;
     case 0x00: keys.push_back({true, ScanCtrlAt}); break;  // Ctrl+@ is 0, 3 on the PC
     default: keys.push_back({false, b}); break;
   }
+  // clang-format on
   return {1};
 }
 

@@ -183,12 +183,14 @@ void TerminalBackend::AskTerminal(const std::string& queries) {
 }
 
 ImageProtocol TerminalBackend::ChosenProtocol() const {
+  // clang-format off
   switch (wish) {
     case GraphicsWish::Sixel: return ImageProtocol::Sixel;
     case GraphicsWish::Kitty: return ImageProtocol::Kitty;
     case GraphicsWish::Braille: case GraphicsWish::HalfBlock: return ImageProtocol::None;
     case GraphicsWish::Ask: break;
   }
+  // clang-format on
   // Kitty's protocol updates a rectangle and compresses it; where both are
   // there it costs the link less.
   if (!imagesPossible || !CurrentCellSize().Known()) return ImageProtocol::None;

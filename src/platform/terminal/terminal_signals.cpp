@@ -30,6 +30,7 @@ bool signalsInstalled = false;
 
 void OnSignal(int signal) {
   int savedErrno = errno;
+  // clang-format off
   switch (signal) {
     case SIGINT: case SIGTERM: case SIGHUP: gotTerminate = 1; break;
     case SIGTSTP: gotSuspend = 1; break;
@@ -37,6 +38,7 @@ void OnSignal(int signal) {
     case SIGCONT: gotContinue = 1; break;
     default: break;
   }
+  // clang-format on
   if (wakePipe[1] >= 0) {
     char byte = 1;
     ssize_t ignored = write(wakePipe[1], &byte, 1);  // a full pipe wakes the poll all the same

@@ -14,6 +14,7 @@ struct NamedKey {
 };
 
 // Keys the browser names rather than types.
+// clang-format off
 const NamedKey NamedKeys[] = {
     {"Enter", Plain(KeyEnter)},          {"Backspace", Plain(KeyBackspace)},
     {"Tab", Plain(KeyTab)},              {"Escape", Plain(KeyEsc)},
@@ -32,6 +33,7 @@ const NamedKey NamedKeys[] = {
     {"F9", Extended(ScanF9)},            {"F10", Extended(ScanF10)},
     {"F11", Extended(ScanF11)},          {"F12", Extended(ScanF12)},
 };
+// clang-format on
 
 // The one character `key` holds, or -1 when it holds a name or several
 // characters (a dead key's composition, an invalid sequence).

@@ -24,11 +24,13 @@
 namespace {
 
 // The XWD header: 25 32-bit fields, big-endian, then the window name.
+// clang-format off
 enum XwdField {
   HeaderSize, FileVersion, PixmapFormat, PixmapDepth, PixmapWidth, PixmapHeight, XOffset, ByteOrder,
   BitmapUnit, BitmapBitOrder, BitmapPad, BitsPerPixel, BytesPerLine, VisualClass, RedMask, GreenMask,
   BlueMask, BitsPerRgb, ColormapEntries, ColourCount, FieldCount = 25,
 };
+// clang-format on
 
 uint32_t BigEndian(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
 
