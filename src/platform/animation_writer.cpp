@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "platform/screenshot.h"
 
 namespace {
 
@@ -306,4 +307,5 @@ int AnimationFrames(const AnimationFile* file) {
   return file->frames + (file->holding ? 1 : 0) + (pendingIsNew ? 1 : 0);
 }
 
-const AnimationCalls LinkedAnimationCalls = {OpenAnimation, AddAnimationFrame, FinishAnimation, AnimationFrames};
+const AnimationCalls LinkedAnimationCalls = {OpenAnimation, AddAnimationFrame, FinishAnimation, AnimationFrames,
+                                             NextScreenshotName};

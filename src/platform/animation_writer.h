@@ -31,5 +31,7 @@ struct AnimationCalls {
   bool (*add)(AnimationFile* file, const AnimationCanvas& canvas, double atMs);
   bool (*finish)(AnimationFile* file, double endMs, std::string& error);
   int (*frames)(const AnimationFile* file);
+  // The screenshots' next free name in the folder (screenshot.h).
+  std::string (*nextName)(const std::string& directory);
 };
 extern const AnimationCalls LinkedAnimationCalls;

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/key_buffer.h"
+#include "platform/live_animation.h"
 #include "platform/status.h"
 
 namespace {
@@ -88,6 +89,7 @@ bool ScreenChanged(const Backend* backend) {
 
 void Present(Backend* backend, Clock::time_point now) {
   backend->Present();
+  LiveAnimationPresented();
   presentedOnce = true;
   presentedConsole = ConsoleGeneration();
   presentedGraphics = GraphicsGeneration();

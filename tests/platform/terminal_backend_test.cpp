@@ -241,6 +241,24 @@ TEST_F(TerminalOnPty, CtrlF5SavesAScreenshotAndTheTitleNamesIt) {
   EXPECT_EQ(WaitForExit(), 0);
 }
 
+// Ctrl+Alt+F5 starts an animation under the screenshots' next name, and the
+// title says it records until Ctrl+Alt+F5 again completes the file.
+TEST_F(TerminalOnPty, CtrlAltF5RecordsAnAnimationWhileTheTitleSaysSo) {
+  ASSERT_TRUE(AwaitOutput("\x1b]2;Corvalen\a"));
+  Type("\x1b[15;7~");
+  EXPECT_TRUE(AwaitOutput("\x1b]2;Corvalen - recording corvalen-001.png - recording\a")) << output;
+  output.clear();
+  EXPECT_TRUE(AwaitOutput("\x1b]2;Corvalen - recording\a")) << output;
+  Type("\x1b[15;7~");
+  EXPECT_TRUE(AwaitOutput("\x1b]2;Corvalen - saved corvalen-001.png (1 frame)\a")) << output;
+  Type("q");
+  EXPECT_EQ(NextKey().code, 'q');
+  EXPECT_EQ(WaitForExit(), 0);
+  const std::string animation = FileBytes(folder / "corvalen-001.png");
+  EXPECT_EQ(animation.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(animation.substr(37, 4), "acTL");
+}
+
 TEST_F(TerminalOnPty, TerminalIsGivenBackWithTheClosingLinesAndTheHeldErrors) {
   Type("q");
   EXPECT_EQ(NextKey().code, 'q');

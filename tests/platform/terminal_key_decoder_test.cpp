@@ -12,6 +12,12 @@ namespace {
 
 PcKey K(uint8_t code) { return {false, code}; }
 PcKey X(uint8_t scan) { return {true, scan}; }
+// An extended key typed with Ctrl and Alt together.
+PcKey XCtrlAlt(uint8_t scan) {
+  PcKey key{true, scan};
+  key.ctrlAlt = true;
+  return key;
+}
 
 std::string Shown(const std::vector<PcKey>& keys) {
   std::string s;
@@ -68,7 +74,10 @@ const DecodeCase CompleteCases[] = {
     // or after a 1.
     {"\x1bO5A\x1bO1;5A\x1bO3D", {X(ScanCtrlUp), X(ScanCtrlUp), X(ScanAltLeft)}},
     // Meta (8) counts as Alt, and Alt goes before Ctrl and Shift.
-    {"\x1b[1;9A\x1b[1;10A\x1b[1;13A", {X(ScanAltUp), X(ScanAltUp), X(ScanAltUp)}},
+    {"\x1b[1;9A\x1b[1;10A\x1b[1;13A", {X(ScanAltUp), X(ScanAltUp), XCtrlAlt(ScanAltUp)}},
+    // Ctrl+Alt gives Alt's code, told apart from Alt alone (Ctrl+Alt+F5
+    // records an animation).
+    {"\x1b[15;7~\x1b[15;3~", {XCtrlAlt(ScanAltF5), X(ScanAltF5)}},
     {"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~", {X(ScanCtrlHome), X(ScanCtrlEnd), X(ScanCtrlPgUp), X(ScanCtrlPgDn)}},
     {"\x1b[1;2P\x1b[1;5P\x1b[1;3P", {X(ScanShiftF1), X(ScanCtrlF1), X(ScanAltF1)}},
     {"\x1b[23;5~\x1b[24;5~", {X(ScanCtrlF11), X(ScanCtrlF12)}},

@@ -20,6 +20,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/pacing.h"
 #include "platform/palette.h"
 #include "platform/status.h"
 #include "platform/window/window_layout.h"
@@ -517,6 +518,28 @@ TEST_F(WindowBackendTest, CtrlF5SavesTheScreenAsNumberedPngs) {
   PushKeyEvent(SDLK_F5, KMOD_LCTRL);
   window->WaitForInput(0);
   EXPECT_EQ(PngSize(directory.path / "corvalen-002.png"), std::make_pair(640, 480));
+  EXPECT_FALSE(KeyBuffered());
+  CloseGraph();
+}
+
+// Ctrl+Alt+F5 records what the window presents until it is pressed again: an
+// animated PNG at the screenshots' next name, a frame a changed present.
+TEST_F(WindowBackendTest, CtrlAltF5RecordsThePresentsAsAnAnimation) {
+  ScreenshotDirectory directory;
+  PushKeyEvent(SDLK_F5, KMOD_LCTRL | KMOD_LALT);
+  window->WaitForInput(0);
+  EXPECT_EQ(WindowTitle(), "Corvalen - recording corvalen-001.png - recording");
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");
+  SetGraphMode(VgaHiMode);
+  for (int x = 0; x < 3; ++x) {
+    PutPixel(x * 10, 10, 15);
+    PresentNow();
+  }
+  PushKeyEvent(SDLK_F5, KMOD_LCTRL | KMOD_LALT);
+  window->WaitForInput(0);
+  EXPECT_EQ(WindowTitle(), "Corvalen - saved corvalen-001.png (4 frames)");
+  EXPECT_EQ(PngSize(directory.path / "corvalen-001.png"), std::make_pair(640, 480));
   EXPECT_FALSE(KeyBuffered());
   CloseGraph();
 }

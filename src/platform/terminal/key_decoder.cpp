@@ -54,7 +54,9 @@ PcKey ExtendedKey(TermKey key, int mods) {
   if (mods & (AltMod | MetaMod)) scan = scans.alt;
   else if (mods & CtrlMod) scan = scans.ctrl;
   else if (mods & ShiftMod) scan = scans.shift;
-  return {true, scan};
+  PcKey pc{true, scan};
+  pc.ctrlAlt = (mods & CtrlMod) && (mods & (AltMod | MetaMod));
+  return pc;
 }
 
 // Alt with a letter or digit: the PC gives 0 and the key's own scan code.

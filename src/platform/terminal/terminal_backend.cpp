@@ -20,6 +20,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/live_animation.h"
 #include "platform/palette.h"
 #include "platform/png_module.h"
 #include "platform/program_modules.h"
@@ -93,6 +94,8 @@ class TerminalBackend final : public Backend {
   bool DeliverTerminalMouse(MouseEvent event);
   void UpdateTitle();
   void SaveScreenshot();
+  void ToggleAnimation();
+  bool LoadPngModule(std::string& error, bool& damaged);
 
   bool open = false;
   bool titles = true;
@@ -112,6 +115,7 @@ class TerminalBackend final : public Backend {
   bool inputGone = false;
   Clock::time_point lastBell;
   SaveScreenshotPngEntry savePng = nullptr;  // from the PNG module, once loaded
+  const AnimationCalls* animationCalls = nullptr;
   // Pixels of the terminal's own: what CORVALEN_GRAPHICS asks for, what the
   // terminal answered, and the image on show.
   GraphicsWish wish = GraphicsWish::Ask;
@@ -381,8 +385,10 @@ bool TerminalBackend::Decode(bool timedOut) {
   for (const PcKey& key : keys) {
     answered |= !key.isMouse;
     // Ctrl+F11 and Ctrl+F12 set the animation speed; the program never sees them.
-    // Ctrl+F5 saves a screenshot, as in the window.
+    // Ctrl+F5 saves a screenshot, as in the window, and Ctrl+Alt+F5 starts and
+    // stops an animation.
     if (key.isMouse) answered |= DeliverTerminalMouse(key.mouse);
+    else if (key.extended && key.code == ScanAltF5 && key.ctrlAlt) ToggleAnimation();
     else if (key.extended && key.code == ScanCtrlF11) ChangeSpeed(true);
     else if (key.extended && key.code == ScanCtrlF12) ChangeSpeed(false);
     else if (key.extended && key.code == ScanCtrlF5) SaveScreenshot();
@@ -495,27 +501,43 @@ void TerminalBackend::UpdateTitle() {
 // and blinking text in their first phase), named as the window's screenshots.
 // The PNG module is loaded at the first screenshot; until it loads, each
 // Ctrl+F5 tries again, and the title says why it did not.
+bool TerminalBackend::LoadPngModule(std::string& error, bool& damaged) {
+  if (savePng && animationCalls) return true;
+  void* module = OpenProgramModule(CORVALEN_PNG_MODULE, error, damaged);
+  if (!module) return false;
+  savePng = reinterpret_cast<SaveScreenshotPngEntry>(dlsym(module, CORVALEN_PNG_MODULE_ENTRY));
+  const auto calls = reinterpret_cast<AnimationCallsEntry>(dlsym(module, CORVALEN_ANIMATION_ENTRY));
+  animationCalls = calls ? calls() : nullptr;
+  if (!savePng || !animationCalls) error = CORVALEN_PNG_MODULE " lacks an entry";
+  return savePng && animationCalls;
+}
+
 void TerminalBackend::SaveScreenshot() {
-  if (!savePng) {
-    std::string error;
-    bool damaged = false;
-    void* module = OpenProgramModule(CORVALEN_PNG_MODULE, error, damaged);
-    if (module) {
-      savePng = reinterpret_cast<SaveScreenshotPngEntry>(dlsym(module, CORVALEN_PNG_MODULE_ENTRY));
-      if (!savePng) error = CORVALEN_PNG_MODULE " has no " CORVALEN_PNG_MODULE_ENTRY;
-    }
-    if (!savePng) {
-      ShowNotice(damaged ? "no screenshot: the PNG module is damaged" : "screenshot not saved: " + error);
-      return;
-    }
+  std::string error;
+  bool damaged = false;
+  if (!LoadPngModule(error, damaged)) {
+    ShowNotice(damaged ? "no screenshot: the PNG module is damaged" : "screenshot not saved: " + error);
+    return;
   }
-  std::string name, error;
+  std::string name;
   if (savePng(RenderScreen(8), ScreenPixelAspect(8), name, error)) ShowNotice("saved " + name);
   else ShowNotice("screenshot failed: " + error);
 }
 
+// The animation's writer is the PNG module's, loaded as for a screenshot.
+void TerminalBackend::ToggleAnimation() {
+  std::string error;
+  bool damaged = false;
+  if (!LoadPngModule(error, damaged)) {
+    ShowNotice(damaged ? "no animation: the PNG module is damaged" : "no animation: " + error);
+    return;
+  }
+  ToggleLiveAnimation(*animationCalls);
+}
+
 void TerminalBackend::Shutdown() {
   if (!open) return;
+  StopLiveAnimation();
   open = false;
   // The page's rows as plain lines: after "Quit" they are the closing lines,
   // left on the terminal, at the top of a cleared screen as the program leaves

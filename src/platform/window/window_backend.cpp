@@ -21,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/live_animation.h"
 #include "platform/mouse.h"
 #include "platform/program_environment.h"
 #include "platform/screen_render.h"
@@ -156,6 +157,7 @@ bool WindowBackend::Open(bool realDisplayOnly, int width, int height) {
 }
 
 void WindowBackend::Shutdown() {
+  StopLiveAnimation();
   if (!IsOpen()) return;
   // The window goes with the program; what it showed last (after "Quit", the
   // closing lines) is left in the shell it was started from, as the terminal does.
@@ -488,6 +490,9 @@ bool WindowBackend::HandleKey(const SDL_KeyboardEvent& event) {
     case WindowKeyKind::Screenshot:
       // Ends the wait, so that the notice's time starts now.
       SaveScreenshot();
+      return true;
+    case WindowKeyKind::Animation:
+      ToggleLiveAnimation(LinkedAnimationCalls);
       return true;
     case WindowKeyKind::ToggleFullscreen:
       ToggleFullscreen();
