@@ -122,20 +122,29 @@ def geocentric_moon(jd_tt):
     """The Moon's geocentric ecliptic position (m) of J2000 at an instant."""
     moon = ephem.Moon()
     moon.compute(ephem_date(jd_tt), epoch=ephem.J2000)
-    x, y, z = from_spherical(float(moon.a_ra), float(moon.a_dec),
-                             moon.earth_distance * AU)
+    return ecliptic_of(from_spherical(float(moon.a_ra), float(moon.a_dec),
+                                      moon.earth_distance * AU))
+
+
+def ecliptic_of(equatorial):
+    """A vector of the equator and equinox of J2000 on the ecliptic of J2000."""
+    x, y, z = equatorial
     eps = math.radians(OBLIQUITY_J2000 / 3600)
     return [x, math.cos(eps) * y + math.sin(eps) * z,
             -math.sin(eps) * y + math.cos(eps) * z]
 
 
-def state_at_j2000(place, period_days):
-    """Position at J2000 and the velocity from four places around it."""
+def state_at(place, jd_tt, period_days):
+    """Position at an instant and the velocity from four places around it."""
     h = period_days / 400
-    p = {k: place(J2000 + k * h) for k in (-2, -1, 1, 2)}
+    p = {k: place(jd_tt + k * h) for k in (-2, -1, 1, 2)}
     velocity = [(8 * (p[1][i] - p[-1][i]) - (p[2][i] - p[-2][i])) / (12 * h * DAY)
                 for i in range(3)]
-    return place(J2000), velocity
+    return place(jd_tt), velocity
+
+
+def state_at_j2000(place, period_days):
+    return state_at(place, J2000, period_days)
 
 
 def solve_kepler(mean_anomaly, e):
@@ -160,6 +169,14 @@ def state_from_elements(mu, a, e, i_deg, node_deg, peri_arg_deg, mean_anomaly):
     rate = n * a / (1 - e * math.cos(big_e))
     vxo = -rate * math.sin(big_e)
     vyo = rate * root * math.cos(big_e)
+    return oriented((xo, yo), (vxo, vyo), i_deg, node_deg, peri_arg_deg)
+
+
+def oriented(place, motion, i_deg, node_deg, peri_arg_deg):
+    """A place and a velocity in the orbit's plane (x towards the pericentre)
+    turned into the reference frame of the inclination, node and argument."""
+    xo, yo = place
+    vxo, vyo = motion
     w, o, i = (math.radians(v) for v in (peri_arg_deg, node_deg, i_deg))
     p = (math.cos(w) * math.cos(o) - math.sin(w) * math.sin(o) * math.cos(i),
          math.cos(w) * math.sin(o) + math.sin(w) * math.cos(o) * math.cos(i),
@@ -202,15 +219,19 @@ def make_bodies():
                    "colour": HALLEY_COLOUR, "mass": HALLEY_MASS,
                    "radius": HALLEY_RADIUS, "r": r, "v": v})
 
-    # The simulated system must not drift: the enabled bodies' momentum is
-    # made zero by moving the frame, applied to every body alike.
+    remove_drift(bodies)
+    return bodies
+
+
+def remove_drift(bodies):
+    """The simulated system must not drift: the enabled bodies' momentum is
+    made zero by moving the frame, applied to every body alike."""
     enabled = [b for b in bodies if b["enabled"]]
     total_mass = sum(b["mass"] for b in enabled)
     drift = [sum(b["mass"] * b["v"][k] for b in enabled) / total_mass
              for k in range(3)]
     for b in bodies:
         b["v"] = [b["v"][k] - drift[k] for k in range(3)]
-    return bodies
 
 
 def real_to_text(x, width):
