@@ -12,35 +12,11 @@
 #include "sim/gravity.h"
 #include "sim/simulation.h"
 #include "support/source_tree.h"
+#include "turn_counter.h"
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 std::string SolarPath() { return SourcePath("SOLAR.CVN"); }
-
-// Counts whole turns of one body's longitude around another, step by step,
-// and the moment (in steps, between two steps by straight interpolation)
-// each turn was completed.
-struct TurnCounter {
-  TurnCounter(int body, int around) : body(body), around(around) {}
-  int body, around;
-  double last = 0, turned = 0;
-  std::vector<double> completedAt;
-
-  static double Longitude(const Body* bodies, int body, int around) {
-    return std::atan2(bodies[body].y - bodies[around].y, bodies[body].x - bodies[around].x);
-  }
-  void Start(const Body* bodies) { last = Longitude(bodies, body, around); }
-  void Step(const Body* bodies, int step) {
-    const double now = Longitude(bodies, body, around);
-    const double advance = std::remainder(now - last, 2 * Pi);
-    const double goal = 2 * Pi * double(completedAt.size() + 1);
-    if (advance > 0 && turned + advance >= goal) completedAt.push_back(step - 1 + (goal - turned) / advance);
-    turned += advance;
-    last = now;
-  }
-};
 
 class SolarOrbitsTest : public ::testing::Test {
  protected:
