@@ -199,12 +199,12 @@ int main(int argc, char** argv) {
   // A render's operand is the animation it writes.
   const char* file = line.render ? nullptr : line.file;
   StartCatalogue start;
+  start.dataFolders = DataFolders(ProgramFolder(), CORVALEN_DATA_FROM_PROGRAM, CORVALEN_DATA_DIR);
   if (file) {
     start.fileName = ExpandHome(file);
     start.named = true;
   } else {
-    start.fallback = FindDataFile(
-        start.fileName, DataFolders(ProgramFolder(), CORVALEN_DATA_FROM_PROGRAM, CORVALEN_DATA_DIR));
+    start.fallback = FindDataFile(start.fileName, start.dataFolders);
   }
   if (line.render ? !OpenRenderer(RenderRequestOf(line), error) : !OpenPlatform()) {
     std::fprintf(stderr, "corvalen: %s\n", line.render ? error.c_str() : NoPlatformMessage().c_str());

@@ -17,6 +17,7 @@
 #include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "shell/file_names.h"
+#include "shell/installed_files.h"
 #include "sim/simulation.h"
 #include "sim/view_width.h"
 #include "textui/menu.h"
@@ -37,6 +38,7 @@ struct MainMenuState {
   int16_t graphDriver = 0, graphMode = 0;
   uint8_t trailColour = DarkGrey, panelTextColour = DarkGrey, panelBackColour = LightGrey;
   std::string fileName;
+  std::vector<std::string> dataFolders;  // whose examples bare names stand for
   Menu menu;
   int choice = 1;
 
@@ -107,7 +109,9 @@ LoadResult LoadNamedFile(const std::string& fileName, const std::string& path, B
 void LoadFile(MainMenuState& s) {
   EnterFileName(s.fileName);
   if (s.fileName.empty()) return;
-  const std::string path = ExpandHome(s.fileName);
+  // An example is read where it is installed; the name typed stays as it is,
+  // so that "Save Bodies" of it writes to the current directory.
+  const std::string path = CataloguePath(ExpandHome(s.fileName), s.dataFolders);
   LoadResult result = LoadNamedFile(path, FileToRead(s.fileName, path), s.list);
   ReportLoad(result, true);
   // The view follows the catalogue, whatever the load gave.
@@ -153,14 +157,15 @@ void WriteClosingLines() {
   WriteLine("End of line.");
 }
 
-// The start-up catalogue. The named file, or the default one in the current
-// directory; when the default is not there at all, the copy installed with the
-// program, so that an installed Corvalen shows its solar system wherever it is
-// started. A default that is there but unreadable is not replaced behind the
-// user's back.
+// The start-up catalogue. The named file (or the example a bare name stands
+// for), or the default one in the current directory; when the default is not
+// there at all, the copy installed with the program, so that an installed
+// Corvalen shows its solar system wherever it is started. A default that is
+// there but unreadable is not replaced behind the user's back.
 LoadResult LoadStartCatalogue(const StartCatalogue& start, BodyList& list) {
+  if (start.named) return LoadBodiesShowingProgress(CataloguePath(start.fileName, start.dataFolders), list);
   LoadResult loaded = LoadBodiesShowingProgress(start.fileName, list);
-  if (loaded.status != LoadStatus::CannotOpen || start.named || start.fallback.empty()) return loaded;
+  if (loaded.status != LoadStatus::CannotOpen || start.fallback.empty()) return loaded;
   std::error_code error;
   if (std::filesystem::exists(std::filesystem::symlink_status(start.fileName, error))) return loaded;
   return LoadBodiesShowingProgress(start.fallback, list);
@@ -179,6 +184,7 @@ LoadResult LoadStartCatalogue(const StartCatalogue& start, BodyList& list) {
 void RunMainMenu(const StartCatalogue& start) {
   SetTerminationHandler(TerminateTidily);
   MainMenuState s;
+  s.dataFolders = start.dataFolders;
   StartUp(s);
   // A replay begins with the catalogue the recorded run began with.
   StartCatalogue replayed;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The part of the graphics screen in which bodies are drawn; the status panel
 // lies to its right. All pixel counts.
@@ -24,6 +25,9 @@ struct StartCatalogue {
   // Read instead when fileName is not there at all (the copy installed with
   // the program); empty for none.
   std::string fallback;
+  // The folders of the installed data, whose examples a bare name that is not
+  // in the current directory stands for, here and in "Load Bodies".
+  std::vector<std::string> dataFolders;
 };
 
 void RunMainMenu(const StartCatalogue& start = {});

@@ -238,7 +238,7 @@ int Check(const fs::path& journal, const fs::path& reference, const fs::path& wo
   }
   SetJournalPollWatcher(TakeScreen);
   // The replay's catalogue is the journal's; the name here is never read.
-  if (!RunProgram(StartCatalogue{"NOT-READ.CVN", true, ""})) return 1;
+  if (!RunProgram(StartCatalogue{"NOT-READ.CVN", true, "", {}})) return 1;
   int status = 0;
   if (!JournalReplayDone() || !JournalReplayProblem().empty()) {
     std::fprintf(stderr, "replay_check: the replay did not reach its end: %s\n", JournalReplayProblem().c_str());

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   SetJournalPollWatcher(TakePicture);
   try {
     InitTextWindows();
-    RunMainMenu(StartCatalogue{"NOT-READ.CVN", true, ""});
+    RunMainMenu(StartCatalogue{"NOT-READ.CVN", true, "", {}});
   } catch (const NoKeyQueued&) {
     // The journal ended with the program waiting: the picture then is the last.
   }

@@ -151,4 +151,74 @@ TEST_F(StartCatalogueTest, InstalledFilesAreFoundBesideTheProgramFirst) {
   EXPECT_EQ(FindDataFile("SOLAR.CVN", folders), "");
 }
 
+TEST_F(StartCatalogueTest, BareNamesNotHereStandForTheInstalledExamples) {
+  const fs::path beside = folder_ / "beside", configured = folder_ / "configured";
+  for (const fs::path& data : {beside, configured}) fs::create_directories(data / "examples");
+  Write(beside / "examples/MOON.CVN", BodyFile("Moon"));
+  Write(configured / "examples/MOON.CVN", BodyFile("Another moon"));
+  Write(configured / "examples/FLYBY.CVN", BodyFile("Comet"));
+  Write(configured / "examples/HERE.CVN", BodyFile("Installed"));
+  Write("HERE.CVN", BodyFile("Here"));
+  fs::create_directory("DIR.CVN");
+  Write(configured / "examples/DIR.CVN", BodyFile("Installed"));
+  const std::vector<std::string> folders = {beside.string(), configured.string()};
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string read;
+  };
+  const Case cases[] = {
+      {"from the first data folder that has it", "MOON.CVN", (beside / "examples/MOON.CVN").string()},
+      {"from a later one", "FLYBY.CVN", (configured / "examples/FLYBY.CVN").string()},
+      {"in any case", "flyby.cvn", (configured / "examples/FLYBY.CVN").string()},
+      {"no example has it: the name itself", "MARS.CVN", "MARS.CVN"},
+      {"a name with a folder is the user's", "./MOON.CVN", "./MOON.CVN"},
+      {"a file of the current directory comes first", "HERE.CVN", "HERE.CVN"},
+      {"and so does anything there, a folder too", "DIR.CVN", "DIR.CVN"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CataloguePath(c.name, folders), c.read) << c.what;
+  EXPECT_EQ(CataloguePath("MOON.CVN", {}), "MOON.CVN") << "no data folders";
+}
+
+TEST_F(StartCatalogueTest, ExamplesLoadByNameAndSaveToTheCurrentDirectory) {
+  fs::create_directories("installed/examples");
+  Write("installed/examples/FLYBY.CVN", BodyFile("Comet"));
+  StartCatalogue start;
+  start.dataFolders = {(folder_ / "installed").string()};
+  const auto displayData = [] {
+    HeadlessExtendedKey(ScanUp);
+    HeadlessKey(KeyEnter);
+  };
+
+  SCOPED_TRACE("corvalen flyby.cvn");
+  start.fileName = "flyby.cvn";
+  start.named = true;
+  HeadlessStart();
+  InitTextWindows();
+  for (int i = 0; i < 5; ++i) HeadlessExtendedKey(ScanDown);
+  displayData();
+  EXPECT_THROW(RunMainMenu(start), NoKeyQueued);
+  EXPECT_TRUE(ScreenShows("Comet"));
+
+  SCOPED_TRACE("\"Load Bodies\" of FLYBY.CVN, then \"Save Bodies\" of it");
+  start = StartCatalogue{};
+  start.dataFolders = {(folder_ / "installed").string()};
+  HeadlessStart();
+  InitTextWindows();
+  for (int i = 0; i < 5; ++i) HeadlessExtendedKey(ScanDown);
+  HeadlessKey(KeyEnter);
+  HeadlessType("FLYBY.CVN\r");
+  HeadlessExtendedKey(ScanDown);
+  HeadlessKey(KeyEnter);
+  HeadlessType("FLYBY.CVN\r");
+  HeadlessExtendedKey(ScanUp);
+  displayData();
+  EXPECT_THROW(RunMainMenu(start), NoKeyQueued);
+  EXPECT_TRUE(ScreenShows("Comet"));
+  std::ifstream saved("FLYBY.CVN", std::ios::binary);
+  EXPECT_TRUE(saved.good()) << "saved into the current directory";
+  std::ifstream installed("installed/examples/FLYBY.CVN", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installed), {}), BodyFile("Comet")) << "the example is untouched";
+}
+
 }  // namespace
