@@ -5,8 +5,21 @@ include(GNUInstallDirs)
 install(TARGETS corvalen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS corvalen_window corvalen_png LIBRARY DESTINATION ${CORVALEN_MODULE_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/SOLAR.CVN DESTINATION ${CMAKE_INSTALL_DATADIR}/corvalen)
+# The shelf of example catalogues, which bare names stand for (shell/installed_files.h).
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/corvalen/examples)
 
-# The manual page names the folders of this installation.
+# The manual page names the folders of this installation, and lists the
+# examples from their index (a heading, then "FILE  DT  what it holds").
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/INDEX.txt)
+file(STRINGS ${CMAKE_SOURCE_DIR}/examples/INDEX.txt shelf_lines)
+list(POP_FRONT shelf_lines)
+set(EXAMPLES_LIST "")
+foreach(line ${shelf_lines})
+  if(line MATCHES "^([^ ]+) +([0-9]+)  (.)(.*)$")
+    string(TOUPPER "${CMAKE_MATCH_3}" initial)
+    string(APPEND EXAMPLES_LIST ".TP\n.B ${CMAKE_MATCH_1}\n${initial}${CMAKE_MATCH_4}; dt\\~${CMAKE_MATCH_2}\\~s.\n")
+  endif()
+endforeach()
 set(DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/corvalen)
 set(DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
 set(MODULE_DIR ${CMAKE_INSTALL_PREFIX}/${CORVALEN_MODULE_INSTALL_DIR})

@@ -53,6 +53,7 @@ ldd "$prefix/lib/corvalen/corvalen-window.so" | grep -qi sdl || fail "the window
 ldd "$prefix/lib/corvalen/corvalen-png.so" | grep -qi libpng || fail "the PNG module does not link the PNG library"
 ldd "$prefix/lib/corvalen/corvalen-png.so" | grep -qi sdl && fail "the PNG module links the window library"
 cmp -s "$source/SOLAR.CVN" "$prefix/share/corvalen/SOLAR.CVN" || fail "share/corvalen/SOLAR.CVN is not the shipped catalogue"
+diff -r "$source/examples" "$prefix/share/corvalen/examples" >/dev/null || fail "share/corvalen/examples is not the shipped shelf"
 page="$prefix/share/man/man6/corvalen.6"
 entry="$prefix/share/applications/corvalen.desktop"
 [ -f "$page" ] || fail "the manual page share/man/man6/corvalen.6 is missing"
@@ -147,6 +148,17 @@ title=$(tm display-message -p -t install '#{pane_title}')
 [ -s "$work/empty/corvalen-001.png" ] || fail "Ctrl+F5 saved no corvalen-001.png"
 grep -qF "$prefix/lib/corvalen/corvalen-png.so" "/proc/$program_pid/maps" ||
   fail "the screenshot did not come from the installed PNG module"
+tm kill-server
+
+# A bare name that is not in the current directory is an installed example.
+# A server of its own: the last one may not have let go of its socket yet.
+server="corvalen-install-example-$$"
+tm new-session -d -x 80 -y 25 -s install -c "$work/empty" \
+  "env -u DISPLAY -u WAYLAND_DISPLAY '$prefix/bin/corvalen' jupiter.cvn; sleep 60" || fail "tmux did not start"
+await "Quit"
+for _ in 1 2 3 4; do tm send-keys -t install Down; sleep 0.15; done
+tm send-keys -t install Enter
+await "Body Name: Jupiter"
 tm kill-server
 server=""
 
