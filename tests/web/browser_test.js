@@ -354,6 +354,32 @@ async function main() {
     await waitInPage(page, 'a beep', () => window.corvalen.tones + window.corvalen.silentTones > 0);
     if (await page.evaluate(() => window.corvalen.silentTones) > 0) fail('a beep found Web Audio not started');
 
+    // The menu offers the whole shelf; choosing an example starts the page
+    // again with it, after asking, since keys have been typed.
+    const shelf = fs.readFileSync(path.join(__dirname, '..', '..', 'examples', 'INDEX.txt'), 'utf8')
+      .split('\n').slice(1).filter(line => line.trim()).map(line => line.split(/\s+/)[0]);
+    const offered = await page.evaluate(() => window.corvalen.examples);
+    if (JSON.stringify(offered) !== JSON.stringify(shelf)) fail(`the menu offers ${offered}, not the shelf ${shelf}`);
+    // A SOLAR.CVN saved in an earlier visit stands in for the shipped one.
+    const vulcan = 'Vulcan\r\n1 ; enabled\r\n14 ; color\r\n' + ' 1.0E+0030 ; mass\r\n'.repeat(9);
+    await page.evaluate(text => localStorage.setItem('corvalen:file:SOLAR.CVN', text), vulcan);
+    let asked = 0;
+    page.once('dialog', dialog => {
+      ++asked;
+      dialog.accept();
+    });
+    await Promise.all([page.waitForNavigation(), page.select('#examples', 'JUPITER.CVN')]);
+    await waitInPage(page, 'the title screen of the example', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+    if (!asked) fail('an example replaced the bodies without asking');
+    if (new URL(page.url()).searchParams.get('catalogue') !== 'JUPITER.CVN') fail(`the address is ${page.url()}`);
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await press(page, key);
+    await waitInPage(page, "the example's first body", () => window.corvalen.text.includes('Body Name: Jupiter'));
+    await press(page, 'Escape');
+    await waitInPage(page, 'the menu after the example', () => window.corvalen.text.includes('Current dt'));
+    for (const key of ['ArrowDown', 'Enter', '=SOLAR.CVN', 'Enter', 'ArrowUp', 'Enter']) await press(page, key);
+    await waitInPage(page, 'the stored SOLAR.CVN', () => window.corvalen.text.includes('Body Name: Vulcan'));
+    await press(page, 'Escape');
+
     // From a static web server as from the disk: nothing else is fetched.
     const served = [];
     const server = http.createServer((request, response) => {
