@@ -515,9 +515,12 @@
   };
 
   // The stored files come into the program's directory before it starts, over
-  // the shipped ones of the same name.
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(() => {
+  // the shipped ones of the same name: once the runtime is up, as the shipped
+  // ones are written by a preRun that runs after any of ours, and fails on a
+  // file that is there already.
+  const initialised = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = () => {
+    if (initialised) initialised();
     for (const name of storedFiles()) {
       try {
         FS.writeFile(name, latin1ToBytes(localStorage.getItem(StoragePrefix + name) || ''));
@@ -525,6 +528,6 @@
         // A name the file system refuses is skipped.
       }
     }
-  });
+  };
   Module.printErr = text => state.errors.push(text);
 })();
