@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -113,11 +114,16 @@ struct Reach {
 TEST(ExampleShelfTest, TheIndexListsEveryCatalogueAndEachTellsItsBodiesApart) {
   // Where the real names leave no choice, two bodies share an initial.
   const std::map<std::string, std::string> sharedInitials = {{"INNER.CVN", "M"}, {"SATURN.CVN", "T"}};
+  std::ifstream readmeFile(SourcePath("README.md"));
+  const std::string readme(std::istreambuf_iterator<char>(readmeFile), {});
   std::set<std::string> listed;
   for (const IndexEntry& entry : ReadIndex()) {
     SCOPED_TRACE(entry.file);
     listed.insert(entry.file);
     EXPECT_FALSE(entry.what.empty());
+    const std::string row = "| " + entry.file + " | " + std::to_string(std::lround(entry.dtSeconds)) + " | " +
+                            entry.what + " |";
+    EXPECT_NE(readme.find(row), std::string::npos) << "README.md lists no row " << row;
     BodyList list = nullptr;
     ASSERT_EQ(LoadBodies(SourcePath("examples/" + entry.file), list).status, LoadStatus::Loaded);
     std::set<int> colours;
