@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/journal.h"
-
+#include "platform/picture_fit.h"
 #include "platform/startup.h"
 #include "shell/file_names.h"
 #include "shell/installed_files.h"
@@ -39,8 +39,10 @@ const char HelpText[] =
     "                         write a journal's run as an animation\n"
     "      --fps N            with --render: N frames a recorded second (30)\n"
     "      --every N          with --render: a frame every N polls instead\n"
-    "      --help     display this help and exit\n"
-    "      --version  output version information and exit\n"
+    "      --integer-scaling  in a window, show the screen at whole multiples of\n"
+    "                         640x480 only, with black bars around it\n"
+    "      --help             display this help and exit\n"
+    "      --version          output version information and exit\n"
     "\n"
     "Keys:\n"
     "  arrow keys, Enter   choose in the menus and dialogs; Esc goes back\n"
@@ -84,6 +86,7 @@ struct CommandLine {
   const char* render = nullptr;
   const char* fps = nullptr;
   const char* every = nullptr;
+  bool integerScaling = false;
 };
 
 // The options that take a value, as "--name VALUE" or "--name=VALUE".
@@ -153,6 +156,8 @@ int ParseCommandLine(int argc, char** argv, CommandLine& line) {
         if (word.find('=') != std::string_view::npos) line.*option = argv[i] + word.find('=') + 1;
         else if (i + 1 < argc) line.*option = argv[++i];
         else return Refuse("option requires an argument", argv[i]);
+      } else if (word == "--integer-scaling") {
+        line.integerScaling = true;
       } else {
         return Refuse(word.starts_with("--") ? "unrecognized option" : "invalid option", argv[i]);
       }
@@ -206,6 +211,7 @@ int main(int argc, char** argv) {
   } else {
     start.fallback = FindDataFile(start.fileName, start.dataFolders);
   }
+  SetIntegerScaling(line.integerScaling);
   if (line.render ? !OpenRenderer(RenderRequestOf(line), error) : !OpenPlatform()) {
     std::fprintf(stderr, "corvalen: %s\n", line.render ? error.c_str() : NoPlatformMessage().c_str());
     return 1;

@@ -6,7 +6,7 @@ add_test(NAME cli.help COMMAND corvalen --help)
 set_tests_properties(cli.help PROPERTIES PASS_REGULAR_EXPRESSION "Usage: corvalen \\[OPTION\\]\\.\\.\\. \\[FILE\\]")
 # What the help must tell: the argument, the options, the keys that no screen
 # of the program lists, the exit statuses and where to report problems.
-foreach(topic "FILE is a body file" "--version" "--record JOURNAL" "--replay JOURNAL" "--render JOURNAL OUT" "Ctrl\\+F11, Ctrl\\+F12" "Alt\\+Enter" "Ctrl\\+F5"
+foreach(topic "FILE is a body file" "--version" "--integer-scaling" "--record JOURNAL" "--replay JOURNAL" "--render JOURNAL OUT" "Ctrl\\+F11, Ctrl\\+F12" "Alt\\+Enter" "Ctrl\\+F5"
               "Space" "Exit status:" "Report problems to <[^>]+@[^>]+>")
   string(MAKE_C_IDENTIFIER "${topic}" name)
   add_test(NAME cli.help_tells_${name} COMMAND corvalen --help)
@@ -28,6 +28,7 @@ set(cli_cases
   "two_files|a.cvn b.cvn|2|extra operand 'b.cvn'"
   "empty_file_name|''|2|invalid file name"
   "options_ended|-- -odd.cvn|1|needs a terminal or a graphical display"
+  "integer_scaling|--integer-scaling mine.cvn|1|needs a terminal or a graphical display"
   "a_file|mine.cvn|1|needs a terminal or a graphical display"
   "a_dash_is_a_file_name|-|1|needs a terminal or a graphical display"
   "a_dash_and_a_file|- b.cvn|2|extra operand 'b.cvn'"

@@ -22,6 +22,7 @@
 #include "platform/mouse.h"
 #include "platform/pacing.h"
 #include "platform/palette.h"
+#include "platform/picture_fit.h"
 #include "platform/status.h"
 #include "platform/window/window_layout.h"
 
@@ -43,6 +44,20 @@ uint32_t ShownAt(const RgbImage& picture, int width, int height, int sourceX, in
   const int x = int((sourceX + 0.5) * picture.width / width);
   const int y = int((sourceY + 0.5) * picture.height / height);
   return PixelAt(picture, x, y);
+}
+
+// The PC colour (0-15) nearest to a shown colour: where the picture is
+// smoothed, a dot's colour is blended with its neighbours'.
+int NearestPcColour(uint32_t shown) {
+  int best = 0;
+  long bestDistance = -1;
+  for (int i = 0; i < 16; ++i) {
+    const long dr = long(shown >> 16) - PcPalette[i].r, dg = long((shown >> 8) & 0xFF) - PcPalette[i].g,
+               db = long(shown & 0xFF) - PcPalette[i].b;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || distance < bestDistance) best = i, bestDistance = distance;
+  }
+  return best;
 }
 
 // A cell's dot (0-8 across, 0-15 down) in the window's 720x400 text picture.
@@ -117,7 +132,7 @@ TEST_F(WindowBackendTest, TextPageFillsThe4To3PictureInNineDotCells) {
   ASSERT_EQ(picture.width, WindowWidth);
   ASSERT_EQ(picture.height, WindowHeight);
   EXPECT_EQ(ShownDot(picture, 1, 1, 4, 8), Packed(PcPalette[Yellow]));
-  EXPECT_EQ(ShownDot(picture, 1, 1, 8, 8), Packed(PcPalette[Yellow]));  // block: ninth dot repeats the eighth
+  EXPECT_EQ(NearestPcColour(ShownDot(picture, 1, 1, 8, 8)), Yellow);  // block: ninth dot repeats the eighth
   EXPECT_EQ(ShownDot(picture, 2, 1, 4, 8), Packed(PcPalette[Red]));
   EXPECT_EQ(ShownDot(picture, 3, 1, 4, 8), Packed(PcPalette[Black]));
   // The bottom-right cell ends at the picture's corner: 80 cells of 9 dots.
@@ -132,7 +147,7 @@ TEST_F(WindowBackendTest, NinthDotJoinsLineDrawingCodesOnly) {
   RgbImage picture = ReadWindowPicture();
   const int rowY = int((2 * 16 + lineRow + 0.5) * WindowHeight / 400);
   for (int x = 0; x < 3 * 9 * WindowWidth / 720; ++x)
-    ASSERT_EQ(PixelAt(picture, x, rowY), Packed(PcPalette[White])) << "x " << x;
+    ASSERT_GE(PixelAt(picture, x, rowY) & 0xFF, 0x80u) << "x " << x;  // smoothed down, never broken
 
   int other = -1;
   for (int code = 1; code < 256 && other < 0; ++code)
@@ -141,8 +156,11 @@ TEST_F(WindowBackendTest, NinthDotJoinsLineDrawingCodesOnly) {
   for (int column = 1; column <= 3; ++column) PutCell(column, 3, uint8_t(other), 0x0F);
   window->Present();
   picture = ReadWindowPicture();
-  EXPECT_EQ(ShownDot(picture, 1, 3, 7, FullRowOf(uint8_t(other))), Packed(PcPalette[White])) << other;
-  EXPECT_EQ(ShownDot(picture, 1, 3, 8, FullRowOf(uint8_t(other))), Packed(PcPalette[Black])) << other;
+  // The gap between two lit dots is smoothed into grey, still the darker.
+  const uint32_t lit = ShownDot(picture, 1, 3, 7, FullRowOf(uint8_t(other)));
+  const uint32_t gap = ShownDot(picture, 1, 3, 8, FullRowOf(uint8_t(other)));
+  EXPECT_EQ(NearestPcColour(lit), White) << other;
+  EXPECT_LT(gap & 0xFF, 0x80) << other;
 }
 
 TEST_F(WindowBackendTest, ShownCursorBlinksAsAnUnderlineAndHiddenOneNeverShows) {
@@ -196,6 +214,37 @@ TEST_F(WindowBackendTest, VgaFramebufferShowsAtTwiceItsSizeInThePcColours) {
   CloseGraph();
 }
 
+// Full HD fills its height, 1440x1080 between bars; with integer scaling it
+// keeps 1280x960, every dot a sharp 2x2 block, as before.
+TEST_F(WindowBackendTest, FullHdFillsItsHeightUnlessIntegerScalingKeepsWholeMultiples) {
+  for (const bool integer : {false, true}) {
+    SCOPED_TRACE(integer ? "integer scaling" : "filling");
+    SetIntegerScaling(integer);
+    Open({}, 1920, 1080);
+    int16_t driver = DetectDriver, mode = 0;
+    InitGraph(driver, mode, "");
+    SetGraphMode(VgaHiMode);
+    SetFillStyle(SolidFill, LightCyan);
+    Bar(0, 0, 639, 479);
+    PutPixel(320, 240, Magenta);
+    window->Present();
+    const RgbImage picture = ReadWindowPicture();
+    const PictureRect fit = integer ? PictureRect{320, 60, 1280, 960} : PictureRect{240, 0, 1440, 1080};
+    EXPECT_EQ(PixelAt(picture, fit.x - 1, 540), Packed(PcPalette[Black]));
+    EXPECT_EQ(PixelAt(picture, fit.x, fit.y), Packed(PcPalette[LightCyan]));
+    EXPECT_EQ(PixelAt(picture, fit.x + fit.width - 1, fit.y + fit.height - 1), Packed(PcPalette[LightCyan]));
+    EXPECT_EQ(PixelAt(picture, fit.x + fit.width, 540), Packed(PcPalette[Black]));
+    if (integer) {
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx)
+          EXPECT_EQ(PixelAt(picture, 320 + 640 + dx, 60 + 480 + dy), Packed(PcPalette[Magenta]));
+      EXPECT_EQ(PixelAt(picture, 320 + 642, 60 + 480), Packed(PcPalette[LightCyan]));
+    }
+    CloseGraph();
+  }
+  SetIntegerScaling(false);
+}
+
 TEST_F(WindowBackendTest, CgaFramebufferIsStretchedToThePictureInPaletteZero) {
   HeadlessOptions cga;
   cga.cga = true;
@@ -228,46 +277,57 @@ TEST_F(WindowBackendTest, WideWindowLetterboxesThePicture) {
   EXPECT_EQ(PixelAt(picture, 161, 10), Packed(PcPalette[LightRed]));
 }
 
-// The first window pixel, along one axis of a picture of `target` pixels, that
-// shows source pixel `at` of `source`: one source pixel a window pixel when
-// enlarging, the span it covers averaged when shrinking.
-int ShowingPixel(int at, int source, int target) {
-  for (int i = 0; i < target; ++i) {
-    const int from = int(int64_t(i) * source / target);
-    const int to = std::max(from + 1, int(int64_t(i + 1) * source / target));
-    if (from <= at && at < to) return i;
-  }
-  return -1;
-}
+// How much of a source dot one window pixel at least shows, along one axis
+// scaled from `source` to `target` lines: enlarged, the pixel nearest its
+// centre takes half of it or more; shrunk, the pixel it falls in takes its
+// share of that pixel's area, or half of that where it straddles two.
+double LeastShare(int source, int target) { return target >= source ? 0.5 : 0.5 * target / source; }
 
-// Every dot of the source picture that differs from `background` is shown in
-// the window's picture by a pixel that differs from it too: no stroke of a
-// glyph has vanished in the scaling. Fails with the first source dot lost.
-void ExpectEveryDotShown(const RgbImage& source, const RgbImage& window, const PictureRect& fit, const Rgb& background,
+int Brightness(uint32_t c) { return int(c >> 16) + int((c >> 8) & 0xFF) + int(c & 0xFF); }
+
+// Every dot of the source picture brighter than the black around it is seen in
+// the window's picture: some pixel where the dot lands is brighter by at least
+// the dot's least share in either direction (less a margin for rounding). A
+// dot dropped by the scaling adds nothing, and fails with its place.
+void ExpectEveryDotShown(const RgbImage& source, const RgbImage& window, const PictureRect& fit,
                          const std::string& label) {
-  const uint32_t blank = Packed(background);
+  const double share = 0.9 * LeastShare(source.width, fit.width) * LeastShare(source.height, fit.height);
+  auto footprint = [](int at, int from, int to, int& first, int& end) {
+    first = int(int64_t(at) * to / from);
+    end = std::max(first + 1, int((int64_t(at + 1) * to + from - 1) / from));
+  };
   for (int y = 0; y < source.height; ++y)
     for (int x = 0; x < source.width; ++x) {
-      if (PixelAt(source, x, y) == blank) continue;
-      const int wx = fit.x + ShowingPixel(x, source.width, fit.width);
-      const int wy = fit.y + ShowingPixel(y, source.height, fit.height);
-      ASSERT_NE(PixelAt(window, wx, wy), blank) << label << ": source dot " << x << "," << y << " lost";
+      const int dot = Brightness(PixelAt(source, x, y));
+      if (dot == 0) continue;
+      int firstX = 0, endX = 0, firstY = 0, endY = 0;
+      footprint(x, source.width, fit.width, firstX, endX);
+      footprint(y, source.height, fit.height, firstY, endY);
+      int best = 0;
+      for (int wy = firstY; wy < endY; ++wy)
+        for (int wx = firstX; wx < endX; ++wx) best = std::max(best, Brightness(PixelAt(window, fit.x + wx, fit.y + wy)));
+      ASSERT_GE(best, dot * share) << label << ": source dot " << x << "," << y << " lost";
     }
 }
 
 // The text the title screen shows, with the letters whose one-dot strokes
-// vanished first when the page was shrunk a column in nine.
+// vanish first when a picture is shrunk or enlarged by a fraction.
 constexpr const char* TitleTexts[] = {"Corvalen developers", "8.64000000000000E+0004", "Simulate  Quit",
                                       "il|!1.,;:'"};
 
+// The title's texts on the text page, and the same drawn into the
+// framebuffer as the simulation's panel and Name mode draw theirs, at the
+// sizes of common screens and windows, full screen on a laptop and on full HD
+// included, and in windows smaller than the picture.
 TEST_F(WindowBackendTest, EveryGlyphStrokeShowsAtEveryWindowSize) {
   struct Size {
     int width, height;
     int cellWidth;  // the page's cell width in such a window
-  } sizes[] = {{640, 480, 8}, {800, 600, 8}, {1000, 700, 8}, {1279, 959, 8}, {1280, 960, 9}, {1920, 1080, 9},
-               {480, 360, 8}};
+  } sizes[] = {{1366, 768, 9}, {1024, 768, 9}, {1000, 700, 9}, {800, 600, 9}, {1920, 1080, 9}, {1280, 960, 9},
+               {640, 480, 8}, {700, 525, 8}, {480, 360, 8}, {320, 240, 8}};
   for (const Size& size : sizes) {
     const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
+    const PictureRect fit = FitPicture(size.width, size.height);
     Open({}, size.width, size.height);
     SetCursorShape(0x20, 0);
     int row = 3;
@@ -276,20 +336,9 @@ TEST_F(WindowBackendTest, EveryGlyphStrokeShowsAtEveryWindowSize) {
       row += 2;
     }
     window->Present();
-    const RgbImage picture = ReadWindowPicture();
-    ASSERT_EQ(picture.width, size.width) << label;
-    ExpectEveryDotShown(RenderTextPage(size.cellWidth, false, true), picture, FitPicture(size.width, size.height),
-                        PcPalette[Black], label + " text");
-  }
-}
+    ASSERT_EQ(ReadWindowPicture().width, size.width) << label;
+    ExpectEveryDotShown(RenderTextPage(size.cellWidth, false, true), ReadWindowPicture(), fit, label + " text");
 
-// The simulation's panel text and the Name mode's letters are drawn into the
-// framebuffer; shrunk into a small window, they are filtered, not thinned.
-TEST_F(WindowBackendTest, FramebufferTextShowsWholeInWindowsOfEverySize) {
-  const int sizes[][2] = {{640, 480}, {1000, 700}, {1280, 960}, {480, 360}, {320, 240}};
-  for (const auto& size : sizes) {
-    const std::string label = std::to_string(size[0]) + "x" + std::to_string(size[1]);
-    Open({}, size[0], size[1]);
     int16_t driver = DetectDriver, mode = 0;
     InitGraph(driver, mode, "");
     SetGraphMode(VgaHiMode);
@@ -300,8 +349,7 @@ TEST_F(WindowBackendTest, FramebufferTextShowsWholeInWindowsOfEverySize) {
       y += 12;
     }
     window->Present();
-    ExpectEveryDotShown(RenderFrameBuffer(), ReadWindowPicture(), FitPicture(size[0], size[1]), PcPalette[Black],
-                        label + " graphics");
+    ExpectEveryDotShown(RenderFrameBuffer(), ReadWindowPicture(), fit, label + " graphics");
     CloseGraph();
   }
 }

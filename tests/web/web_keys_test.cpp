@@ -109,33 +109,4 @@ TEST(WebPointer, KindsAndButtons) {
   }
 }
 
-TEST(WebPointer, ThePlaceOnThePictureIsACellOrAPixel) {
-  struct Row {
-    int fractionX, fractionY, gridWidth, gridHeight;
-    bool on;
-    int gridX, gridY;
-  };
-  constexpr int S = WebPointerScale;
-  const Row rows[] = {
-      {0, 0, 80, 25, true, 0, 0},
-      {S / 80 - 1, S / 25 - 1, 80, 25, true, 0, 0},
-      {S / 80 + 1, S / 25 + 2, 80, 25, true, 1, 1},
-      {S - 1, S - 1, 80, 25, true, 79, 24},
-      {S / 2, S / 2, 640, 480, true, 320, 240},
-      {S - 1, S - 1, 320, 200, true, 319, 199},
-      {S, 10, 80, 25, false, 0, 0},
-      {-1, 10, 80, 25, false, 0, 0},
-      {10, S, 640, 480, false, 0, 0},
-      {10, 10, 0, 0, false, 0, 0},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(std::to_string(r.fractionX) + "," + std::to_string(r.fractionY));
-    int x = -1, y = -1;
-    ASSERT_EQ(WebPointerOnGrid(r.fractionX, r.fractionY, r.gridWidth, r.gridHeight, x, y), r.on);
-    if (!r.on) continue;
-    EXPECT_EQ(x, r.gridX);
-    EXPECT_EQ(y, r.gridY);
-  }
-}
-
 }  // namespace

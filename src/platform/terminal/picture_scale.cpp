@@ -32,7 +32,7 @@ PictureLayout LayOutPicture(CellSize cell, int screenRows, ImageProtocol protoco
   if (protocol == ImageProtocol::Sixel && layout.rows == screenRows) layout.rows = std::max(screenRows - 1, 1);
   layout.width = layout.columns * layout.cell.width;
   layout.height = layout.rows * layout.cell.height;
-  layout.picture = FitPicture(layout.width, layout.height);
+  layout.picture = FitPictureInWholeMultiples(layout.width, layout.height);
   return layout;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/picture_fit.h"
 #include "platform/rgba_picture.h"
 #include "platform/screen_render.h"
 #include "platform/status.h"
@@ -169,20 +170,7 @@ bool WebBackend::TakeEvents() {
 bool WebBackend::DeliverPointer(int kind, int domButton, const int32_t* where) {
   MouseEvent event;
   if (!MapBrowserPointer(kind, domButton, event.action, event.button)) return false;
-  const bool graphics = InGraphicsMode();
-  const FrameBuffer frame = CurrentFrameBuffer();
-  int gridX = 0, gridY = 0;
-  bool placed = WebPointerOnGrid(where[0], where[1], graphics ? frame.width : ScreenColumns,
-                                 graphics ? frame.height : ScreenRows, gridX, gridY);
-  if (placed && graphics) {
-    placed = PlaceMouseAtPixel(event, gridX, gridY);
-  } else if (placed) {
-    event.column = gridX + 1;
-    event.row = gridY + 1;
-  }
-  const bool wheel = event.action == MouseAction::WheelUp || event.action == MouseAction::WheelDown;
-  if (!placed && !wheel) return false;
-  return DeliverMouse(event);
+  return PlaceMouseOnPicture(event, where[0], where[1], WebPointerScale, WebPointerScale) && DeliverMouse(event);
 }
 
 void WebBackend::RefreshBlink(double nowMs) {

@@ -104,11 +104,3 @@ bool MapBrowserPointer(int kind, int domButton, MouseAction& action, MouseButton
     default: return false;
   }
 }
-
-bool WebPointerOnGrid(int fractionX, int fractionY, int gridWidth, int gridHeight, int& gridX, int& gridY) {
-  if (gridWidth <= 0 || gridHeight <= 0) return false;
-  if (fractionX < 0 || fractionY < 0 || fractionX >= WebPointerScale || fractionY >= WebPointerScale) return false;
-  gridX = int(int64_t(fractionX) * gridWidth / WebPointerScale);
-  gridY = int(int64_t(fractionY) * gridHeight / WebPointerScale);
-  return true;
-}

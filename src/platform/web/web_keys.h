@@ -42,9 +42,6 @@ WebKey MapBrowserKey(std::string_view key, uint8_t modifiers);
 // no use for (another button, an unknown kind).
 bool MapBrowserPointer(int kind, int domButton, MouseAction& action, MouseButton& button);
 
-// Where the page found the pointer, in 65536ths of the picture's width and
-// height (the canvas is the 4:3 picture, with no bars of its own), as a cell
-// of a grid gridWidth x gridHeight laid over it: the 80x25 text page or the
-// framebuffer's pixels. False outside the picture.
+// The page gives where the pointer is in 65536ths of the picture's width and
+// height: the canvas is the 4:3 picture, with no bars of its own.
 constexpr int WebPointerScale = 65536;
-bool WebPointerOnGrid(int fractionX, int fractionY, int gridWidth, int gridHeight, int& gridX, int& gridY);

@@ -23,6 +23,7 @@
 #include "platform/keyboard.h"
 #include "platform/live_animation.h"
 #include "platform/mouse.h"
+#include "platform/picture_scale.h"
 #include "platform/program_environment.h"
 #include "platform/screen_render.h"
 #include "platform/status.h"
@@ -64,6 +65,7 @@ class WindowBackend final : public Backend {
   void Redraw();
   void RefreshBlink(uint64_t nowMs);
   void ToggleFullscreen();
+
   void SaveScreenshot();
   void UpdateTitle();
 
@@ -81,7 +83,8 @@ class WindowBackend final : public Backend {
   // to the window's, so that a present scales and sends only what changed.
   RgbImage shown;
   PictureRect shownFit;
-  std::vector<Span> columnSpans, rowSpans;
+  ScaleAxis across, down;
+  std::vector<uint32_t> scaled;  // the region last scaled, as 0xRRGGBB
   bool redrawWhole = true;
   // The blink phases of the picture on show, so a blink redraws only on a change.
   bool shownCursorPhase = true, shownTextBlinkPhase = true;
@@ -130,11 +133,11 @@ bool WindowBackend::Open(bool realDisplayOnly, int width, int height) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (width <= 0 || height <= 0) {
-    SDL_Rect usable{0, 0, 2 * PictureWidth, 2 * PictureHeight};
+    SDL_Rect usable{0, 0, 0, 0};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const int scale = OpeningScale(usable.w, usable.h);
-    width = PictureWidth * scale;
-    height = PictureHeight * scale;
+    const PictureRect size = OpeningWindowSize(usable.w, usable.h);
+    width = size.width;
+    height = size.height;
   }
   window = SDL_CreateWindow("Corvalen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             SDL_WINDOW_RESIZABLE);
@@ -175,38 +178,27 @@ void WindowBackend::Shutdown() {
 // rectangle) from the picture, in the surface's pixel format.
 void WindowBackend::ScaleRows(SDL_Surface* surface, const RgbImage& image, int firstY, int endY, int firstX,
                               int endX) {
+  ScaleRegion(image, across, down, firstY, endY, firstX, endX, scaled);
   const SDL_PixelFormat* format = surface->format;
   const int bytes = format->BytesPerPixel;
-  const size_t sourcePitch = size_t(image.width) * 3;
-  const size_t rowBytes = size_t(endX - firstX) * size_t(bytes);
-  // The picture has a handful of colours, in long runs: the last one's pixel
-  // value is kept rather than mapped again.
+  const size_t width = size_t(endX - firstX), rowBytes = width * size_t(bytes);
+  // A few colours in long runs: the last one's pixel value is kept rather
+  // than mapped again.
   uint32_t lastColour = UINT32_MAX;
   Uint32 lastPixel = 0;
-  for (int y = firstY; y < endY; ++y) {
-    const Span rows = rowSpans[size_t(y)];
+  const uint32_t* in = scaled.data();
+  for (int y = firstY; y < endY; ++y, in += width) {
     uint8_t* out = static_cast<uint8_t*>(surface->pixels) + size_t(shownFit.y + y) * size_t(surface->pitch) +
                    size_t(shownFit.x + firstX) * size_t(bytes);
-    // An enlarged row repeats the one above when both show the same source row.
-    if (y > firstY && rows.from == rowSpans[size_t(y - 1)].from && rows.to == rowSpans[size_t(y - 1)].to) {
+    // A widened row repeats the one above when both read the same rows alike.
+    if (y > firstY && down.SameTaps(y, y - 1)) {
       std::memcpy(out, out - surface->pitch, rowBytes);
       continue;
     }
-    for (int x = firstX; x < endX; ++x, out += bytes) {
-      const Span columns = columnSpans[size_t(x)];
-      unsigned r = 0, g = 0, b = 0, count = 0;
-      for (int sy = rows.from; sy < rows.to; ++sy) {
-        const uint8_t* in = image.rgb.data() + size_t(sy) * sourcePitch + size_t(columns.from) * 3;
-        for (int sx = columns.from; sx < columns.to; ++sx, in += 3, ++count) {
-          r += in[0];
-          g += in[1];
-          b += in[2];
-        }
-      }
-      const uint32_t colour = ((r / count) << 16) | ((g / count) << 8) | (b / count);
-      if (colour != lastColour) {
-        lastColour = colour;
-        lastPixel = SDL_MapRGB(format, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
+    for (size_t x = 0; x < width; ++x, out += bytes) {
+      if (in[x] != lastColour) {
+        lastColour = in[x];
+        lastPixel = SDL_MapRGB(format, uint8_t(lastColour >> 16), uint8_t(lastColour >> 8), uint8_t(lastColour));
       }
       std::memcpy(out, &lastPixel, size_t(bytes));
     }
@@ -227,22 +219,23 @@ void WindowBackend::Show(RgbImage image) {
   std::vector<SDL_Rect> changed;
   if (whole) {
     shownFit = fit;
-    columnSpans = ScaleSpans(image.width, fit.width);
-    rowSpans = ScaleSpans(image.height, fit.height);
+    const ScaleRule rule = PictureScaleRule(image.width, image.height, fit.width, fit.height);
+    across = MakeScaleAxis(image.width, fit.width, rule);
+    down = MakeScaleAxis(image.height, fit.height, rule);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     ScaleRows(surface, image, 0, fit.height, 0, fit.width);
+
   } else {
     // Runs of changed source rows, with the columns their changes span.
     const size_t pitch = size_t(image.width) * 3;
     int runFrom = -1, runColumnFrom = image.width, runColumnTo = 0;
     auto endRun = [&](int runTo) {
-      // The window rows and columns whose spans reach into the run.
+      // The window rows and columns that read from the run.
       int firstY = fit.height, endY = 0, firstX = fit.width, endX = 0;
       for (int y = 0; y < fit.height; ++y)
-        if (rowSpans[size_t(y)].from < runTo && rowSpans[size_t(y)].to > runFrom) firstY = std::min(firstY, y), endY = y + 1;
+        if (down.From(y) < runTo && down.To(y) > runFrom) firstY = std::min(firstY, y), endY = y + 1;
       for (int x = 0; x < fit.width; ++x)
-        if (columnSpans[size_t(x)].from < runColumnTo && columnSpans[size_t(x)].to > runColumnFrom)
-          firstX = std::min(firstX, x), endX = x + 1;
+        if (across.From(x) < runColumnTo && across.To(x) > runColumnFrom) firstX = std::min(firstX, x), endX = x + 1;
       if (firstY < endY && firstX < endX) {
         ScaleRows(surface, image, firstY, endY, firstX, endX);
         changed.push_back({fit.x + firstX, fit.y + firstY, endX - firstX, endY - firstY});
@@ -433,25 +426,11 @@ bool WindowBackend::HandleMouse(MouseAction action, MouseButton button, int poin
   if (!surface) return false;
   int pointWidth = 0, pointHeight = 0;
   SDL_GetWindowSize(window, &pointWidth, &pointHeight);
-  const int outputWidth = surface->w, outputHeight = surface->h;
+  const PicturePoint point = WindowPointOnPicture(pointX, pointY, pointWidth, pointHeight, surface->w, surface->h);
   MouseEvent event;
   event.action = action;
   event.button = button;
-  const bool graphics = InGraphicsMode();
-  const FrameBuffer frame = CurrentFrameBuffer();
-  const int gridWidth = graphics ? frame.width : ScreenColumns, gridHeight = graphics ? frame.height : ScreenRows;
-  int gridX = 0, gridY = 0;
-  bool placed = PointOnPicture(pointX, pointY, pointWidth, pointHeight, outputWidth, outputHeight, gridWidth,
-                               gridHeight, gridX, gridY);
-  if (placed && graphics) {
-    placed = PlaceMouseAtPixel(event, gridX, gridY);
-  } else if (placed) {
-    event.column = gridX + 1;
-    event.row = gridY + 1;
-  }
-  // The wheel zooms or scrolls wherever the pointer is; it needs no place.
-  const bool wheel = action == MouseAction::WheelUp || action == MouseAction::WheelDown;
-  if (!placed && !wheel) return false;
+  if (!PlaceMouseOnPicture(event, point.x, point.y, point.fit.width, point.fit.height)) return false;
   if (action == MouseAction::Move) {
     const bool first = !pointerSeen;
     pointerSeen = true;

@@ -99,15 +99,13 @@ await_end() {
 }
 
 # Moves the pointer to the middle of text cell ($1, $2), 1-based, through the
-# window's letterboxed 4:3 picture as the window lays it out.
+# window's letterboxed 4:3 picture as the window lays it out: the largest
+# that fits.
 point_at_cell() {
   # shellcheck disable=SC2034 # the eval sets every field; only the size is used
-  local WIDTH HEIGHT X Y SCREEN WINDOW scale fit_w fit_h
+  local WIDTH HEIGHT X Y SCREEN WINDOW fit_w fit_h
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  scale=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 ))
-  if [ "$scale" -ge 1 ]; then
-    fit_w=$((640 * scale)) fit_h=$((480 * scale))
-  elif [ $((WIDTH * 3)) -gt $((HEIGHT * 4)) ]; then
+  if [ $((WIDTH * 3)) -gt $((HEIGHT * 4)) ]; then
     fit_h=$HEIGHT fit_w=$((HEIGHT * 4 / 3))
   else
     fit_w=$WIDTH fit_h=$((WIDTH * 3 / 4))
