@@ -13,7 +13,7 @@ if(CORVALEN_SANITIZE)
     "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/e2e/window/lsan.supp")
 endif()
 
-foreach(scenario walk mouse sigterm)
+foreach(scenario walk mouse sigterm fullscreen-1366x768 fullscreen-1920x1080)
   add_test(NAME window.${scenario}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window/run_window_e2e.sh
       ${CMAKE_BINARY_DIR}/corvalen $<TARGET_FILE:window_screenshot_check>

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // Points of the window through the picture FitPicture places in it to the
@@ -52,6 +55,34 @@ TEST(WindowLayout, APointMapsThroughTheLetterboxedPictureToItsCell) {
       EXPECT_EQ(x, c.gridX);
       EXPECT_EQ(y, c.gridY);
     }
+  }
+}
+
+// Beside a full-screen picture the state line stands a part a line, as large
+// as the margin lets every part stand whole, else wrapped at scale 1.
+TEST(WindowLayout, TheStateLineIsLaidOutInTheMarginBesideThePicture) {
+  struct Row {
+    const char* what;
+    const char* line;
+    int marginWidth, marginHeight;
+    int scale;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {"full HD's margin", "60 steps/s - paused", 240, 1080, 2, {"60 steps/s", "paused"}},
+      {"a short part at three", "paused", 240, 1080, 3, {"paused"}},
+      {"a laptop's margin", "60 steps/s - paused", 171, 768, 1, {"60 steps/s", "paused"}},
+      {"a name wrapped at its space", "saved corvalen-001.png", 171, 768, 1, {"saved", "corvalen-001.png"}},
+      {"a word cut", "saved corvalen-001.png", 100, 768, 1, {"saved", "corvalen-00"}},
+      {"no room for a glyph", "paused", 15, 768, 0, {}},
+      {"nothing to say", "", 240, 1080, 0, {}},
+      {"rows run out", "a - b - c", 240, 48, 1, {"a", "b"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const MarginText text = LayOutMargin(row.line, row.marginWidth, row.marginHeight);
+    EXPECT_EQ(text.scale, row.scale);
+    EXPECT_EQ(text.lines, row.lines);
   }
 }
 

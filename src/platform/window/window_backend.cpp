@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/live_animation.h"
 #include "platform/mouse.h"
+#include "platform/palette.h"
 #include "platform/picture_scale.h"
 #include "platform/program_environment.h"
 #include "platform/screen_render.h"
@@ -48,7 +50,7 @@ class WindowBackend final : public Backend {
   void WaitForInput(int timeoutMs) override;
   void StartTone(unsigned frequencyHz) override { StartDeviceTone(frequencyHz); }
   void StopTone() override { StopDeviceTone(); }
-  void StatusChanged() override { UpdateTitle(); }
+  void StatusChanged() override;
   int MaxPresentsPerSecond() const override { return refreshRate; }
   void Shutdown() override;
 
@@ -65,7 +67,8 @@ class WindowBackend final : public Backend {
   void Redraw();
   void RefreshBlink(uint64_t nowMs);
   void ToggleFullscreen();
-
+  bool Fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+  SDL_Rect DrawMargin(SDL_Surface* surface);
   void SaveScreenshot();
   void UpdateTitle();
 
@@ -89,6 +92,7 @@ class WindowBackend final : public Backend {
   // The blink phases of the picture on show, so a blink redraws only on a change.
   bool shownCursorPhase = true, shownTextBlinkPhase = true;
   bool shownInGraphics = false;
+  std::string marginShown;  // the state line last drawn beside a full-screen picture
   // Until when (in performance-counter ticks) a wait of no time skips the
   // events: the last such look found nothing.
   uint64_t quietUntil = 0;
@@ -224,7 +228,8 @@ void WindowBackend::Show(RgbImage image) {
     down = MakeScaleAxis(image.height, fit.height, rule);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     ScaleRows(surface, image, 0, fit.height, 0, fit.width);
-
+    marginShown.clear();
+    DrawMargin(surface);
   } else {
     // Runs of changed source rows, with the columns their changes span.
     const size_t pitch = size_t(image.width) * 3;
@@ -483,9 +488,48 @@ bool WindowBackend::HandleKey(const SDL_KeyboardEvent& event) {
 }
 
 void WindowBackend::ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   Redraw();
+}
+
+// Full screen has no title to show the state line in; it goes into the
+// margin the picture leaves on its right, where there is one, light grey on
+// the black, never over the picture. Pre: the surface is locked. Gives the
+// rectangle drawn (empty when nothing was).
+SDL_Rect WindowBackend::DrawMargin(SDL_Surface* surface) {
+  const std::string line = Fullscreen() ? StatusLine() : std::string();
+  if (line == marginShown) return {};
+  marginShown = line;
+  const SDL_Rect margin{shownFit.x + shownFit.width, 0, surface->w - shownFit.x - shownFit.width, surface->h};
+  if (margin.w <= 0 || margin.h <= 0) return {};
+  SDL_FillRect(surface, &margin, SDL_MapRGB(surface->format, 0, 0, 0));
+  const MarginText text = LayOutMargin(line, margin.w, margin.h);
+  const Rgb grey = PcPalette[LightGrey];
+  const Uint32 lit = SDL_MapRGB(surface->format, grey.r, grey.g, grey.b);
+  const int scale = text.scale, left = margin.x + 8 * scale;
+  for (size_t i = 0; i < text.lines.size(); ++i) {
+    const int top = int(i + 1) * 16 * scale;
+    for (size_t c = 0; c < text.lines[i].size(); ++c) {
+      const uint8_t* glyph = Font8x16[uint8_t(text.lines[i][c])];
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x) {
+          if (!(glyph[y] & (0x80 >> x))) continue;
+          SDL_Rect dot{left + (int(c) * 8 + x) * scale, top + y * scale, scale, scale};
+          SDL_FillRect(surface, &dot, lit);
+        }
+    }
+  }
+  return margin;
+}
+
+void WindowBackend::StatusChanged() {
+  UpdateTitle();
+  SDL_Surface* surface = IsOpen() ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface || redrawWhole || shown.width == 0) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  SDL_Rect drawn = DrawMargin(surface);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (drawn.w > 0) SDL_UpdateWindowSurfaceRects(window, &drawn, 1);
 }
 
 // The screen as it is shown now, blink phases included.

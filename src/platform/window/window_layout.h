@@ -2,6 +2,9 @@
 // in the window's output (platform/picture_fit.h).
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/picture_fit.h"
 
@@ -16,3 +19,15 @@ struct PicturePoint {
 // outside the window.
 PicturePoint WindowPointOnPicture(int pointX, int pointY, int pointWidth, int pointHeight, int outputWidth,
                                   int outputHeight);
+
+// The state line (platform/status.h) laid out in the margin a full-screen
+// picture leaves beside it, marginWidth x marginHeight pixels, with a glyph's
+// width to spare: each part (the line split at " - ") on a line of its own in
+// 8x16 glyphs at the largest scale up to 3 at which every part fits; at scale
+// 1 a part too long is wrapped at its spaces, and a word too long is cut. No
+// lines when not even one glyph fits.
+struct MarginText {
+  int scale = 0;
+  std::vector<std::string> lines;
+};
+MarginText LayOutMargin(std::string_view line, int marginWidth, int marginHeight);

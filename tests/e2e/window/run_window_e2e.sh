@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program in a window on a private Xvfb display, as a user
 # would with the keyboard.
-#   run_window_e2e.sh CORVALEN CHECKER WORK_DIR walk|mouse|sigterm
+#   run_window_e2e.sh CORVALEN CHECKER WORK_DIR walk|mouse|sigterm|fullscreen-WIDTHxHEIGHT
 # walk:    Enter on "Simulate", a screenshot of the running simulation (checked
 #          not blank and showing the status panel) and the screen seen to move,
 #          Esc, down to "Quit" (the highlight checked there), Enter; the
@@ -9,12 +9,27 @@
 # mouse:   the pointer moved over "Display Data" and then "Quit" moves the
 #          highlight there, a click on "Quit" ends the program with status 0.
 # sigterm: SIGTERM at the main menu must end the program with status 0.
+# fullscreen-WIDTHxHEIGHT: on a screen of that size, with a window manager
+#          (matchbox, skipped without it), Alt+Enter, Simulate and Space: the
+#          picture is the largest 4:3 rectangle of the screen, and the margin
+#          beside it says "paused"; SIGTERM ends it with status 0.
 # Run from the repository root (the program reads SOLAR.CVN there). Exit 77
 # (skipped) when Xvfb or xdotool is not installed.
 set -u
 corvalen=$1 checker=$2 work=$3 scenario=${4:-walk}
 
-for tool in Xvfb xdotool xauth mcookie; do
+screen_size=1280x1024
+tools="Xvfb xdotool xauth mcookie"
+case "$scenario" in
+  fullscreen-*)
+    screen_size=${scenario#fullscreen-}
+    scenario=fullscreen
+    # Full screen is the window manager's to grant: without one the window
+    # keeps its size while SDL takes it to be the screen's.
+    tools="$tools matchbox-window-manager"
+    ;;
+esac
+for tool in $tools; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -23,9 +38,10 @@ done
 
 rm -rf "$work"
 mkdir -p "$work"
-xvfb_pid="" program_pid=""
+xvfb_pid="" program_pid="" wm_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
 }
@@ -40,7 +56,23 @@ fail() {
 # the work directory, which is the screenshot.
 # shellcheck source=tests/support/private_xvfb.sh
 . "$(dirname "$0")/../../support/private_xvfb.sh"
-start_private_xvfb "$work" -screen 0 1280x1024x24 -fbdir "$work" || fail "Xvfb did not start"
+start_private_xvfb "$work" -screen 0 "${screen_size}x24" -fbdir "$work" || fail "Xvfb did not start"
+if [ "$scenario" = fullscreen ]; then
+  # It has taken the screen when it names itself on the root window. Now and
+  # then its first connection to a server just started is refused: it then
+  # ends at once, and is started again.
+  for _ in $(seq 5); do
+    matchbox-window-manager -use_titlebar no >>"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$wm_pid" 2>/dev/null && break
+  done
+  kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start"
+fi
 
 "$corvalen" >"$work/program.out" 2>"$work/program.err" </dev/null &
 program_pid=$!
@@ -138,6 +170,24 @@ case "$scenario" in
     await_screen quit "highlight 18" || fail "the pointer over 'Quit' did not highlight it"
     xdotool click 1
     await_end 100 || fail "the program did not end after a click on Quit"
+    ;;
+  fullscreen)
+    # Alt+Enter once the window manager has taken the window (it gives every
+    # window the whole screen), and full screen once it says it granted it.
+    managed() { xdotool getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: $screen_size"; }
+    for _ in $(seq 100); do managed && break; sleep 0.1; done
+    managed || fail "the window manager did not take the window"
+    xdotool key alt+Return
+    granted() { xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; }
+    for _ in $(seq 100); do granted && break; sleep 0.1; done
+    granted || fail "full screen was not granted"
+    await_screen title "highlight 11" || fail "the title screen was not shown in full screen"
+    xdotool key Return
+    await_screen simulation simulation || fail "the simulation was not on the screen"
+    xdotool key space
+    await_screen paused "fullscreen paused" || fail "the margin beside the full-screen picture did not say paused"
+    kill -TERM "$program_pid"
+    await_end 50 || fail "the program did not end on SIGTERM"
     ;;
   sigterm)
     kill -TERM "$program_pid"

@@ -1,10 +1,14 @@
 // Checks a screenshot of the X display (the XWD file that Xvfb keeps of its
 // screen with -fbdir) and saves it as a PNG to look at:
-//   window_screenshot_check SHOT.xwd OUT.png [simulation | text | highlight ROW]
+//   window_screenshot_check SHOT.xwd OUT.png [simulation | text | highlight ROW | fullscreen TEXT]
 // Exit status 0 when the screen is not blank and, with "simulation", shows the
 // simulation's light grey status panel, or with "text", does not (the title
 // screen), or with "highlight ROW", is the title screen with the menu's
-// highlight on text row ROW; 1 when it fails that, 2 when the file is bad.
+// highlight on text row ROW, or with "fullscreen TEXT", shows the simulation
+// as the largest 4:3 picture the screen holds, centred (its panel reaching the
+// picture's right edge, top and bottom), and TEXT in light grey 8x16 glyphs
+// in the margin to the right of it; 1 when it fails that, 2 when the file is
+// bad.
 #include <cstdint>
 #include <cstdio>
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/fonts.h"
 #include "platform/palette.h"
 #include "platform/png_writer.h"
 
@@ -117,11 +122,55 @@ int HighlightRow(const RgbImage& image) {
   return 4 + int(std::lround((barTop - titleTop) / rowHeight));
 }
 
+// Whether the text stands in 8x16 glyphs at the scale with its top left at
+// (left, top): every dot of each glyph's box lit or black as the glyph says.
+bool TextAt(const RgbImage& image, const std::string& text, int left, int top, int scale, uint32_t lit) {
+  if (left + int(text.size()) * 8 * scale > image.width || top + 16 * scale > image.height) return false;
+  for (size_t c = 0; c < text.size(); ++c)
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const bool on = Font8x16[uint8_t(text[c])][y] & (0x80 >> x);
+        const int px = left + (int(c) * 8 + x) * scale, py = top + y * scale;
+        if (PixelAt(image, size_t(py) * size_t(image.width) + size_t(px)) != (on ? lit : 0)) return false;
+      }
+  return true;
+}
+
+// The full-screen check (see the top of the file).
+bool FullScreenShows(const RgbImage& image, const std::string& text) {
+  int fitWidth = image.width, fitHeight = image.width * 3 / 4;
+  if (image.width * 3 > image.height * 4) fitHeight = image.height, fitWidth = image.height * 4 / 3;
+  const int fitX = (image.width - fitWidth) / 2, fitY = (image.height - fitHeight) / 2;
+  const uint32_t grey = Packed(PcPalette[LightGrey]);
+  int right = -1, top = image.height, bottom = -1;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < fitX + fitWidth; ++x)
+      if (PixelAt(image, size_t(y) * size_t(image.width) + size_t(x)) == grey) {
+        right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  std::printf("picture %dx%d+%d+%d; the panel reaches x %d, y %d-%d\n", fitWidth, fitHeight, fitX, fitY, right, top,
+              bottom);
+  if (right != fitX + fitWidth - 1 || top != fitY || bottom != fitY + fitHeight - 1) {
+    std::fprintf(stderr, "the picture does not fill the screen's largest 4:3 rectangle\n");
+    return false;
+  }
+  for (int scale = 1; scale <= 3; ++scale)
+    for (int y = 0; y + 16 * scale <= image.height; ++y)
+      for (int x = fitX + fitWidth; x + 8 * scale <= image.width; ++x)
+        if (TextAt(image, text, x, y, scale, grey)) {
+          std::printf("'%s' in the margin at %d,%d, %d dots a dot\n", text.c_str(), x, y, scale);
+          return true;
+        }
+  std::fprintf(stderr, "'%s' is not in the margin beside the picture\n", text.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s SHOT.xwd OUT.png [simulation | text | highlight ROW]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s SHOT.xwd OUT.png [simulation | text | highlight ROW | fullscreen TEXT]\n",
+                 argv[0]);
     return 2;
   }
   RgbImage image;
@@ -149,6 +198,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const char* expect = argc > 3 ? argv[3] : "";
+  if (std::strcmp(expect, "fullscreen") == 0) return FullScreenShows(image, argc > 4 ? argv[4] : "") ? 0 : 1;
   if (std::strcmp(expect, "simulation") == 0 && lightGrey < pixels / 100) {
     std::fprintf(stderr, "no status panel: the simulation is not on the screen\n");
     return 1;
