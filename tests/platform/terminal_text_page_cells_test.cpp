@@ -126,4 +126,38 @@ TEST(TerminalTextPageCells, EightyByTwentyFourKeepsWhatEveryScreenShows) {
   }
 }
 
+// The state line below the page: the row's old cells gone, the text in the
+// terminal's own colours, cut one short of the last column.
+TEST(TerminalTextPageCells, TheStateLineFillsItsRowAndNoOther) {
+  struct Row {
+    const char* line;
+    int columns, row;
+    std::string expected;  // the row's characters; "-" when the row is off the screen
+  } rows[] = {
+      {"60 steps/s - paused", 24, 25, "60 steps/s - paused     "},
+      {"saved corvalen-001.png", 12, 25, "saved corva "},
+      {"", 8, 25, "        "},
+      {"caf\xc3\xa9", 8, 25, "caf??   "},
+      {"paused", 8, 26, "-"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    TerminalScreen screen;
+    ResizeTerminalScreen(screen, r.columns, 26);
+    for (TerminalCell& cell : screen.cells) cell = {U'x', 1, 2, true};
+    StatusCells(r.line, screen, r.row);
+    for (int row = 0; row < 26; ++row) {
+      std::string shown;
+      for (int column = 0; column < r.columns; ++column) {
+        const TerminalCell& cell = screen.At(column, row);
+        shown += char(cell.ch);
+        if (row == r.row) {
+          EXPECT_EQ(cell.fg, TerminalDefaultColour);
+        }
+      }
+      EXPECT_EQ(shown, row == r.row ? r.expected : std::string(size_t(r.columns), 'x')) << "row " << row;
+    }
+  }
+}
+
 }  // namespace

@@ -72,7 +72,7 @@ class TerminalBackend final : public Backend {
   // The words of a graphics screen are shown as characters, legible where
   // the cell-sized dots would not be (images show the texts' own pixels).
   bool WantsDrawnTexts() const override { return true; }
-  void StatusChanged() override { UpdateTitle(); }
+  void StatusChanged() override;
   int MaxPresentsPerSecond() const override {
     return InGraphicsMode() ? GraphicsPresentsPerSecond : TextPresentsPerSecond;
   }
@@ -93,6 +93,7 @@ class TerminalBackend final : public Backend {
   bool Decode(bool timedOut);
   bool DeliverTerminalMouse(MouseEvent event);
   void UpdateTitle();
+  void ShowImageStatus();
   void SaveScreenshot();
   void ToggleAnimation();
   bool LoadPngModule(std::string& error, bool& damaged);
@@ -102,6 +103,14 @@ class TerminalBackend final : public Backend {
   TerminalLook look;
   FrameBufferLook pictureLook;
   TerminalScreen front, back;
+  // The framebuffer's cells when a row is kept below them for the state line.
+  TerminalScreen pictureCells;
+  // The rows the picture of dots may fill: all of them, or all but one for
+  // the state line below it.
+  int pictureRows = 0;
+  // What the state line's row says beside an image ("" when nothing, or no
+  // image is up).
+  std::string imageStatusShown;
   TerminalWriter writer;
   int columns = 0, rows = 0;
   bool noticeShown = false;
@@ -177,6 +186,7 @@ void TerminalBackend::ForgetScreen() {
   writer = {};
   cursorShown = -1;
   noticeShown = false;
+  imageStatusShown.clear();
   RemoveImage(images);
 }
 
@@ -300,22 +310,39 @@ void TerminalBackend::Draw() {
   }
   noticeShown = false;
   bool graphics = InGraphicsMode();
-  if (graphics && DrawImage(out)) return;
+  if (graphics && DrawImage(out)) {
+    ShowImageStatus();
+    return;
+  }
   TakeImageAway(out);
   bool cursorWanted = !graphics && HardwareCursorShown();
   const int cursorRow = std::clamp(CursorScreenRow(), 1, ScreenRows) - 1;
   omittedRow = -1;
+  // A terminal taller than the page keeps the row below it for the state
+  // line; at 80x25 and 80x24 the title alone says it.
+  const bool statusRow = back.rows > ScreenRows;
+  pictureRows = statusRow ? back.rows - 1 : back.rows;
+  int statusAt = ScreenRows;
   if (graphics) {
     FrameBuffer frame = CurrentFrameBuffer();
     uint16_t xAspect = 1, yAspect = 1;
     GetAspectRatio(xAspect, yAspect);
     pictureLook.pixelAspect = xAspect > 0 && yAspect > 0 ? double(xAspect) / yAspect : 1.0;
     NearestPcColours(FrameBufferPalette(frame), frame.colours, PcPalette, pictureLook.colourMap);
-    FrameBufferCells(frame, DrawnTexts(), pictureLook, back);
-    ExtendPictureToTheRightEdge(back);
+    if (pictureCells.columns != back.columns || pictureCells.rows != pictureRows)
+      ResizeTerminalScreen(pictureCells, back.columns, pictureRows);
+    FrameBufferCells(frame, DrawnTexts(), pictureLook, pictureCells);
+    ExtendPictureToTheRightEdge(pictureCells);
+    std::fill(back.cells.begin(), back.cells.end(), TerminalCell{});
+    std::copy(pictureCells.cells.begin(), pictureCells.cells.end(), back.cells.begin());
+    // Right below the picture, which the terminal's width may end above the
+    // last rows.
+    statusAt = 0;
+    while (statusAt < pictureRows && !(pictureCells.At(0, statusAt) == TerminalCell{})) ++statusAt;
   } else {
     omittedRow = TextPageCells(ShownTextPage(), back, cursorWanted ? cursorRow : -1);
   }
+  if (statusRow) StatusCells(StatusLine(), back, statusAt);
   std::string changes;
   WriteScreenChanges(back, front, look, writer, changes);
   // The cursor is hidden while cells are written, so that it is not seen
@@ -411,7 +438,7 @@ bool TerminalBackend::DeliverTerminalMouse(MouseEvent event) {
         images.onTerminal ? ImagePixelOfCell(images.layout, frame.width, frame.height, event.column - 1,
                                              event.row - 1, x, y, spanX, spanY)
                           : FrameBufferPixelOfCell(frame.width, frame.height, pictureLook, back.columns,
-                                                   back.rows, event.column - 1, event.row - 1, x, y, spanX, spanY);
+                                                   pictureRows, event.column - 1, event.row - 1, x, y, spanX, spanY);
     if (!onPicture || !PlaceMouseAtPixel(event, x, y)) return false;
     event.spanX = spanX;
     event.spanY = spanY;
@@ -490,6 +517,25 @@ void TerminalBackend::StartTone(unsigned) {
   if (now - lastBell < BellInterval) return;
   lastBell = now;
   Write("\a");
+}
+
+void TerminalBackend::StatusChanged() {
+  UpdateTitle();
+  if (!open || !TerminalTaken()) return;
+  if (images.onTerminal) ShowImageStatus();
+  else Draw();
+}
+
+// Beside an image the cells are not kept: the row below the image's 25 is
+// written as it changes.
+void TerminalBackend::ShowImageStatus() {
+  if (rows <= ScreenRows) return;
+  std::string line = StatusLine();
+  if (line == imageStatusShown) return;
+  imageStatusShown = line;
+  line.resize(std::min(line.size(), size_t(std::max(columns - 1, 0))));
+  Write("\x1b[" + std::to_string(ScreenRows + 1) + ";1H\x1b[0m" + line + "\x1b[K");
+  writer = {};
 }
 
 void TerminalBackend::UpdateTitle() {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -81,6 +82,10 @@ int PageRowOfTerminalRow(int terminalRow, int omittedRow);
 // the last row, or the first when the cursor is on the last.
 int OmittedPageRow(const uint8_t* page, int cursorRow);
 TerminalCell TextCell(uint8_t ch, uint8_t attribute);
+// The state line (platform/status.h) on the screen's row, in the terminal's
+// own colours, the rest of the row blank; cut one short of the last column,
+// which a terminal may wrap at. A row outside the screen is left alone.
+void StatusCells(std::string_view line, TerminalScreen& screen, int row);
 
 // What the output stream has left the terminal in: where its cursor stands
 // (-1: not known) and the style of the last cell written (not known at first).

@@ -58,3 +58,15 @@ int TextPageCells(const uint8_t* page, TerminalScreen& screen, int cursorRow) {
 int PageRowOfTerminalRow(int terminalRow, int omittedRow) {
   return omittedRow >= 0 && terminalRow >= omittedRow ? terminalRow + 1 : terminalRow;
 }
+
+void StatusCells(std::string_view line, TerminalScreen& screen, int row) {
+  if (row < 0 || row >= screen.rows) return;
+  for (int column = 0; column < screen.columns; ++column) {
+    TerminalCell& cell = screen.At(column, row);
+    cell = TerminalCell{};
+    const size_t at = size_t(column);
+    // The line is the program's own ASCII text; anything else shows as '?'.
+    if (column < screen.columns - 1 && at < line.size())
+      cell.ch = uint8_t(line[at]) < 0x80 ? char32_t(line[at]) : U'?';
+  }
+}

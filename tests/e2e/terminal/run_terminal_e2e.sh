@@ -4,7 +4,8 @@
 #   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|mouse|suspend|dumb|sigterm|sighup|sigint|signal-NAME|
 #                       signal_ignored|file_size_limit|enlarged|damaged-window|damaged-png
 # A scenario ending in -80x24 runs the same walk in an 80x24 session, the usual
-# default size of terminal emulators: every row it reads is still where it was.
+# default size of terminal emulators: every row it reads is still where it was;
+# -80xROWS another height.
 # menu:     the title screen's text, the highlight moving with Down and Up,
 #           down to "Quit", Enter: the closing lines stay on the terminal, the
 #           terminal's modes are as before and the exit status is 0.
@@ -18,6 +19,10 @@
 # suspend:  Ctrl+Z gives the terminal back with mouse reporting off; once
 #           continued the program takes it again, reporting on; and so again
 #           the second time.
+# status:   (in a terminal taller than the page) the row below the page is
+#           blank at the title screen and names the screenshot Ctrl+F5 saved;
+#           in the simulation the row below the picture says the speed and,
+#           after Space, the pause; back at the menu it is blank again.
 # Every ending checks that the terminal's mouse reporting is off afterwards.
 # sigterm, sighup, sigint: the signal at the main menu ends the program as
 #           "Quit" does: the closing lines, the terminal given back, status 0.
@@ -47,9 +52,9 @@ set -u
 corvalen=$1 work=$2 scenario=${3:-menu}
 columns=80 rows=25
 case "$scenario" in
-  *-80x24)
-    rows=24
-    scenario=${scenario%-80x24}
+  *-80x[0-9]*)
+    rows=${scenario##*-80x}
+    scenario=${scenario%-80x*}
     ;;
 esac
 
@@ -116,6 +121,11 @@ esac
 if [ "$scenario" = damaged-window ]; then
   # A display that no server can be: only its name counts here.
   limit="DISPLAY=:no-server; export DISPLAY;"
+fi
+if [ "$scenario" = status ]; then
+  # The screenshot is written in the current folder.
+  cp SOLAR.CVN "$work/SOLAR.CVN"
+  cd "$work" || fail "no work folder $work"
 fi
 if [ "$scenario" = file_size_limit ]; then
   # A folder of its own, so that the save's files can be seen.
@@ -438,6 +448,26 @@ case "$scenario" in
     await_gone "BODIES NOT SAVED"
     await_title_screen
     quit_and_check_exit 7  # the highlight stays on "Save Bodies"
+    ;;
+  status)
+    [ "$rows" -gt 25 ] || fail "the status scenario needs more than 25 rows"
+    expect_row 26 ""
+    key C-F5
+    await "saved corvalen-001.png"
+    expect_row 26 "saved corvalen-001.png"
+    [ -s corvalen-001.png ] || fail "no screenshot corvalen-001.png"
+    key Enter
+    await "Mode:"
+    # The picture keeps to the rows above the last; the 80 columns end it there.
+    await "60 steps/s"
+    expect_row "$rows" "60 steps/s"
+    key Space
+    await "paused"
+    expect_row "$rows" "60 steps/s - paused"
+    press_until Escape "Mode:" "Current dt:"
+    await_title_screen
+    expect_row 26 ""
+    quit_and_check_exit
     ;;
   *)
     fail "unknown scenario $scenario"
