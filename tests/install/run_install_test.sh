@@ -173,12 +173,8 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xpr
   xvfb=$xvfb_pid
   (cd "$work/empty" && exec "$prefix/bin/corvalen") >/dev/null 2>&1 </dev/null &
   windowed=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^Corvalen' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  # A loaded machine may take a while to start the program and map its window.
+  window=$(timeout 30 xdotool search --sync --name '^Corvalen' 2>/dev/null | head -n 1)
   [ -n "$window" ] || fail "the installed program opened no window"
   grep -qF "$prefix/lib/corvalen/corvalen-window.so" "/proc/$windowed/maps" ||
     fail "the window did not come from the installed module"
