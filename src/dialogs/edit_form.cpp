@@ -2,6 +2,7 @@
 // edits texts, not the body: a text is replaced only by an entry that converts,
 // and the body takes its values from the texts when the form is left, so a
 // field left with Up or Down still counts.
+#include <algorithm>
 #include <string>
 
 #include "catalogue/number_text.h"
@@ -11,6 +12,7 @@
 #include "fieldedit/field_editor.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "textui/menu.h"
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
@@ -49,14 +51,31 @@ uint8_t ItemRow(int item) { return uint8_t(item + 3); }
 
 std::string_view ToggleText(bool enabled) { return enabled ? DisableText : EnableText; }
 
+// A field's item takes a click anywhere on its row, its value too.
+constexpr uint8_t RowReach = ValueColumn + RealWidth - 2;
+
 void FillMenu(Menu& menu, bool enabled) {
-  menu[ToggleItem - 1] = {std::string(ToggleText(enabled)), 2, ItemRow(ToggleItem)};
-  menu[ColourItem - 1] = {"Color of body:", 2, ItemRow(ColourItem)};
+  menu[ToggleItem - 1] = {std::string(ToggleText(enabled)), 2, ItemRow(ToggleItem), RowReach};
+  menu[ColourItem - 1] = {"Color of body:", 2, ItemRow(ColourItem), RowReach};
   for (int i = 0; i < RealCount; ++i) {
     int item = FirstRealItem + i;
-    menu[item - 1] = {std::string(RealLabels[i]), 2, ItemRow(item)};
+    menu[item - 1] = {std::string(RealLabels[i]), 2, ItemRow(item), RowReach};
   }
   menu[ExitItem - 1] = {"EXIT", 37, 15};
+}
+
+// How a field was left: with Up or Down (direction -1 or +1), or with a click
+// on another row, which names the item clicked (0: none, -1: not a click).
+struct FieldExit {
+  int16_t direction = 0;
+  int clickedItem = -1;
+};
+
+FieldExit FieldExitOf(uint8_t endKey, const Menu& menu) {
+  FieldExit exit;
+  exit.direction = endKey == ScanUp ? -1 : endKey == ScanDown ? 1 : 0;
+  if (endKey == ScanMouse) exit.clickedItem = MenuItemUnder(menu, FormItems, TakeMouseEvent());
+  return exit;
 }
 
 void DrawForm(const Body& body, const FormTexts& texts) {
@@ -79,25 +98,30 @@ void DrawForm(const Body& body, const FormTexts& texts) {
   WriteCentred(18, 78, "then hit enter or press mouse button.");
 }
 
-void EditColour(std::string& colourText, int16_t& direction) {
+FieldExit EditColour(std::string& colourText, const Menu& menu) {
   std::string work = colourText;
-  InputField(ValueColumn, ItemRow(ColourItem), "~~~", BlankDigitChars, UpDownScans, work, direction);
+  uint8_t endKey = 0;
+  InputFieldUntil(ValueColumn, ItemRow(ColourItem), "~~~", BlankDigitChars, UpDownScans + MouseScan, work,
+                  endKey);
   uint16_t errorPos = 0;
   int32_t colour = TextToInt(work, errorPos);
   if (errorPos == 0) colourText = IntToText(uint8_t(colour), 0);
   SetInputColours();
   WritePadded(ValueColumn, ItemRow(ColourItem), ColourWidth, colourText);
+  return FieldExitOf(endKey, menu);
 }
 
-void EditReal(int item, std::string& realText, int16_t& direction) {
+FieldExit EditReal(int item, std::string& realText, const Menu& menu) {
   std::string work = realText;
-  InputField(ValueColumn, ItemRow(item), std::string(RealWidth, '~'), RealNumberChars, UpDownScans,
-             work, direction);
+  uint8_t endKey = 0;
+  InputFieldUntil(ValueColumn, ItemRow(item), std::string(RealWidth, '~'), RealNumberChars,
+                  UpDownScans + MouseScan, work, endKey);
   uint16_t errorPos = 0;
   double value = TextToReal(work, errorPos);
   if (errorPos == 0) realText = RealToText(value, RealTextWidth);
   SetInputColours();
   WritePadded(ValueColumn, ItemRow(item), RealWidth, realText);
+  return FieldExitOf(endKey, menu);
 }
 
 // The texts always hold converted numbers; a text that still did not convert
@@ -126,13 +150,21 @@ void EditBodyForm(Body& body) {
 
   int choice = ToggleItem;
   int16_t direction = 0;  // of the last field run; the toggle moves on by it too
+  // An item clicked while a field was open: it is taken next, as Enter on it
+  // would take it.
+  int clicked = 0;
   bool done = false;
   while (!done) {
-    SetCursorVisible(false);
-    SetTextColour(Black);
-    SetTextBackground(LightGrey);
-    uint8_t key = 0;
-    RunMenu(menu, FormItems, true, true, key, choice);
+    uint8_t key = KeyEnter;
+    if (clicked > 0) {
+      choice = clicked;
+      clicked = 0;
+    } else {
+      SetCursorVisible(false);
+      SetTextColour(Black);
+      SetTextBackground(LightGrey);
+      RunMenu(menu, FormItems, true, true, key, choice);
+    }
     // A field being edited shows light blue on cyan.
     SetTextBackground(Cyan);
     SetTextColour(LightBlue);
@@ -145,10 +177,11 @@ void EditBodyForm(Body& body) {
     if (choice == ToggleItem) {
       body.enabled = !body.enabled;
       menu[ToggleItem - 1].text = std::string(ToggleText(body.enabled));
-    } else if (choice == ColourItem) {
-      EditColour(texts.colour, direction);
     } else {
-      EditReal(choice, texts.reals[choice - FirstRealItem], direction);
+      const FieldExit exit = choice == ColourItem ? EditColour(texts.colour, menu)
+                                                  : EditReal(choice, texts.reals[choice - FirstRealItem], menu);
+      direction = exit.direction;
+      clicked = std::max(exit.clickedItem, 0);
     }
     if (!(choice == ToggleItem && direction < 0)) choice += direction;
   }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 struct CharSet {
   std::array<uint8_t, 32> bits{};
@@ -64,5 +65,7 @@ inline constexpr CharSet DownScan = MakeSet({ScanDown});
 inline constexpr CharSet UpDownScans = UpScan + DownScan;
 inline constexpr CharSet ArrowScans = UpDownScans + LeftRightScans;
 inline constexpr CharSet HomeEndDelScans = HomeScan + EndScan + DelScan;
+// A left click outside the field's row ends the entry (endKey ScanMouse).
+inline constexpr CharSet MouseScan = MakeSet({ScanMouse});
 // What a real number may be typed with (upper-case E only: a typed e is folded).
 inline constexpr CharSet RealNumberChars = MakeSet({' ', '+', '-', '.', 'E'}) + DigitChars;

@@ -53,10 +53,15 @@ void EditYesNo(uint8_t column, uint8_t row, const CharSet& extendedKeys,
                   ' ', ' ', false, answer, endKey);
 }
 
+void InputFieldUntil(uint8_t column, uint8_t row, std::string_view tmpl, const CharSet& allowed,
+                     const CharSet& extraKeys, std::string& value, uint8_t& endKey) {
+  EditMaskedField(column, row, 1, tmpl, '~', 1, false, allowed, NoChars,
+                  HomeEndDelScans + InsScan + extraKeys, ' ', ' ', true, value, endKey);
+}
+
 void InputField(uint8_t column, uint8_t row, std::string_view tmpl, const CharSet& allowed,
                 const CharSet& extraKeys, std::string& value, int16_t& direction) {
   uint8_t endKey = 0;
-  EditMaskedField(column, row, 1, tmpl, '~', 1, false, allowed, NoChars,
-                  HomeEndDelScans + InsScan + extraKeys, ' ', ' ', true, value, endKey);
+  InputFieldUntil(column, row, tmpl, allowed, extraKeys, value, endKey);
   direction = endKey == ScanUp ? -1 : endKey == ScanDown ? 1 : 0;
 }

@@ -26,6 +26,11 @@ void EditYesNo(uint8_t column, uint8_t row, const CharSet& extendedKeys,
 // plus extraKeys, trailing blanks cut. direction: -1 after Up, +1 after Down, else 0.
 void InputField(uint8_t column, uint8_t row, std::string_view tmpl, const CharSet& allowed,
                 const CharSet& extraKeys, std::string& value, int16_t& direction);
+// The same, giving the key that ended it: KeyEnter, or the scan code of a key
+// of extraKeys (ScanMouse for a left click on another row, with MouseScan in
+// extraKeys; TakeMouseEvent then gives the click).
+void InputFieldUntil(uint8_t column, uint8_t row, std::string_view tmpl, const CharSet& allowed,
+                     const CharSet& extraKeys, std::string& value, uint8_t& endKey);
 
 // 1000 Hz for 30 ms: the answer to every refused key.
 void Beep();

@@ -135,7 +135,9 @@ void HandleOrdinaryKey(FieldEntry& entry, uint8_t key) {
 
 // A click inside the field puts the cursor on the character clicked (on the
 // next placeholder when a literal was clicked, never beyond the value's end);
-// the right button anywhere ends the entry as Enter does.
+// the right button anywhere ends the entry as Enter does. A left click on
+// another row ends it too where the caller asked for that (MouseScan), so
+// that a form can open the field clicked.
 void HandleMouse(FieldEntry& entry) {
   const MouseEvent event = TakeMouseEvent();
   entry.endKey = 0;
@@ -147,7 +149,14 @@ void HandleMouse(FieldEntry& entry) {
   if (event.button != MouseButton::Left) return;
   const uint16_t topLeft = WindowTopLeft();
   const int offset = event.column - (topLeft & 0xFF) - entry.column;
-  if (event.row - (topLeft >> 8) != entry.row || offset < 0 || offset >= int(entry.tmpl.size())) return;
+  if (event.row - (topLeft >> 8) != entry.row) {
+    if (entry.extendedKeys.Has(ScanMouse)) {
+      entry.endKey = ScanMouse;
+      entry.ended = true;
+    }
+    return;
+  }
+  if (offset < 0 || offset >= int(entry.tmpl.size())) return;
   const int cursor = CountChar(std::string_view(entry.tmpl).substr(0, size_t(offset)), entry.placeholder) + 1;
   entry.cursor = std::min(cursor, int(entry.working.size()) + 1);
 }

@@ -36,23 +36,11 @@ void DrawItems(Menu& items, int count, int choice) {
   }
 }
 
-// The item whose text is under the pointer's cell, or 0.
-int ItemUnder(const Menu& items, int count, const MouseEvent& event) {
-  const uint16_t topLeft = WindowTopLeft();
-  const int column = event.column - (topLeft & 0xFF), row = event.row - (topLeft >> 8);
-  for (int i = 1; i <= count; ++i) {
-    const MenuItem& item = items[i - 1];
-    const int width = int(std::min(item.text.size(), MenuTextCapacity));
-    if (row == item.row && column >= item.column && column < item.column + width) return i;
-  }
-  return 0;
-}
-
 // The pointer over an item highlights it, as Up and Down would; a click on one
 // chooses it, as Enter. Elsewhere the mouse does nothing.
 void ActOnMouse(const Menu& items, int count, uint8_t& key, int& choice) {
   const MouseEvent event = TakeMouseEvent();
-  const int item = ItemUnder(items, count, event);
+  const int item = MenuItemUnder(items, count, event);
   if (item == 0) return;
   if (event.action == MouseAction::Move) choice = item;
   if (event.action == MouseAction::Press && event.button == MouseButton::Left) {
@@ -62,6 +50,17 @@ void ActOnMouse(const Menu& items, int count, uint8_t& key, int& choice) {
 }
 
 }  // namespace
+
+int MenuItemUnder(const Menu& items, int count, const MouseEvent& event) {
+  const uint16_t topLeft = WindowTopLeft();
+  const int column = event.column - (topLeft & 0xFF), row = event.row - (topLeft >> 8);
+  for (int i = 1; i <= std::min(count, MaxMenuItems); ++i) {
+    const MenuItem& item = items[i - 1];
+    const int width = std::max(int(std::min(item.text.size(), MenuTextCapacity)), int(item.reach));
+    if (row == item.row && column >= item.column && column < item.column + width) return i;
+  }
+  return 0;
+}
 
 void RunMenu(Menu& items, int count, bool escAllowed, bool redrawChoice, uint8_t& key, int& choice) {
   // The callers pass 1..20 items and a choice among them; anything else is

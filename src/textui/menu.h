@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/mouse.h"
+
 constexpr int MaxMenuItems = 20;
 constexpr size_t MenuTextCapacity = 52;
 
@@ -12,6 +14,9 @@ struct MenuItem {
   std::string text;     // at most MenuTextCapacity characters
   uint8_t column = 0;   // relative to the current window
   uint8_t row = 0;
+  // How many columns from `column` the pointer finds the item in; 0: its
+  // text's. A form's item takes its row's value too.
+  uint8_t reach = 0;
 };
 // Items are numbered from 1: item i is items[i - 1].
 using Menu = std::array<MenuItem, MaxMenuItems>;
@@ -20,3 +25,5 @@ using Menu = std::array<MenuItem, MaxMenuItems>;
 void RunMenu(Menu& items, int count, bool escAllowed, bool redrawChoice, uint8_t& key, int& choice);
 // The highlight attribute: foreground and background swapped, bright bit cleared.
 void SwapHighlight();
+// The item (1-based) a pointer event is over, in the current window; 0 for none.
+int MenuItemUnder(const Menu& items, int count, const MouseEvent& event);

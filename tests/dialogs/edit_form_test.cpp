@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "support/console_state.h"
+#include "support/mouse.h"
 #include "support/screen.h"
 
 namespace {
@@ -243,6 +244,82 @@ TEST(EditBodyForm, AFieldLeftWithUpOrDownKeepsItsValue) {
   EXPECT_EQ(body.mass, 2000);
   EXPECT_EQ(body.radius, 7);
   EXPECT_EQ(body.x, 1.496e11);
+}
+
+// Keys and clicks in the order the user gives them: a step is keys, or a
+// left click on a screen cell when it has no keys.
+struct Step {
+  std::string keys;
+  int column = 0, row = 0;
+};
+
+void Script(const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    if (!step.keys.empty()) Keys(step.keys);
+    else ClickCell(step.column, step.row);
+  }
+}
+
+// A click anywhere on a field's row opens it as Enter on it does, from the
+// menu and from another field, which keeps what was typed into it; a click
+// on the toggle or EXIT from a field acts as Enter on them; a click on no
+// item leaves the field for the menu.
+TEST(EditBodyForm, AClickOnAFieldsRowOpensIt) {
+  const int mass = ItemScreenRow(3), radius = ItemScreenRow(4);
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;  // then Esc, unless the form is left by them
+    double mass, radius;
+    bool enabled = true;
+    bool leaves = false;
+  };
+  const Case cases[] = {
+      {"on the mass value", {{"", 30, mass}, {Del25 + "2E3<Enter>"}}, 2000, 6.378e6},
+      {"on the radius label", {{"", 5, radius}, {Del25 + "7<Enter>"}}, 5.9736e24, 7},
+      {"on the radius value from the mass field",
+       {{"<Down><Down><Enter>" + Del25 + "2E3"}, {"", 40, radius}, {Del25 + "7<Enter>"}}, 2000, 7},
+      {"on the toggle from the mass field",
+       {{"<Down><Down><Enter>" + Del25 + "2E3"}, {"", 5, ItemScreenRow(1)}}, 2000, 6.378e6, false},
+      {"on EXIT from the mass field",
+       {{"<Down><Down><Enter>" + Del25 + "5"}, {"", 38, 18}}, 5, 6.378e6, true, true},
+      {"on no item from the mass field", {{"<Down><Down><Enter>" + Del25 + "5"}, {"", 70, 19}}, 5, 6.378e6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartConsole();
+    Body body = Earth();
+    Script(c.steps);
+    if (!c.leaves) Keys("<Esc>");
+    EditBodyForm(body);
+    EXPECT_EQ(HeadlessScriptLeft(), 0u);
+    EXPECT_EQ(body.mass, c.mass);
+    EXPECT_EQ(body.radius, c.radius);
+    EXPECT_EQ(body.enabled, c.enabled);
+  }
+}
+
+// The first click opens the field with the cursor on its sign column, as
+// Enter does; a click in the open field puts the cursor where it points.
+// A click on no item leaves the field with its item highlighted.
+TEST(EditBodyForm, ASecondClickPlacesTheCursorAndAClickElsewhereLeavesTheField) {
+  StartConsole();
+  Body body = Earth();
+  Script({{"", 40, ItemScreenRow(5)}});
+  RunUntilIdle(body);
+  EXPECT_EQ(HeadlessCursorColumn(), 25);
+  EXPECT_EQ(HeadlessCursorRow(), ItemScreenRow(5));
+  EXPECT_TRUE(AttributesAre(ItemScreenRow(5), 25, 49, 0x39));
+
+  StartConsole();
+  Script({{"", 40, ItemScreenRow(5)}, {"", 30, ItemScreenRow(5)}});
+  RunUntilIdle(body);
+  EXPECT_EQ(HeadlessCursorColumn(), 30);
+
+  StartConsole();
+  Script({{"", 40, ItemScreenRow(5)}, {"", 70, 19}});
+  RunUntilIdle(body);
+  EXPECT_FALSE(HeadlessCursorShown());
+  EXPECT_EQ(HighlightedItem(), 5);
 }
 
 TEST(EditBodyForm, ToggleChangesTheBodyAtOnce) {

@@ -256,6 +256,7 @@ TEST(FieldKeysTest, TheMousePlacesTheCursorAndTheRightButtonEnds) {
     MouseEvent event;
     int cursorAfter;
     bool ended;
+    bool otherRowsEnd = false;  // the caller asked for MouseScan
   };
   // clang-format off
   const Case cases[] = {
@@ -268,6 +269,9 @@ TEST(FieldKeysTest, TheMousePlacesTheCursorAndTheRightButtonEnds) {
       {"the row above", AtCell(MouseAction::Press, 17, 8, MouseButton::Left), 2, false},
       {"the middle button", AtCell(MouseAction::Press, 16, 9, MouseButton::Middle), 2, false},
       {"the right button anywhere acts as Enter", AtCell(MouseAction::Press, 70, 1, MouseButton::Right), 2, true},
+      {"the row above, asked to end there", AtCell(MouseAction::Press, 17, 8, MouseButton::Left), 2, true, true},
+      {"the field itself, asked so", AtCell(MouseAction::Press, 19, 9, MouseButton::Left), 3, false, true},
+      {"its row past the template, asked so", AtCell(MouseAction::Press, 26, 9, MouseButton::Left), 2, false, true},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -278,12 +282,13 @@ TEST(FieldKeysTest, TheMousePlacesTheCursorAndTheRightButtonEnds) {
     entry.tmpl = "~~/~~/~~~~";
     entry.column = 6;
     entry.row = 4;
+    if (c.otherRowsEnd) entry.extendedKeys = MouseScan;
     HeadlessMouse(c.event);
     HandleKey(entry);
     EXPECT_EQ(entry.working, "1224");
     EXPECT_EQ(entry.cursor, c.cursorAfter);
     EXPECT_EQ(entry.ended, c.ended);
-    EXPECT_EQ(entry.endKey, c.ended ? KeyEnter : 0);
+    EXPECT_EQ(entry.endKey, !c.ended ? 0 : c.otherRowsEnd ? ScanMouse : KeyEnter);
     EXPECT_EQ(HeadlessBeepCount(), 0u);
     EXPECT_EQ(HeadlessScriptLeft(), 0u);
     EXPECT_EQ(MouseWanted(), 0);

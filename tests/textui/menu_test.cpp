@@ -255,4 +255,27 @@ TEST(SwapHighlight, SwapsForegroundAndBackgroundAndClearsBright) {
   }
 }
 
+// A form's item reaches past its label over its value: the pointer finds it
+// anywhere in that reach, and no further.
+TEST(RunMenu, AnItemsReachTakesThePointerPastItsText) {
+  struct Case {
+    int column;
+    int choice;
+  } cases[] = {{15, 2}, {34, 2}, {35, 1}};
+  for (const Case& c : cases) {
+    HeadlessStart();
+    InitTextWindows();
+    SetTextWindow(11, 6, 70, 20);
+    Menu menu = ThreeItems();
+    menu[1].reach = 20;  // "Second" from column 15, reaching to 34
+    ClickCell(c.column, 8);
+    if (c.choice == 1) Keys("<Enter>");
+    uint8_t key = 0;
+    int choice = 1;
+    RunMenu(menu, 3, true, false, key, choice);
+    EXPECT_EQ(choice, c.choice) << "column " << c.column;
+    EXPECT_EQ(HeadlessScriptLeft(), 0u);
+  }
+}
+
 }  // namespace
