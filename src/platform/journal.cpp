@@ -22,6 +22,7 @@
 #include "platform/key_buffer.h"
 #include "platform/keyboard.h"
 #include "platform/pacing.h"
+#include "platform/status.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ using Clock = PacingClock;
 // A line at least this often, so that a replay and a render know the pace
 // between two inputs far apart.
 constexpr uint64_t TickMs = 1000;
+// What the state line says while a journal is replayed.
+constexpr const char* ReplayMark = "replay";
 // Esc twice within this hands a replay over to the keyboard.
 constexpr auto HandOverWithin = std::chrono::seconds(1);
 
@@ -176,6 +179,9 @@ void EndReplay(const std::string& problem) {
   player.active = false;
   player.problem = problem;
   DivertDeliveries(nullptr);
+  SetStatusMark(ReplayMark, false);
+  ShowNotice(problem.empty() ? "the replay has ended: the keyboard takes over"
+                             : "the replay stopped: the keyboard takes over");
   if (!problem.empty()) Tell("the replay stopped at " + problem + "; the keyboard takes over");
 }
 
@@ -359,6 +365,7 @@ bool StartReplayingJournal(const std::string& path, std::string& error) {
   static bool removalSet = false;
   if (!removalSet) removalSet = std::atexit(RemoveCopiesAtExit) == 0;
   DivertDeliveries(TakeUserInput);
+  SetStatusMark(ReplayMark, true);
   return true;
 }
 
@@ -445,6 +452,7 @@ void JournalInputSeen() {
 
 void ResetJournal() {
   CloseRecorder();
+  SetStatusMark(ReplayMark, false);
   DivertDeliveries(nullptr);
   RemoveCopies();
   player = Player{};
