@@ -44,6 +44,13 @@ class Backend {
   // tab) fetches a file before it is read and hands one on once written.
   virtual void FetchFile(const std::string& fileName) { (void)fileName; }
   virtual void FileWritten(const std::string& fileName) { (void)fileName; }
+  // A backend that keeps the catalogue where the user can pass it on (the
+  // page's address) gets it as a body file after every load, edit and save,
+  // and may have been opened with one in place of the default (its name in
+  // the current directory; empty for none).
+  virtual bool SharesCatalogue() const { return false; }
+  virtual void CatalogueShared(const std::string& path) { (void)path; }
+  virtual std::string OfferedCatalogue() { return {}; }
   // Give the terminal or the window back before the program ends.
   virtual void Shutdown() {}
 };

@@ -19,3 +19,12 @@ std::string FileToRead(const std::string& fileName, const std::string& path);
 // directory, or while a journal is replayed the one the recorded run had, so
 // that what names it shows what it showed then.
 std::string UserFolder();
+
+// For a backend that passes the catalogue on (Backend::SharesCatalogue): the
+// file to write it to, empty when the backend does not want it; and, once it
+// is written, the handing on.
+std::string CatalogueShareFile();
+void ShareCatalogueFile(const std::string& path);
+// The catalogue the backend was opened with in place of the default; empty
+// for none.
+std::string OfferedStartCatalogue();

@@ -98,6 +98,14 @@ void DrawTitleScreen() {
   WriteCentred(21, 80, "then hit enter or press mouse button.");
 }
 
+// The catalogue as "Save Bodies" would write it, for a backend that passes it
+// on (the page's address). Written through a copy of the handle, which the
+// save rewinds: the program goes on exactly as where nothing is passed on.
+void ShareCatalogue(BodyList list) {
+  const std::string path = CatalogueShareFile();
+  if (!path.empty() && SaveBodies(path, list).status == SaveStatus::Saved) ShareCatalogueFile(path);
+}
+
 // A file the user named, read from where the platform has it (a replay's copy
 // of what the recorded run read), and reported under its own name.
 LoadResult LoadNamedFile(const std::string& fileName, const std::string& path, BodyList& list) {
@@ -114,6 +122,7 @@ void LoadFile(MainMenuState& s) {
   const std::string path = CataloguePath(ExpandHome(s.fileName), s.dataFolders);
   LoadResult result = LoadNamedFile(path, FileToRead(s.fileName, path), s.list);
   ReportLoad(result, true);
+  if (result.status == LoadStatus::Loaded) ShareCatalogue(s.list);
   // The view follows the catalogue, whatever the load gave.
   ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
 }
@@ -123,7 +132,10 @@ void SaveFile(MainMenuState& s) {
   if (s.fileName.empty()) return;
   const std::string path = ExpandHome(s.fileName);
   const SaveResult result = SaveBodiesShowingProgress(path, s.list);
-  if (result.status == SaveStatus::Saved) HandOnWrittenFile(path);
+  if (result.status == SaveStatus::Saved) {
+    HandOnWrittenFile(path);
+    ShareCatalogue(s.list);
+  }
   ReportSave(result);
 }
 
@@ -137,8 +149,14 @@ bool RunCommand(MainMenuState& s) {
                     s.list, s.centreNode);
       return true;
     case 2: EnterTimeStep(s.dt); return true;
-    case 3: AddEditBody(s.centreNode, s.list); return true;
-    case 4: DeleteBody(s.centreNode, s.list); return true;
+    case 3:
+      AddEditBody(s.centreNode, s.list);
+      ShareCatalogue(s.list);
+      return true;
+    case 4:
+      DeleteBody(s.centreNode, s.list);
+      ShareCatalogue(s.list);
+      return true;
     case 5: ShowBodyData(s.centreNode, s.list); return true;
     case 6: LoadFile(s); return true;
     case 7: SaveFile(s); return true;
@@ -171,6 +189,41 @@ LoadResult LoadStartCatalogue(const StartCatalogue& start, BodyList& list) {
   return LoadBodiesShowingProgress(start.fallback, list);
 }
 
+// What the run begins with: a replay's recorded catalogue; else the one the
+// backend was opened with (the page's address), and when that does not read,
+// the usual one after it; else the usual one.
+struct FirstCatalogue {
+  LoadResult loaded;
+  bool named = false;
+  LoadResult offeredFailure;  // Loaded: nothing to report
+};
+
+FirstCatalogue LoadFirstCatalogue(const StartCatalogue& start, BodyList& list) {
+  FirstCatalogue first;
+  StartCatalogue replayed;
+  std::string path;
+  if (ReplayedStartCatalogue(replayed.fileName, replayed.named, path)) {
+    first.loaded = LoadNamedFile(replayed.fileName, path, list);
+    first.named = replayed.named;
+    NoteStartCatalogue(first.loaded.fileName, first.named, path);
+    return first;
+  }
+  const std::string offered = OfferedStartCatalogue();
+  if (!offered.empty()) {
+    first.loaded = LoadBodiesShowingProgress(offered, list);
+    first.named = true;
+    if (first.loaded.status == LoadStatus::Loaded) {
+      NoteStartCatalogue(offered, true, offered);
+      return first;
+    }
+    first.offeredFailure = first.loaded;
+  }
+  first.loaded = LoadStartCatalogue(start, list);
+  first.named = start.named;
+  NoteStartCatalogue(first.loaded.fileName, first.named, first.loaded.fileName);
+  return first;
+}
+
 // A closed window or a termination signal ends the program as "Quit" does,
 // without saving.
 [[noreturn]] void TerminateTidily() {
@@ -186,13 +239,7 @@ void RunMainMenu(const StartCatalogue& start) {
   MainMenuState s;
   s.dataFolders = start.dataFolders;
   StartUp(s);
-  // A replay begins with the catalogue the recorded run began with.
-  StartCatalogue replayed;
-  std::string path;
-  const bool replaying = ReplayedStartCatalogue(replayed.fileName, replayed.named, path);
-  const bool named = replaying ? replayed.named : start.named;
-  const LoadResult loaded = replaying ? LoadNamedFile(replayed.fileName, path, s.list) : LoadStartCatalogue(start, s.list);
-  NoteStartCatalogue(loaded.fileName, named, replaying ? path : loaded.fileName);
+  const FirstCatalogue first = LoadFirstCatalogue(start, s.list);
   ResetView(s.list, s.centreNode, s.viewHalfWidthX, s.viewHalfWidthY);
   FillMenu(s.menu);
   s.choice = 1;
@@ -202,7 +249,8 @@ void RunMainMenu(const StartCatalogue& start) {
   DrawTitleScreen();
   // A missing default catalogue is no news; a broken one is, and so is a
   // missing file the user named.
-  ReportLoad(loaded, named);
+  ReportLoad(first.offeredFailure, true);
+  ReportLoad(first.loaded, first.named);
   for (;;) {
     SetTextColour(LightGreen);
     GotoXY(37, 9);

@@ -56,6 +56,13 @@ class StoringBackend : public Backend {
     if (auto kept = store.find(fileName); kept != store.end()) std::ofstream(fileName, std::ios::binary) << kept->second;
   }
   void FileWritten(const std::string& fileName) override { written.push_back({fileName, ReadAll(fileName)}); }
+  bool SharesCatalogue() const override { return shares; }
+  void CatalogueShared(const std::string& path) override { shared.push_back(ReadAll(path)); }
+  std::string OfferedCatalogue() override { return offered; }
+
+  bool shares = false;
+  std::vector<std::string> shared;
+  std::string offered;
 
   std::map<std::string, std::string> store;
   std::vector<std::string> fetched;
@@ -128,6 +135,58 @@ TEST_F(HostFiles, AFailedSaveHandsOnNothing) {
   RunUntilIdle();
   EXPECT_TRUE(ScreenHas("BODIES NOT SAVED"));
   EXPECT_TRUE(backend_->written.empty());
+}
+
+// The page keeps the catalogue in its address: after every load, edit and save
+// it gets the catalogue as "Save Bodies" writes it, and nothing else changes.
+TEST_F(HostFiles, ABackendThatSharesTheCatalogueGetsItAfterEveryLoadEditAndSave) {
+  backend_->shares = true;
+  std::ofstream("SOLAR.CVN", std::ios::binary) << OneBody;
+  std::string ceres = OneBody;
+  ceres.replace(0, 5, "Ceres");
+  backend_->store["KEPT.CVN"] = ceres;
+  // Vesta deleted, KEPT.CVN loaded (and a name that is not there: no copy),
+  // the catalogue saved.
+  Keys("<Down><Down><Down><Enter><Enter>y<Enter>");
+  Keys("<Down><Down><Enter>NOWHERE.CVN<Enter> ");
+  Keys("<Enter><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del>KEPT.CVN<Enter>");
+  Keys("<Down><Enter><Del><Del><Del><Del><Del><Del><Del><Del>OUT.CVN<Enter>");
+  RunUntilIdle();
+  EXPECT_EQ(backend_->shared, (std::vector<std::string>{"", ceres, ceres}));
+  ASSERT_EQ(backend_->written.size(), 1u);
+  EXPECT_EQ(backend_->written[0].second, ceres);
+}
+
+TEST_F(HostFiles, AnOfferedCatalogueStandsInForTheDefaultOrIsReportedAndTheDefaultIsUsed) {
+  struct Case {
+    const char* what;
+    std::string offered;
+    const char* body;  // the body "Display Data" shows
+    bool reported;
+  };
+  std::string ceres = OneBody;
+  ceres.replace(0, 5, "Ceres");
+  const std::vector<Case> cases = {
+      {"a catalogue", ceres, "Body Name: Ceres", false},
+      // What the page writes for an address that does not decode.
+      {"an address that did not decode", "#c1.not*base64\r\nnot-a-catalogue\r\n", "Body Name: Vesta", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream("SOLAR.CVN", std::ios::binary) << OneBody;
+    std::ofstream("LINK.CVN", std::ios::binary) << c.offered;
+    for (const bool toTheReport : {true, false}) {
+      HeadlessStart();
+      backend_ = std::make_unique<StoringBackend>(CurrentBackend());
+      backend_->offered = "LINK.CVN";
+      SetBackend(backend_.get());
+      InitTextWindows();
+      if (!toTheReport) Keys(std::string(c.reported ? " " : "") + "<Down><Down><Down><Down><Enter>");
+      RunUntilIdle();
+      if (toTheReport) EXPECT_EQ(ScreenHas("BODIES NOT LOADED") && ScreenHas("LINK.CVN"), c.reported);
+      else EXPECT_TRUE(ScreenHas(c.body));
+    }
+  }
 }
 
 }  // namespace
