@@ -48,3 +48,8 @@ cp SOLAR.CVN "$work/reference/"
 echo "native headless: $("$native/tests/web/web_reference" rate 2000000) iterations/s"
 NODE_PATH="$root/$out/npm/node_modules" timeout 300 \
   node tests/web/browser_test.js "$out/corvalen.html" "$work/reference" "$work" | tee "$out/measured.json"
+
+# The page's address and journals: a catalogue shared through the address,
+# and the native recording above replayed in the page to the same saved bytes.
+NODE_PATH="$root/$out/npm/node_modules" timeout 300 \
+  node tests/web/share_test.js "$out/corvalen.html" "$work/recorded" "$work/share"

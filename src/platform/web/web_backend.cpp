@@ -11,6 +11,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/picture_fit.h"
@@ -48,11 +49,18 @@ EM_JS(void, WebSpeed, (int iterationsPerSecond, double polls, const char* title)
 });
 EM_ASYNC_JS(void, WebFetchFile, (const char* name), { await Module.corvalenPage.fetchFile(UTF8ToString(name)); });
 EM_JS(void, WebFileWritten, (const char* name), { Module.corvalenPage.fileWritten(UTF8ToString(name)); });
+// The address and the journal's controls (web_share.js): the catalogue for
+// the address, the one the address opened with, a journal stopped.
+EM_JS(void, WebCatalogueShared, (const char* path), { Module.corvalenShare.catalogue(UTF8ToString(path)); });
+EM_JS(int, WebCatalogueOffered, (), { return Module.corvalenShare.offered() ? 1 : 0; });
+EM_JS(void, WebJournalStopped, (), { Module.corvalenShare.journalStopped(); });
 EM_JS(void, WebShutdown, (const char* text), { Module.corvalenPage.shutdown(UTF8ToString(text)); });
 // clang-format on
 
 namespace {
 
+// Where the page puts the catalogue its address holds (web_share.js).
+constexpr const char* OfferedName = "LINK.CVN";
 constexpr int TextCellWidth = 9;
 // A program that runs flat out never waits; it still gives the browser a turn
 // this often, so the page paints and keys arrive.
@@ -88,6 +96,9 @@ class WebBackend final : public Backend {
     WebFetchFile(fileName.c_str());
   }
   void FileWritten(const std::string& fileName) override { WebFileWritten(fileName.c_str()); }
+  bool SharesCatalogue() const override { return true; }
+  void CatalogueShared(const std::string& path) override { WebCatalogueShared(path.c_str()); }
+  std::string OfferedCatalogue() override { return WebCatalogueOffered() ? OfferedName : ""; }
   void Shutdown() override;
 
  private:
@@ -158,6 +169,10 @@ bool WebBackend::TakeEvents() {
         break;
       case 4:
         answered |= DeliverPointer((event >> 8) & 0xF, (event >> 12) & 0xF, reinterpret_cast<const int32_t*>(key));
+        break;
+      case 5:  // the page's Record control, stopped: the journal is complete as it stands
+        StopRecordingJournal();
+        WebJournalStopped();
         break;
       default:
         break;

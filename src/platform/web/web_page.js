@@ -514,6 +514,9 @@
     },
   };
 
+  // For the page's other controls (web_share.js): an event for the program.
+  Module.corvalenPage.queueEvent = queue;
+
   // The stored files come into the program's directory before it starts, over
   // the shipped ones of the same name: once the runtime is up, as the shipped
   // ones are written by a preRun that runs after any of ours, and fails on a
