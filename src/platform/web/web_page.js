@@ -128,8 +128,11 @@
     else cssHeight = cssWidth * 3 / 4;
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, Math.round(cssWidth * ratio)), height = Math.max(1, Math.round(cssHeight * ratio));
-    screen.style.width = width / ratio + 'px';
-    screen.style.height = height / ratio + 'px';
+    // Setting a style, even to the value it has, makes the browser lay the
+    // page out again at the next frame: a cost on every step of a simulation.
+    const styleWidth = width / ratio + 'px', styleHeight = height / ratio + 'px';
+    if (screen.style.width !== styleWidth) screen.style.width = styleWidth;
+    if (screen.style.height !== styleHeight) screen.style.height = styleHeight;
     const sameSize = screen.width === width && screen.height === height && drawnFrom === picture.width + 'x' + picture.height;
     if (!sameSize) region = null;
     drawnFrom = picture.width + 'x' + picture.height;
