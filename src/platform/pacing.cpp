@@ -8,6 +8,7 @@
 #include "backend_registry.h"
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/flat_out_looks.h"
 #include "platform/graphics.h"
 #include "platform/key_buffer.h"
 #include "platform/live_animation.h"
@@ -48,14 +49,10 @@ constexpr int BriefIdleWaitMs = 1, LongIdleWaitMs = 20;
 int idlePollsInARow = 0;
 
 // Flat out, whether a present is due is asked of the clock only every so
-// many polls, as many as take well under a millisecond: a fast loop runs
-// thousands of iterations a frame, and reading the clock costs about as much
-// as plotting a dozen dots. A slow loop still looks at every poll.
-constexpr unsigned MostPollsPerPresentCheck = 64;
-constexpr auto PresentCheckInterval = std::chrono::microseconds(500);
-unsigned pollsPerPresentCheck = 1;
-unsigned flatOutPolls = 0;
-Clock::time_point lastPresentCheck;
+// many polls (flat_out_looks.h), so that a present comes at most a tenth of a
+// millisecond late.
+constexpr auto FlatOutPresentInterval = std::chrono::milliseconds(1);
+FlatOutLooks presentLooks;
 
 // The backend and budget the schedule was made for (the registry's settings
 // generation): a new backend or a new budget starts everything afresh.
@@ -143,16 +140,9 @@ void EndIteration() {
       PresentIfDue();
       return;
     }
-    if (++flatOutPolls < pollsPerPresentCheck) return;
-    flatOutPolls = 0;
+    if (!ClockReadingDue(presentLooks)) return;
     const auto now = Now();
-    const auto sinceCheck = now - lastPresentCheck;
-    lastPresentCheck = now;
-    if (sinceCheck < PresentCheckInterval / 2 && pollsPerPresentCheck < MostPollsPerPresentCheck) {
-      pollsPerPresentCheck *= 2;
-    } else if (sinceCheck > PresentCheckInterval && pollsPerPresentCheck > 1) {
-      pollsPerPresentCheck /= 2;
-    }
+    LookDue(presentLooks, now, FlatOutPresentInterval);  // for the polls per reading only
     PresentIfDueAt(backend, now);
     return;
   }

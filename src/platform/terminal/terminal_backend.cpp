@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/flat_out_looks.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -119,8 +120,8 @@ class TerminalBackend final : public Backend {
   int cursorShown = -1;  // -1: not known
   std::string pending;   // the beginning of a key whose other bytes are on their way
   Clock::time_point pendingSince;
-  // Until when a wait of no time skips the terminal: the last such look found nothing.
-  Clock::time_point quietUntil;
+  // When a wait of no time looks at the terminal: at most once a millisecond.
+  FlatOutLooks looks;
   bool inputGone = false;
   Clock::time_point lastBell;
   SaveScreenshotPngEntry savePng = nullptr;  // from the PNG module, once loaded
@@ -466,15 +467,12 @@ bool TerminalBackend::ReadInput() {
 
 void TerminalBackend::WaitForInput(int timeoutMs) {
   if (!open) return;
-  const Clock::time_point start = Clock::now();
-  if (timeoutMs <= 0) {
+  if (timeoutMs <= 0 && !(ClockReadingDue(looks) && LookDue(looks, Clock::now(), FlatOutLookInterval))) {
     // The signals are flags and cost nothing to look at; they are never held back.
-    if (start < quietUntil) {
-      HandleSignals();
-      return;
-    }
-    quietUntil = start + FlatOutLookInterval;
+    HandleSignals();
+    return;
   }
+  const Clock::time_point start = Clock::now();
   const Clock::time_point deadline = start + std::chrono::milliseconds(std::max(timeoutMs, 0));
   for (;;) {
     if (HandleSignals()) return;
@@ -501,7 +499,7 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
     }
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && ReadInput()) {
       // Keys come in bursts (a paste, a held key): the next look follows at once.
-      quietUntil = Clock::time_point();
+      LookAgainSoon(looks);
       return;
     }
     if (inputGone) return;

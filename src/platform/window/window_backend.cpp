@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/flat_out_looks.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -41,7 +43,7 @@ constexpr int TextCellWidth = 9;
 // A flat-out simulation asks for input on every iteration; the window's events
 // are read at most once a millisecond then, since reading them costs several
 // iterations.
-constexpr uint64_t FlatOutLookIntervalNs = 1'000'000;
+constexpr auto FlatOutLookInterval = std::chrono::milliseconds(1);
 
 class WindowBackend final : public Backend {
  public:
@@ -93,9 +95,9 @@ class WindowBackend final : public Backend {
   bool shownCursorPhase = true, shownTextBlinkPhase = true;
   bool shownInGraphics = false;
   std::string marginShown;  // the state line last drawn beside a full-screen picture
-  // Until when (in performance-counter ticks) a wait of no time skips the
-  // events: the last such look found nothing.
-  uint64_t quietUntil = 0;
+  // When a wait of no time looks at the window's events: at most once a
+  // millisecond, since reading them costs several iterations.
+  FlatOutLooks looks;
   // The keypad's decimal key was just typed as '.': the text the keyboard
   // layout makes of it (',' in many) is not typed again.
   bool keypadDecimalTyped = false;
@@ -331,17 +333,16 @@ void WindowBackend::RefreshBlink(uint64_t nowMs) {
 
 void WindowBackend::WaitForInput(int timeoutMs) {
   if (!IsOpen()) return;
-  if (timeoutMs <= 0) {
-    const uint64_t counter = SDL_GetPerformanceCounter();
-    if (counter < quietUntil) return;
-    quietUntil = counter + SDL_GetPerformanceFrequency() * FlatOutLookIntervalNs / 1'000'000'000;
+  if (timeoutMs <= 0 &&
+      !(ClockReadingDue(looks) && LookDue(looks, std::chrono::steady_clock::now(), FlatOutLookInterval))) {
+    return;
   }
   const uint64_t startMs = SDL_GetTicks64();
   SDL_Event event;
   bool answered = false;
   while (SDL_PollEvent(&event)) answered |= HandleEvent(event);
   // Keys come in bursts (a paste, a held key): the next look follows at once.
-  if (answered) quietUntil = 0;
+  if (answered) LookAgainSoon(looks);
   for (;;) {
     const uint64_t now = SDL_GetTicks64();
     RefreshBlink(now);
