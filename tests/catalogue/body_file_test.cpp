@@ -58,6 +58,16 @@ std::string Summary(const Body& body) {
   return text;
 }
 
+// The summary of a body as a save and a load give it back: its reals
+// through the 23-character texts of the file.
+std::string SummaryAsSaved(Body body) {
+  for (double* value : {&body.mass, &body.radius, &body.x, &body.y, &body.z, &body.vx, &body.vy, &body.vz}) {
+    uint16_t errorPos = 0;
+    *value = TextToReal(RealToText(*value, 23), errorPos);
+  }
+  return Summary(body);
+}
+
 std::vector<std::string> Summaries(BodyList list) {
   std::vector<std::string> lines;
   for (const Body& body : BodiesOf(list)) lines.push_back(Summary(body));
@@ -134,13 +144,7 @@ TEST_F(BodyFileTest, ASavedCatalogueLoadsBackToTheDigitsWritten) {
   ASSERT_EQ(result.status, LoadStatus::Loaded) << result.reason;
 
   std::vector<std::string> expected;
-  for (Body body : bodies) {
-    for (double* value : {&body.mass, &body.radius, &body.x, &body.y, &body.z, &body.vx, &body.vy, &body.vz}) {
-      uint16_t errorPos = 0;
-      *value = TextToReal(RealToText(*value, 23), errorPos);
-    }
-    expected.push_back(Summary(body));
-  }
+  for (const Body& body : bodies) expected.push_back(SummaryAsSaved(body));
   EXPECT_EQ(Summaries(loaded), expected);
   EXPECT_EQ(loaded->next, nullptr);  // the handle rests on the last node read
   for (const Body& body : BodiesOf(loaded)) EXPECT_TRUE(std::isfinite(body.mass));
@@ -157,13 +161,7 @@ TEST_F(BodyFileTest, RecordsLoadWholeWhereverTheReadsOfTheFileCutThem) {
                               {v, -v / 7, v * 3, -1.0 / (i + 1), 0, v / 11, -v, 1e-300 * i}));
   }
   std::vector<std::string> expected;
-  for (Body body : bodies) {
-    for (double* value : {&body.mass, &body.radius, &body.x, &body.y, &body.z, &body.vx, &body.vy, &body.vz}) {
-      uint16_t errorPos = 0;
-      *value = TextToReal(RealToText(*value, 23), errorPos);
-    }
-    expected.push_back(Summary(body));
-  }
+  for (const Body& body : bodies) expected.push_back(SummaryAsSaved(body));
   for (size_t first = 0; first <= NameCapacity; ++first) {
     SCOPED_TRACE("a first name of " + std::to_string(first) + " characters");
     bodies[0].name = std::string(first, 'Q');
