@@ -189,9 +189,9 @@ LoadResult LoadStartCatalogue(const StartCatalogue& start, BodyList& list) {
   return LoadBodiesShowingProgress(start.fallback, list);
 }
 
-// What the run begins with: a replay's recorded catalogue; else the one the
-// backend was opened with (the page's address), and when that does not read,
-// the usual one after it; else the usual one.
+// What the run begins with: a replay's recorded catalogue; else a file the
+// user named; else the one the backend was opened with (the page's address),
+// and when that does not read, the default after it; else the default.
 struct FirstCatalogue {
   LoadResult loaded;
   bool named = false;
@@ -208,7 +208,7 @@ FirstCatalogue LoadFirstCatalogue(const StartCatalogue& start, BodyList& list) {
     NoteStartCatalogue(first.loaded.fileName, first.named, path);
     return first;
   }
-  const std::string offered = OfferedStartCatalogue();
+  const std::string offered = start.named ? std::string() : OfferedStartCatalogue();
   if (!offered.empty()) {
     first.loaded = LoadBodiesShowingProgress(offered, list);
     first.named = true;

@@ -261,7 +261,8 @@ async function main() {
       for (const key of Object.keys(localStorage)) if (key.startsWith('filler:')) localStorage.removeItem(key);
       localStorage.removeItem('corvalen:file:BIG.CVN');
     });
-    await page.reload();
+    // Opened afresh without the catalogue the address now holds.
+    await page.goto(url);
     await waitInPage(page, 'the title screen after the full storage', () => window.corvalen && window.corvalen.text.includes('Current dt'));
     if (await page.evaluate(() => FS.analyzePath('Q.CVN').exists)) fail('an older Q.CVN came back after a reload');
     // The walk below starts from this fresh title screen.

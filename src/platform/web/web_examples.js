@@ -63,6 +63,8 @@
       }
       const address = new URL(window.location.href);
       address.searchParams.set(Parameter, file);
+      // The catalogue the address held (web_share.js) is no longer shown.
+      address.hash = '';
       window.location.assign(address.href);
     });
     bar.appendChild(menu);

@@ -58,7 +58,8 @@
   Module.arguments = Module.arguments || [];
   if (pending && pending.mode === 'replay' && typeof pending.text === 'string') {
     state.replaying = true;
-    Module.arguments.push('--replay', ReplayPath);
+    // The journal holds the catalogue: a file the address names is not read.
+    Module.arguments = ['--replay', ReplayPath];
   } else if (pending && pending.mode === 'record') {
     state.recording = true;
     Module.arguments.push('--record', JournalPath);
