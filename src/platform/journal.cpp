@@ -253,9 +253,11 @@ void ReplayPoll(bool readKey) {
   while (player.active && player.next < player.events.size()) {
     const JournalEvent& event = player.events[player.next];
     if (event.poll > polls) break;
-    if (event.kind == JournalKind::File) {
-      // Read after its poll, so it is due once the program has gone past it.
-      if (event.poll < polls) Misfit(event, "the program went on without loading " + event.name);
+    if (event.kind == JournalKind::File || event.kind == JournalKind::Wait) {
+      // Taken after its poll, so it is due once the program has gone past it.
+      if (event.poll < polls)
+        Misfit(event, event.kind == JournalKind::File ? "the program went on without loading " + event.name
+                                                      : "the program went on without a step that waited");
       break;
     }
     if (event.poll < polls) {
@@ -333,6 +335,7 @@ bool StartRecordingJournal(const std::string& path, std::string& error) {
   recorder.start = PacingNow();
   recorder.lastSpeed = IterationsPerSecond();
   SetClosingHook(RecordEnd);
+  SetIterationDueHook(JournalIterationDue);
   JournalEvent folder;
   folder.kind = JournalKind::Folder;
   std::error_code unknown;
@@ -365,6 +368,7 @@ bool StartReplayingJournal(const std::string& path, std::string& error) {
   static bool removalSet = false;
   if (!removalSet) removalSet = std::atexit(RemoveCopiesAtExit) == 0;
   DivertDeliveries(TakeUserInput);
+  SetIterationDueHook(JournalIterationDue);
   SetStatusMark(ReplayMark, true);
   return true;
 }
@@ -429,6 +433,24 @@ std::string JournalFileToRead(const std::string& fileName, const std::string& pa
   return read;
 }
 
+bool JournalIterationDue(bool paced) {
+  if (player.active) {
+    // The recorded run's answer: false where it waited, true everywhere else.
+    const JournalEvent* event = player.next < player.events.size() ? &player.events[player.next] : nullptr;
+    paced = !(event && event->kind == JournalKind::Wait && event->poll == polls);
+    if (!paced) {
+      ++player.next;
+      if (player.next == player.events.size()) Finish();
+    }
+  }
+  if (recorder.active && !paced) {
+    JournalEvent wait;
+    wait.kind = JournalKind::Wait;
+    Record(wait);
+  }
+  return paced;
+}
+
 std::string JournalFolder() { return player.active ? player.recordedFolder : std::string(); }
 
 void JournalPoll(bool readKey) {
@@ -452,6 +474,7 @@ void JournalInputSeen() {
 
 void ResetJournal() {
   CloseRecorder();
+  SetIterationDueHook(nullptr);
   SetStatusMark(ReplayMark, false);
   DivertDeliveries(nullptr);
   RemoveCopies();

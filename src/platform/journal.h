@@ -57,6 +57,11 @@ std::string JournalFileToRead(const std::string& fileName, const std::string& pa
 // The current directory of the run being replayed; empty when none is.
 std::string JournalFolder();
 
+// Pacing's answer whether the animation's next step may run, which depends on
+// the clock: written down where it is false, and given back from the journal
+// in a replay (pacing.h's hook).
+bool JournalIterationDue(bool paced);
+
 // For the keyboard (keyboard.cpp): the start of a poll, and an input the
 // program sees (KeyPressed found it, or ReadKey is about to take it).
 void JournalPoll(bool readKey);

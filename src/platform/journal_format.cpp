@@ -172,6 +172,8 @@ bool ReadEvent(Words& words, JournalEvent& event, std::string& why) {
   } else if (what == "speed") {
     event.kind = JournalKind::Speed;
     formed = words.Next(event.speed) && SpeedStepOf(event.speed) >= 0;
+  } else if (what == "wait") {
+    event.kind = JournalKind::Wait;
   } else if (what == "tick") {
     event.kind = JournalKind::Tick;
   } else if (what == "end") {
@@ -302,6 +304,7 @@ std::string FormatJournalEvent(const JournalEvent& event) {
       add("speed");
       add(std::to_string(event.speed));
       break;
+    case JournalKind::Wait: add("wait"); break;
     case JournalKind::Tick: add("tick"); break;
     case JournalKind::End: add("end"); break;
   }

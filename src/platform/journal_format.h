@@ -10,6 +10,8 @@
 //   ext SCAN                                     an extended key (0, then SCAN)
 //   mouse ACTION BUTTON COLUMN ROW X Y SPANX SPANY
 //   speed N                                      the budget became N steps/s (0: unlimited)
+//   wait                                         the animation's next step waited for
+//                                                its slot, which a key had cut short
 //   tick                                         a mark of the time
 //   end                                          the program ended
 // NAME and BYTES are quoted: the bytes 32 to 126 as they are but for '"' and
@@ -24,7 +26,7 @@
 
 constexpr std::string_view JournalHeader = "corvalen journal 1";
 
-enum class JournalKind : uint8_t { Folder, Catalogue, File, Key, ExtendedKey, Mouse, Speed, Tick, End };
+enum class JournalKind : uint8_t { Folder, Catalogue, File, Key, ExtendedKey, Mouse, Speed, Wait, Tick, End };
 
 struct JournalEvent {
   JournalKind kind = JournalKind::Tick;

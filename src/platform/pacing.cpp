@@ -243,7 +243,9 @@ void WaitForKey() {
   }
 }
 
-bool IterationDue() {
+namespace {
+
+bool PacedIterationDue() {
   FollowSettings();
   if (!slotCut) return true;
   // The key's wait is over: the step that follows takes the slot.
@@ -251,6 +253,17 @@ bool IterationDue() {
   slotCut = false;
   return true;
 }
+
+bool (*iterationDueHook)(bool paced) = nullptr;
+
+}  // namespace
+
+bool IterationDue() {
+  const bool paced = PacedIterationDue();
+  return iterationDueHook ? iterationDueHook(paced) : paced;
+}
+
+void SetIterationDueHook(bool (*hook)(bool paced)) { iterationDueHook = hook; }
 
 void SetPacingClock(Clock::time_point (*now)()) { readClock = now; }
 

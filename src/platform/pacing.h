@@ -22,6 +22,9 @@ void KeyArrived();
 // key's effect at once, without a step, keeps to its chosen speed. Always true
 // at unlimited speed and on a backend that does not run in real time.
 bool IterationDue();
+// The answer depends on the clock, which a journal cannot replay: its hook
+// sees every answer (paced) and gives the one the program gets (journal.cpp).
+void SetIterationDueHook(bool (*hook)(bool paced));
 
 // Present the screen if it changed since the last present.
 void PresentNow();

@@ -54,6 +54,7 @@ const char HelpText[] =
     "  Ctrl+F11, Ctrl+F12  halve, double the simulation's speed\n"
     "  Alt+Enter           in a window: full screen on and off\n"
     "  Ctrl+F5             in a window: save a screenshot in the current directory\n"
+    "  Ctrl+Alt+F5         start and stop recording an animation there\n"
     "\n"
     "Exit status:\n"
     " 0  if OK,\n"

@@ -51,6 +51,7 @@ TEST(JournalFormatTest, EveryKindOfEventReadsBackAsWritten) {
   empty.name = "missing";  // a file of that name, with nothing in it
   empty.readable = true;
   written.push_back(empty);
+  written.push_back(Event(JournalKind::Wait, 69, 1970));
   written.push_back(Event(JournalKind::Tick, 70, 1980));
   written.push_back(Event(JournalKind::End, 70, 2000));
 

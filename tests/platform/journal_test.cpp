@@ -20,6 +20,7 @@
 #include "platform/journal_format.h"
 #include "platform/key_buffer.h"
 #include "platform/keyboard.h"
+#include "platform/pacing.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -152,6 +153,8 @@ TEST_F(JournalTest, AReplayThatTheProgramDoesNotFollowStopsAtItsLine) {
        "line 3 of the journal: the program does not read this event at poll 1"},
       {"a file the program does not load", "1 10 file \"A.CVN\" missing\n",
        "line 3 of the journal: the program went on without loading A.CVN"},
+      {"a step that waited where the program asks for none", "1 10 wait\n",
+       "line 3 of the journal: the program went on without a step that waited"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,6 +197,29 @@ TEST_F(JournalTest, TheRecordedSpeedIsReplayedAndTheUsersStepsStayOnTopOfIt) {
     KeyPressed();
     EXPECT_EQ(IterationsPerSecond(), expected[i]);
   }
+}
+
+// Whether a step waited for its slot depends on the clock: it is written down
+// where it did, and a replay gives the program the recorded answers instead.
+TEST_F(JournalTest, AStepThatWaitedForItsSlotWaitsAgainInTheReplay) {
+  std::vector<std::string> seen;
+  const std::string path = Record(
+      [] {
+        HeadlessKey('a', 1);
+        EXPECT_TRUE(JournalIterationDue(true));
+        EXPECT_FALSE(JournalIterationDue(false));
+      },
+      4, seen);
+  EXPECT_NE(ReadAll(path).find(" 0 wait\n"), std::string::npos) << ReadAll(path);
+
+  Replay(WriteJournal("2 10 key 97\n3 11 wait\n"));
+  std::vector<bool> due;
+  for (int i = 0; i < 4; ++i) {
+    due.push_back(IterationDue());
+    if (KeyPressed()) ReadKey();
+  }
+  EXPECT_EQ(due, (std::vector<bool>{true, true, false, true}));
+  EXPECT_EQ(JournalReplayProblem(), "");
 }
 
 TEST_F(JournalTest, APollsTimeIsTheJournalsAndAShareBetweenTwoOfItsLines) {
