@@ -574,6 +574,12 @@ TEST_F(WindowBackendTest, CtrlF5SavesTheScreenAsNumberedPngs) {
 // animated PNG at the screenshots' next name, a frame a changed present.
 TEST_F(WindowBackendTest, CtrlAltF5RecordsThePresentsAsAnAnimation) {
   ScreenshotDirectory directory;
+  // Each look at the clock 40 ms on: no two presents fall in one millisecond,
+  // which would make them one frame.
+  SetPacingClock([] {
+    static PacingClock::time_point now;
+    return now += std::chrono::milliseconds(40);
+  });
   PushKeyEvent(SDLK_F5, KMOD_LCTRL | KMOD_LALT);
   window->WaitForInput(0);
   EXPECT_EQ(WindowTitle(), "Corvalen - recording corvalen-001.png - recording");
@@ -590,6 +596,7 @@ TEST_F(WindowBackendTest, CtrlAltF5RecordsThePresentsAsAnAnimation) {
   EXPECT_EQ(PngSize(directory.path / "corvalen-001.png"), std::make_pair(640, 480));
   EXPECT_FALSE(KeyBuffered());
   CloseGraph();
+  SetPacingClock(nullptr);
 }
 
 }  // namespace
