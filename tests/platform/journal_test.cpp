@@ -41,7 +41,11 @@ std::vector<std::string> PollingProgram(int iterations) {
       if (!KeyPressed()) continue;
       const uint8_t code = ReadKey();
       seen.push_back(std::to_string(JournalPolls()) + ":" + std::to_string(code));
-      if (code == 0) seen.push_back(std::to_string(JournalPolls()) + ":" + std::to_string(ReadKey()));
+      if (code != 0) continue;
+      // The second code is read before the poll count is taken: that read is
+      // a poll of its own.
+      const uint8_t second = ReadKey();
+      seen.push_back(std::to_string(JournalPolls()) + ":" + std::to_string(second));
     }
   } catch (const NoKeyQueued&) {
   }
