@@ -20,15 +20,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 if [ ! -w /usr/share/emscripten/cache ]; then export EM_CACHE="$root/$out/em-cache"; fi
 
 # The glyphs, embedded by the host's font_embed (the page reads no font file).
-mkdir -p "$out/host"
-g++ -std=c++20 -O2 -Isrc tools/font_embed.cpp src/platform/cp437.cpp -lz -o "$out/host/font_embed"
-"$out/host/font_embed" /usr/share/unifont/unifont.hex /usr/share/consolefonts/Uni2-VGA8.psf.gz \
-  "$out/host/font_data.cpp.new"
-if ! cmp -s "$out/host/font_data.cpp.new" "$out/host/font_data.cpp" 2>/dev/null; then
-  mv "$out/host/font_data.cpp.new" "$out/host/font_data.cpp"
-else
-  rm "$out/host/font_data.cpp.new"
-fi
+tools/host_font_data.sh "$out/host"
 
 emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
   -DCORVALEN_TESTS="${CORVALEN_WEB_TESTS:-OFF}" -DCORVALEN_WERROR="${CORVALEN_WEB_WERROR:-OFF}" \

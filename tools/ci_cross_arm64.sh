@@ -20,15 +20,7 @@ build_dir=${CORVALEN_CROSS_BUILD_DIR:-build-arm64}
 native=${CORVALEN_BUILD_DIR:-build}
 
 # The glyphs, embedded by a host build of font_embed.
-mkdir -p "$build_dir/host"
-g++ -std=c++20 -O2 -Isrc tools/font_embed.cpp src/platform/cp437.cpp -lz -o "$build_dir/host/font_embed"
-"$build_dir/host/font_embed" /usr/share/unifont/unifont.hex /usr/share/consolefonts/Uni2-VGA8.psf.gz \
-  "$build_dir/host/font_data.cpp.new"
-if ! cmp -s "$build_dir/host/font_data.cpp.new" "$build_dir/host/font_data.cpp" 2>/dev/null; then
-  mv "$build_dir/host/font_data.cpp.new" "$build_dir/host/font_data.cpp"
-else
-  rm "$build_dir/host/font_data.cpp.new"
-fi
+tools/host_font_data.sh "$build_dir/host"
 
 read -r -a cmake_args <<<"${CORVALEN_CMAKE_ARGS:-}"
 cmake -S tools/cross_arm64 -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/aarch64-linux-gnu.cmake" \

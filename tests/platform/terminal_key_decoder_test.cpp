@@ -12,10 +12,15 @@ namespace {
 
 PcKey K(uint8_t code) { return {false, code}; }
 PcKey X(uint8_t scan) { return {true, scan}; }
-// An extended key typed with Ctrl and Alt together.
+// An extended key typed with Ctrl and Alt, or Ctrl and Shift, together.
 PcKey XCtrlAlt(uint8_t scan) {
   PcKey key{true, scan};
   key.ctrlAlt = true;
+  return key;
+}
+PcKey XCtrlShift(uint8_t scan) {
+  PcKey key{true, scan};
+  key.ctrlShift = true;
   return key;
 }
 
@@ -75,9 +80,10 @@ const DecodeCase CompleteCases[] = {
     {"\x1bO5A\x1bO1;5A\x1bO3D", {X(ScanCtrlUp), X(ScanCtrlUp), X(ScanAltLeft)}},
     // Meta (8) counts as Alt, and Alt goes before Ctrl and Shift.
     {"\x1b[1;9A\x1b[1;10A\x1b[1;13A", {X(ScanAltUp), X(ScanAltUp), XCtrlAlt(ScanAltUp)}},
-    // Ctrl+Alt gives Alt's code, told apart from Alt alone (Ctrl+Alt+F5
-    // records an animation).
-    {"\x1b[15;7~\x1b[15;3~", {XCtrlAlt(ScanAltF5), X(ScanAltF5)}},
+    // Ctrl+Alt gives Alt's code and Ctrl+Shift Ctrl's, told apart from Alt and
+    // Ctrl alone (Ctrl+Alt+F5 and Ctrl+Shift+F5 record an animation).
+    {"\x1b[15;7~\x1b[15;3~\x1b[15;6~\x1b[15;5~",
+     {XCtrlAlt(ScanAltF5), X(ScanAltF5), XCtrlShift(ScanCtrlF5), X(ScanCtrlF5)}},
     {"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~", {X(ScanCtrlHome), X(ScanCtrlEnd), X(ScanCtrlPgUp), X(ScanCtrlPgDn)}},
     {"\x1b[1;2P\x1b[1;5P\x1b[1;3P", {X(ScanShiftF1), X(ScanCtrlF1), X(ScanAltF1)}},
     {"\x1b[23;5~\x1b[24;5~", {X(ScanCtrlF11), X(ScanCtrlF12)}},

@@ -63,6 +63,7 @@ const KeyRow KeyRows[] = {
     {"Ctrl+F5 held: one screenshot only", SDLK_F5, KMOD_LCTRL, true, K::None, 0},
     {"Ctrl+Alt+F5", SDLK_F5, KMOD_LCTRL | KMOD_LALT, false, K::Animation, 0},
     {"Ctrl+Alt+F5 held: one start or stop only", SDLK_F5, KMOD_RCTRL | KMOD_LALT, true, K::None, 0},
+    {"Ctrl+Shift+F5, where the desktop keeps Ctrl+Alt+F5", SDLK_F5, KMOD_LCTRL | KMOD_RSHIFT, false, K::Animation, 0},
     {"Alt+Enter", SDLK_RETURN, KMOD_LALT, false, K::ToggleFullscreen, 0},
     {"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT, false, K::ToggleFullscreen, 0},
     {"Alt+Enter held: one switch only", SDLK_RETURN, KMOD_LALT, true, K::None, 0},

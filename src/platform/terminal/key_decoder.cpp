@@ -56,6 +56,7 @@ PcKey ExtendedKey(TermKey key, int mods) {
   else if (mods & ShiftMod) scan = scans.shift;
   PcKey pc{true, scan};
   pc.ctrlAlt = (mods & CtrlMod) && (mods & (AltMod | MetaMod));
+  pc.ctrlShift = (mods & CtrlMod) && (mods & ShiftMod) && !pc.ctrlAlt;
   return pc;
 }
 

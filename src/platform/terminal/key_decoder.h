@@ -16,9 +16,9 @@ struct PcKey {
   // pixel yet; the backend places it on the console.
   bool isMouse = false;
   MouseEvent mouse{};
-  // Ctrl and Alt both held: the PC gives the Alt key's code, and the terminal
-  // takes Ctrl+Alt+F5 for itself.
-  bool ctrlAlt = false;
+  // Ctrl with Alt or with Shift: the PC gives the Alt or the Ctrl key's code,
+  // and the terminal takes Ctrl+Alt+F5 and Ctrl+Shift+F5 for itself.
+  bool ctrlAlt = false, ctrlShift = false;
   bool operator==(const PcKey&) const = default;
 };
 

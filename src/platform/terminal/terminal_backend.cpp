@@ -413,10 +413,11 @@ bool TerminalBackend::Decode(bool timedOut) {
   for (const PcKey& key : keys) {
     answered |= !key.isMouse;
     // Ctrl+F11 and Ctrl+F12 set the animation speed; the program never sees them.
-    // Ctrl+F5 saves a screenshot, as in the window, and Ctrl+Alt+F5 starts and
-    // stops an animation.
+    // Ctrl+F5 saves a screenshot, as in the window, and Ctrl+Alt+F5 (or
+    // Ctrl+Shift+F5) starts and stops an animation.
     if (key.isMouse) answered |= DeliverTerminalMouse(key.mouse);
-    else if (key.extended && key.code == ScanAltF5 && key.ctrlAlt) ToggleAnimation();
+    else if (key.extended && ((key.code == ScanAltF5 && key.ctrlAlt) || (key.code == ScanCtrlF5 && key.ctrlShift)))
+      ToggleAnimation();
     else if (key.extended && key.code == ScanCtrlF11) ChangeSpeed(true);
     else if (key.extended && key.code == ScanCtrlF12) ChangeSpeed(false);
     else if (key.extended && key.code == ScanCtrlF5) SaveScreenshot();

@@ -494,6 +494,12 @@
         return;
       }
       keepInStorage(name, bytes);
+      this.offerDownload(bytes, name);
+      state.saved.push(name);
+    },
+
+    // The bytes as a download of that name (the journal's too, web_share.js).
+    offerDownload(bytes, name) {
       const link = document.createElement('a');
       const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
       link.href = url;
@@ -502,7 +508,6 @@
       link.click();
       link.remove();
       setTimeout(() => URL.revokeObjectURL(url), 60000);
-      state.saved.push(name);
     },
 
     shutdown(text) {

@@ -35,18 +35,6 @@
     return new Uint8Array(await new Response(stream).arrayBuffer());
   }
 
-  function download(bytes, name) {
-    const link = document.createElement('a');
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
-    link.href = url;
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
-    state.downloads.push(name);
-  }
-
   // What the page was loaded again for, once.
   let pending = null;
   try {
@@ -116,7 +104,8 @@
       state.recording = false;
       showRecording();
       try {
-        download(FS.readFile(JournalPath), 'corvalen.journal');
+        Module.corvalenPage.offerDownload(FS.readFile(JournalPath), 'corvalen.journal');
+        state.downloads.push('corvalen.journal');
       } catch (e) {
         // Nothing was recorded (the journal could not be written).
       }

@@ -14,7 +14,7 @@ enum class WindowKeyKind : uint8_t {
   Slower,            // Ctrl+F11: halve the iteration budget
   Faster,            // Ctrl+F12: double it
   Screenshot,        // Ctrl+F5: save the screen as a PNG
-  Animation,         // Ctrl+Alt+F5: start or stop recording an animation
+  Animation,         // Ctrl+Alt+F5 or Ctrl+Shift+F5: start or stop recording an animation
   ToggleFullscreen,  // Alt+Enter
 };
 
