@@ -133,9 +133,11 @@
     const styleWidth = width / ratio + 'px', styleHeight = height / ratio + 'px';
     if (screen.style.width !== styleWidth) screen.style.width = styleWidth;
     if (screen.style.height !== styleHeight) screen.style.height = styleHeight;
-    const sameSize = screen.width === width && screen.height === height && drawnFrom === picture.width + 'x' + picture.height;
+    const sameSize = screen.width === width && screen.height === height && drawnFrom.width === picture.width &&
+      drawnFrom.height === picture.height;
     if (!sameSize) region = null;
-    drawnFrom = picture.width + 'x' + picture.height;
+    drawnFrom.width = picture.width;
+    drawnFrom.height = picture.height;
     if (screen.width !== width) screen.width = width;
     if (screen.height !== height) screen.height = height;
     const context = screen.getContext('2d');
@@ -143,18 +145,6 @@
       context.putImageData(areaScaled(width, height), 0, 0);
       return;
     }
-    // Drawing under a clip draws those dots exactly as the whole draw does.
-    const clipped = (context2d, scaleX, scaleY, margin) => {
-      context2d.save();
-      if (!region) return;
-      const left = Math.max(0, Math.floor((region.x - margin) * scaleX));
-      const top = Math.max(0, Math.floor((region.y - margin) * scaleY));
-      const right = Math.ceil((region.x + region.w + margin) * scaleX);
-      const bottom = Math.ceil((region.y + region.h + margin) * scaleY);
-      context2d.beginPath();
-      context2d.rect(left, top, right - left, bottom - top);
-      context2d.clip();
-    };
     const across = Math.floor(width / picture.width), down = Math.floor(height / picture.height);
     let source = picture;
     if (across > 1 || down > 1) {
@@ -165,7 +155,7 @@
       }
       const wide = widened.getContext('2d');
       wide.imageSmoothingEnabled = false;
-      clipped(wide, across, down, 0);
+      clipTo(wide, region, across, down, 0);
       wide.drawImage(picture, 0, 0, widened.width, widened.height);
       wide.restore();
       source = widened;
@@ -173,14 +163,34 @@
     const exact = source.width === width && source.height === height;
     context.imageSmoothingEnabled = !exact;
     context.imageSmoothingQuality = 'low';
-    clipped(context, width / picture.width, height / picture.height, 1);
+    clipTo(context, region, width / picture.width, height / picture.height, 1);
     context.drawImage(source, 0, 0, width, height);
     context.restore();
   }
+  // Saves the context's state and clips it to the screen dots over a region
+  // of the picture (none: the whole), `margin` picture dots around it: a draw
+  // under the clip draws those dots as the whole draw does.
+  function clipTo(context, region, scaleX, scaleY, margin) {
+    context.save();
+    if (!region) return;
+    const left = Math.max(0, Math.floor((region.x - margin) * scaleX));
+    const top = Math.max(0, Math.floor((region.y - margin) * scaleY));
+    const right = Math.ceil((region.x + region.w + margin) * scaleX);
+    const bottom = Math.ceil((region.y + region.h + margin) * scaleY);
+    context.beginPath();
+    context.rect(left, top, right - left, bottom - top);
+    context.clip();
+  }
   // The picture size the screen was last drawn from, and the part of the
-  // picture changed since (null: all of it).
-  let drawnFrom = '';
-  let drawPending = false, changedSinceDraw = null;
+  // picture changed since the screen was drawn: kept in one object, and
+  // drawn by one callback, so that a frame allocates nothing.
+  const drawnFrom = { width: 0, height: 0 };
+  let drawPending = false;
+  const changedSinceDraw = { x: 0, y: 0, w: 0, h: 0 };
+  function drawChanged() {
+    drawPending = false;
+    drawScreen(changedSinceDraw);
+  }
   window.addEventListener('resize', () => drawScreen(null));
 
   // Where the module keeps the count of queued events (see watchEvents).
@@ -342,23 +352,21 @@
         pictureImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4), width, height);
       if (w > 0 && h > 0) {
         pictureContext.putImageData(pictureImage, 0, 0, x, y, w, h);
-        if (!drawPending) changedSinceDraw = { x, y, w, h };
-        else if (changedSinceDraw) {
-          const right = Math.max(changedSinceDraw.x + changedSinceDraw.w, x + w);
-          const bottom = Math.max(changedSinceDraw.y + changedSinceDraw.h, y + h);
-          changedSinceDraw.x = Math.min(changedSinceDraw.x, x);
-          changedSinceDraw.y = Math.min(changedSinceDraw.y, y);
-          changedSinceDraw.w = right - changedSinceDraw.x;
-          changedSinceDraw.h = bottom - changedSinceDraw.y;
+        const changed = changedSinceDraw;
+        if (!drawPending) {
+          changed.x = x, changed.y = y, changed.w = w, changed.h = h;
+        } else {
+          const right = Math.max(changed.x + changed.w, x + w), bottom = Math.max(changed.y + changed.h, y + h);
+          changed.x = Math.min(changed.x, x);
+          changed.y = Math.min(changed.y, y);
+          changed.w = right - changed.x;
+          changed.h = bottom - changed.y;
         }
         // The screen follows at the browser's next frame: a program presenting
         // faster than the display shows is not held up by scaling every picture.
         if (!drawPending) {
           drawPending = true;
-          requestAnimationFrame(() => {
-            drawPending = false;
-            drawScreen(changedSinceDraw);
-          });
+          requestAnimationFrame(drawChanged);
         }
       }
       state.graphics = graphics;
