@@ -57,7 +57,7 @@ void Frame(double atMs, uint64_t nowMs) {
   double finalMs = render.lastFrameMs + period;
   if (render.request.everyPolls == 0)
     finalMs = std::ceil(std::max(double(RecordedMsAtEnd()), finalMs) / period) * period;
-  Frame(finalMs, RecordedMsAtEnd());
+  Frame(finalMs, render.request.everyPolls ? 0 : RecordedMsAtEnd());
   std::string error;
   const int frames = render.calls.frames(render.file);
   const bool written = render.calls.finish(render.file, finalMs + period, error) && render.writing;
@@ -80,8 +80,10 @@ void WatchPoll(uint64_t poll) {
   if (!ReplayingJournal()) End();
   ShowProgress(poll);
   if (render.request.everyPolls) {
+    // Frames by polls know no time: the cursor and blinking text stand in
+    // their first phase, as in the headless pictures.
     if (poll % render.request.everyPolls == 0)
-      Frame(double(poll / render.request.everyPolls - 1) * render.periodMs, uint64_t(RecordedMsAtPoll(poll)));
+      Frame(double(poll / render.request.everyPolls - 1) * render.periodMs, 0);
     return;
   }
   // The screen now has stood since the poll before; it is the frame of the
