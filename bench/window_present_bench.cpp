@@ -17,7 +17,7 @@
 
 namespace {
 
-Backend* OpenBenchWindow(benchmark::State& state, bool cga) {
+Backend* OpenBenchWindow(benchmark::State& state, bool cga, int width = 1280, int height = 960) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -27,7 +27,7 @@ Backend* OpenBenchWindow(benchmark::State& state, bool cga) {
   HeadlessOptions options;
   options.cga = cga;
   HeadlessStart(options);
-  Backend* window = OpenWindowBackendForTesting(1280, 960);
+  Backend* window = OpenWindowBackendForTesting(width, height);
   if (!window) {
     state.SkipWithError("no window");
     return nullptr;
@@ -63,6 +63,27 @@ void PresentFrames(benchmark::State& state, bool cga) {
   CloseGraph();
   CloseBenchWindow(window);
 }
+
+// Every row of the picture changed, so that the whole window is scaled: the
+// cost of a new screen, a resize or full screen, at common window sizes.
+void BM_PresentChangedFrame(benchmark::State& state) {
+  Backend* window = OpenBenchWindow(state, false, int(state.range(0)), int(state.range(1)));
+  if (!window) return;
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");
+  SetGraphMode(VgaHiMode);
+  uint16_t colour = 1;
+  for (auto _ : state) {
+    SetFillStyle(SolidFill, colour);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+    colour = uint16_t(colour % 15 + 1);
+    window->Present();
+  }
+  CloseGraph();
+  CloseBenchWindow(window);
+}
+BENCHMARK(BM_PresentChangedFrame)->Args({1280, 960})->Args({1366, 768})->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PresentVgaFrame(benchmark::State& state) { PresentFrames(state, false); }
 BENCHMARK(BM_PresentVgaFrame)->Unit(benchmark::kMillisecond);

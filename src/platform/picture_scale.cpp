@@ -110,8 +110,15 @@ void ScaleRegion(const RgbImage& image, const ScaleAxis& across, const ScaleAxis
     const uint8_t* in = image.rgb.data() + size_t(sy) * size_t(image.width) * 3;
     uint16_t* to = rows.data() + size_t(sy - rowFrom) * width * 3;
     for (int x = firstX; x < endX; ++x, to += 3) {
+      const int first = across.firstTap[size_t(x)], last = across.firstTap[size_t(x) + 1];
+      // Most lines of a widened picture take one dot whole.
+      if (last == first + 1) {
+        const uint8_t* p = in + size_t(across.line[size_t(first)]) * 3;
+        to[0] = uint16_t(p[0] << 8), to[1] = uint16_t(p[1] << 8), to[2] = uint16_t(p[2] << 8);
+        continue;
+      }
       unsigned r = 0, g = 0, b = 0;
-      for (int t = across.firstTap[size_t(x)]; t < across.firstTap[size_t(x) + 1]; ++t) {
+      for (int t = first; t < last; ++t) {
         const uint8_t* p = in + size_t(across.line[size_t(t)]) * 3;
         const unsigned w = across.weight[size_t(t)];
         r += p[0] * w;
@@ -125,6 +132,12 @@ void ScaleRegion(const RgbImage& image, const ScaleAxis& across, const ScaleAxis
   uint32_t* to = out.data();
   for (int y = firstY; y < endY; ++y) {
     const int first = down.firstTap[size_t(y)], last = down.firstTap[size_t(y) + 1];
+    if (last == first + 1) {
+      const uint16_t* p = rows.data() + size_t(down.line[size_t(first)] - rowFrom) * width * 3;
+      for (size_t x = 0; x < width; ++x, p += 3)
+        *to++ = (uint32_t((p[0] + 128u) >> 8) << 16) | (uint32_t((p[1] + 128u) >> 8) << 8) | ((p[2] + 128u) >> 8);
+      continue;
+    }
     for (size_t x = 0; x < width; ++x) {
       unsigned r = 0, g = 0, b = 0;
       for (int t = first; t < last; ++t) {
