@@ -55,6 +55,10 @@ EM_JS(void, WebCatalogueShared, (const char* path), { Module.corvalenShare.catal
 EM_JS(int, WebCatalogueOffered, (), { return Module.corvalenShare.offered() ? 1 : 0; });
 EM_JS(void, WebJournalStopped, (), { Module.corvalenShare.journalStopped(); });
 EM_JS(void, WebShutdown, (const char* text), { Module.corvalenPage.shutdown(UTF8ToString(text)); });
+// The state line beside the speed controls; whether a screen waits for typed
+// text (a field, a prompt), for the device's own keyboard (web_touch.js).
+EM_JS(void, WebStatus, (const char* line), { Module.corvalenPage.status(UTF8ToString(line)); });
+EM_JS(void, WebTypingWanted, (int wanted), { Module.corvalenPage.typingWanted(wanted !== 0); });
 // clang-format on
 
 namespace {
@@ -90,7 +94,11 @@ class WebBackend final : public Backend {
     ShowIfPresented();
     WebSleep(double(ms));
   }
-  void StatusChanged() override { ReportSpeed(); }
+  void StatusChanged() override {
+    ReportSpeed();
+    // The page's own control shows the speed.
+    WebStatus(StatusLine(false).c_str());
+  }
   void FetchFile(const std::string& fileName) override {
     ShowIfPresented();
     WebFetchFile(fileName.c_str());
@@ -113,6 +121,7 @@ class WebBackend final : public Backend {
 
   bool shownCursorPhase = true, shownTextBlinkPhase = true;
   bool shownInGraphics = false;
+  bool typingShown = false;
   bool shutDown = false;
   bool presentPending = false;
   bool watching = false;
@@ -140,6 +149,12 @@ void WebBackend::Show() {
   if (graphics != shownInGraphics) {
     shownInGraphics = graphics;
     ReportSpeed();
+  }
+  // A field shows the cursor, which no other screen does.
+  const bool typing = !graphics && HardwareCursorShown();
+  if (typing != typingShown) {
+    typingShown = typing;
+    WebTypingWanted(typing);
   }
   WebShow(picture.rgba.data(), picture.width, picture.height, changed.x, changed.y, changed.width, changed.height,
           graphics, graphics ? nullptr : text.c_str());

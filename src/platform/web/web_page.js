@@ -233,7 +233,8 @@
 
   window.addEventListener('keydown', event => {
     startAudio();
-    if (state.ended || event.isComposing) return;
+    // 229: a phone's own keyboard, whose text comes as input (web_touch.js).
+    if (state.ended || event.isComposing || event.keyCode === 229) return;
     // The desktop's shortcuts stay the desktop's; every other key is the
     // program's (Tab, Backspace and F1 must not move focus or go back).
     if (!event.metaKey) event.preventDefault();
@@ -257,8 +258,12 @@
     }
     queue(pointer);
   }
-  screen.addEventListener('pointermove', event => queuePointer(event, 0, 0));
+  // A finger is web_touch.js's: a tap, or a pinch.
+  screen.addEventListener('pointermove', event => {
+    if (event.pointerType !== 'touch') queuePointer(event, 0, 0);
+  });
   screen.addEventListener('pointerdown', event => {
+    if (event.pointerType === 'touch') return;
     event.preventDefault();
     queuePointer(event, 1, event.button);
   });
@@ -340,6 +345,17 @@
   }
 
   Module.corvalenPage = {
+    // For the touch controls (web_touch.js): a key by the name a keydown
+    // gives it, and a tap at a point of the page, as a left click.
+    key(name) {
+      startAudio();
+      if (!state.ended) queue({ type: 1, key: name, modifiers: 0 });
+    },
+    tap(clientX, clientY) {
+      startAudio();
+      queuePointer({ clientX, clientY }, 1, 0);
+    },
+
     // The picture at `pointer` in the module's memory, of which the rectangle
     // x, y, w, h changed since the last call.
     show(pointer, width, height, x, y, w, h, graphics, text) {
