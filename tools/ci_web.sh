@@ -3,8 +3,8 @@
 # key table, the number texts and the gravity step to the bit, run on the
 # WebAssembly build under node; and the page driven in Debian's headless
 # Chromium through puppeteer-core and held to the headless renderer's
-# pictures of the same walk. The native build (./test.sh) comes first: the
-# reference pictures are made by it.
+# pictures of the same walk, and on a phone's touch screen. The native build
+# (./test.sh) comes first: the reference pictures are made by it.
 # Skips, with status 0, only when a package cannot be installed here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,3 +53,8 @@ NODE_PATH="$root/$out/npm/node_modules" timeout 300 \
 # and the native recording above replayed in the page to the same saved bytes.
 NODE_PATH="$root/$out/npm/node_modules" timeout 300 \
   node tests/web/share_test.js "$out/corvalen.html" "$work/recorded" "$work/share"
+
+# The page on a phone, upright and on its side: taps and typed characters only.
+NODE_PATH="$root/$out/npm/node_modules" timeout 300 \
+  node tests/web/phone_test.js "$out/corvalen.html" "$native/tests/web/web_reference" "$work" |
+  tee "$out/measured_phone.json"

@@ -10,61 +10,13 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const support = require('./page_support');
+const { Deadline, fail, waitInPage, waitForDownload } = support;
 
 const [pagePath, referenceDir, workDir] = process.argv.slice(2);
-const Deadline = 20000;  // ms for any one thing the test waits for
-const failures = [];
 
-function fail(what) {
-  failures.push(what);
-  throw new Error(what);
-}
-
-function readWalk() {
-  const walk = [];
-  for (const line of fs.readFileSync(path.join(__dirname, 'walk.keys'), 'utf8').split('\n')) {
-    if (!line || line.startsWith('#') || !line.includes(':')) continue;
-    const colon = line.indexOf(':');
-    walk.push({ name: line.slice(0, colon), keys: line.slice(colon + 1).split(/\s+/).filter(k => k) });
-  }
-  return walk;
-}
-
-function readPpm(file) {
-  const data = fs.readFileSync(file);
-  const header = data.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
-  if (!header) throw new Error(file + ' is no binary PPM');
-  return { width: +header[1], height: +header[2], rgb: data.subarray(header[0].length) };
-}
-
-function writePpm(file, picture) {
-  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${picture.width} ${picture.height}\n255\n`), picture.rgb]));
-}
-
-// The reference pictures of a checkpoint: one a blink phase of a text page.
-function references(name) {
-  return fs.readdirSync(referenceDir)
-    .filter(f => f === name + '.ppm' || (f.startsWith(name + '.c') && f.endsWith('.ppm')))
-    .map(f => readPpm(path.join(referenceDir, f)));
-}
-
-async function pagePicture(page) {
-  const picture = await page.evaluate(() => window.corvalen.picture());
-  return { width: picture.width, height: picture.height, rgb: Buffer.from(picture.rgb, 'base64') };
-}
-
-function samePicture(a, b) {
-  return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
-}
-
-async function waitInPage(page, what, predicate, ...args) {
-  try {
-    await page.waitForFunction(predicate, { timeout: Deadline, polling: 10 }, ...args);
-  } catch (e) {
-    fail(`timed out waiting for ${what}`);
-  }
-}
+const readWalk = () => support.readWalk(path.join(__dirname, 'walk.keys'));
+const expectPicture = (page, name) => support.expectPicture(page, referenceDir, workDir, name);
 
 async function press(page, key) {
   if (key === 'Slower' || key === 'Faster') {
@@ -96,21 +48,6 @@ async function pointAtCell(page, column, row) {
 async function clickCell(page, column, row) {
   const [x, y] = await cellPoint(page, column, row);
   await page.mouse.click(x, y);
-}
-
-// Waits until the canvas shows one of the reference pictures.
-async function expectPicture(page, name) {
-  const wanted = references(name);
-  if (!wanted.length) fail(`no reference picture for ${name}`);
-  const start = Date.now();
-  let shown;
-  while (Date.now() - start < Deadline) {
-    shown = await pagePicture(page);
-    if (wanted.some(w => samePicture(w, shown))) return;
-    await new Promise(resolve => setTimeout(resolve, 20));
-  }
-  writePpm(path.join(workDir, name + '.page.ppm'), shown);
-  fail(`${name}: the canvas differs from the headless picture (saved as ${name}.page.ppm)`);
 }
 
 // Every column and row of the picture that has a lit dot is still seen on the
@@ -165,28 +102,10 @@ async function checkStrokes(page, viewport) {
     fail(`at ${JSON.stringify(viewport)} the screen is ${result.width}x${result.height}, not 4:3`);
 }
 
-async function waitForDownload(file) {
-  const start = Date.now();
-  while (Date.now() - start < Deadline) {
-    if (fs.existsSync(file) && !fs.existsSync(file + '.crdownload')) return fs.readFileSync(file);
-    await new Promise(resolve => setTimeout(resolve, 20));
-  }
-  fail(`no download ${path.basename(file)}`);
-}
-
 async function main() {
   const downloads = path.join(workDir, 'downloads');
   fs.mkdirSync(downloads, { recursive: true });
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CORVALEN_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args,
-    userDataDir: fs.mkdtempSync(path.join(workDir, 'profile-')),
-    protocolTimeout: 60000,
-  });
+  const browser = await support.launchBrowser(workDir);
   const measured = {};
   try {
     const page = await browser.newPage();
@@ -410,8 +329,4 @@ async function main() {
   console.log(JSON.stringify(measured));
 }
 
-main().catch(error => {
-  if (!failures.length) console.error(error);
-  else console.error('FAILED: ' + failures.join('\n'));
-  process.exit(1);
-});
+main().catch(support.finish);

@@ -1,9 +1,11 @@
 // What the browser test holds the page to, from the headless backend:
-//   web_reference pictures WALK_FILE OUTPUT_DIRECTORY
+//   web_reference pictures WALK_FILE OUTPUT_DIRECTORY [POLLS]
 //     for each checkpoint of the walk, the screen after its keys (and those of
 //     every checkpoint before it) as binary PPM files, one a blink phase:
 //     NAME.c1b1.ppm, NAME.c0b1.ppm, ... (cursor on or off, blinking text on
-//     or off); a framebuffer has one, NAME.ppm.
+//     or off); a framebuffer has one, NAME.ppm. The screen is taken once the
+//     program has polled POLLS times without a key (0: at the first), so
+//     that a simulation can plot once more after its last key.
 //   web_reference save CATALOGUE OUTPUT_FILE
 //     the bytes SaveBodies writes for the catalogue as loaded.
 //   web_reference rate ITERATIONS
@@ -27,6 +29,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/png_writer.h"
 #include "platform/screen_render.h"
 #include "shell/main_menu.h"
@@ -67,6 +70,53 @@ const std::map<std::string, uint8_t> ExtendedKeys = {
     {"F1", ScanF1},      {"F2", ScanF2},          {"F10", ScanF10},
 };
 
+// The touch strip's keys by the names on them (phone.keys), and what the
+// page makes of a pinch and of the phone's own keyboard's Backspace and Enter.
+const std::map<std::string, uint8_t> StripPlainKeys = {
+    {"Esc", KeyEsc}, {"Enter", KeyEnter}, {"Tab", KeyTab}, {"Backspace", KeyBackspace}, {"Space", ' '},
+    {"*", '*'},      {"Y", 'Y'},          {"N", 'N'},
+    {"soft:Backspace", KeyBackspace},      {"soft:Enter", KeyEnter},
+};
+const std::map<std::string, uint8_t> StripExtendedKeys = {
+    {"Up", ScanUp},   {"Down", ScanDown}, {"Left", ScanLeft}, {"Right", ScanRight}, {"Home", ScanHome},
+    {"End", ScanEnd}, {"PgUp", ScanPgUp}, {"PgDn", ScanPgDn}, {"Del", ScanDel},     {"Ins", ScanIns},
+    {"pinch:out", ScanPgUp}, {"pinch:in", ScanPgDn},
+};
+
+// A tap on the strip ("tap:NAME", or "tap:NAME*COUNT" for that many), a tap
+// on the picture's text cell ("cell:COLUMN,ROW", a left click there), the
+// phone keyboard's keys and a pinch, as the page delivers them: each after a
+// poll of its own, as taps come apart, so that a simulation takes every one
+// (it drops what comes while it handles a key).
+bool ScriptTouch(const std::string& token) {
+  std::string name = token;
+  int count = 1;
+  if (name.starts_with("tap:")) {
+    name = name.substr(4);
+    if (const size_t star = name.find('*'); star != std::string::npos && star + 1 < name.size()) {
+      count = std::stoi(name.substr(star + 1));
+      name = name.substr(0, star);
+    }
+  } else if (name.starts_with("cell:")) {
+    int column = 0, row = 0;
+    if (std::sscanf(name.c_str() + 5, "%d,%d", &column, &row) != 2) return false;
+    MouseEvent click;
+    click.action = MouseAction::Press;
+    click.button = MouseButton::Left;
+    click.column = column;
+    click.row = row;
+    HeadlessMouse(click, 1);
+    return true;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (auto plain = StripPlainKeys.find(name); plain != StripPlainKeys.end()) HeadlessKey(plain->second, 1);
+    else if (auto extended = StripExtendedKeys.find(name); extended != StripExtendedKeys.end())
+      HeadlessExtendedKey(extended->second, 1);
+    else return false;
+  }
+  return true;
+}
+
 // Keys reach the program at its first poll, as a key typed during the
 // browser's wait for the slot of one iteration does.
 bool Script(const std::string& key) {
@@ -80,7 +130,7 @@ bool Script(const std::string& key) {
     HeadlessKey(uint8_t(key[0]), 0);
   } else if (key[0] == '=') {
     for (size_t i = 1; i < key.size(); ++i) HeadlessKey(uint8_t(key[i]), 0);
-  } else {
+  } else if (key.find(':') == std::string::npos || !ScriptTouch(key)) {
     std::fprintf(stderr, "unknown key '%s'\n", key.c_str());
     return false;
   }
@@ -109,9 +159,9 @@ bool WriteScreen(const std::string& base) {
   return true;
 }
 
-int Picture(const std::vector<Checkpoint>& walk, size_t upTo, const std::string& directory) {
+int Picture(const std::vector<Checkpoint>& walk, size_t upTo, const std::string& directory, uint64_t idlePolls) {
   HeadlessOptions options;
-  options.idlePollLimit = 0;  // the screen is taken at the first poll without a key
+  options.idlePollLimit = idlePolls;  // the screen is taken at the poll after these without a key
   HeadlessStart(options);
   for (size_t i = 0; i <= upTo; ++i)
     for (const std::string& key : walk[i].keys)
@@ -130,7 +180,7 @@ int Picture(const std::vector<Checkpoint>& walk, size_t upTo, const std::string&
   }
 }
 
-int Pictures(const std::string& walkFile, const std::string& directory) {
+int Pictures(const std::string& walkFile, const std::string& directory, uint64_t idlePolls) {
   const std::vector<Checkpoint> walk = ReadWalk(walkFile);
   if (walk.empty()) {
     std::fprintf(stderr, "no checkpoints in %s\n", walkFile.c_str());
@@ -139,7 +189,7 @@ int Pictures(const std::string& walkFile, const std::string& directory) {
   for (size_t i = 0; i < walk.size(); ++i) {
     std::fflush(nullptr);
     const pid_t child = fork();
-    if (child == 0) _exit(Picture(walk, i, directory));
+    if (child == 0) _exit(Picture(walk, i, directory, idlePolls));
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       std::fprintf(stderr, "%s: no picture\n", walk[i].name.c_str());
@@ -178,9 +228,10 @@ int Rate(unsigned long iterations) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "pictures" && argc == 4) return Pictures(argv[2], argv[3]);
+  if (command == "pictures" && (argc == 4 || argc == 5))
+    return Pictures(argv[2], argv[3], argc == 5 ? std::stoul(argv[4]) : 0);
   if (command == "save" && argc == 4) return Save(argv[2], argv[3]);
   if (command == "rate" && argc == 3) return Rate(std::stoul(argv[2]));
-  std::fprintf(stderr, "usage: web_reference pictures WALK DIR | save CATALOGUE FILE | rate ITERATIONS\n");
+  std::fprintf(stderr, "usage: web_reference pictures WALK DIR [POLLS] | save CATALOGUE FILE | rate ITERATIONS\n");
   return 2;
 }
