@@ -18,6 +18,7 @@
 
 #include "backend_registry.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/journal_format.h"
 #include "platform/key_buffer.h"
 #include "platform/keyboard.h"
@@ -31,6 +32,9 @@ using Clock = PacingClock;
 // A line at least this often, so that a replay and a render know the pace
 // between two inputs far apart.
 constexpr uint64_t TickMs = 1000;
+// A simulation at unlimited speed polls millions of times a second: the clock
+// is looked at for the tick only every so many of its polls.
+constexpr uint64_t TickLookPolls = 64;
 // What the state line says while a journal is replayed.
 constexpr const char* ReplayMark = "replay";
 // Esc twice within this hands a replay over to the keyboard.
@@ -125,7 +129,8 @@ void RecordPoll() {
     speed.kind = JournalKind::Speed;
     speed.speed = recorder.lastSpeed;
     Record(speed);
-  } else if (MsSince(recorder.start) >= recorder.lastLineMs + TickMs) {
+  } else if ((IterationsPerSecond() != 0 || !InGraphicsMode() || polls % TickLookPolls == 0) &&
+             MsSince(recorder.start) >= recorder.lastLineMs + TickMs) {
     Record(JournalEvent{});
   }
 }
