@@ -44,8 +44,11 @@ async function chooseFile(page, file, act) {
   const chosen = new Promise(resolve => session.once('Page.fileChooserOpened', event =>
     session.send('DOM.setFileInputFiles', { files: [file], backendNodeId: event.backendNodeId }).then(resolve)));
   await act();
-  await Promise.race([chosen, new Promise((resolve, reject) =>
-    setTimeout(() => reject(new Error('no file picker opened')), Deadline))]);
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error('no file picker opened')), Deadline);
+  });
+  await Promise.race([chosen, late]).finally(() => clearTimeout(timer));
 }
 
 const titleShown = () => window.corvalen && window.corvalen.text.includes('Current dt');
