@@ -6,6 +6,7 @@
 
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "support/graphics_mode.h"
 
 namespace {
 
@@ -122,11 +123,8 @@ TEST(PictureLayout, APointerEventIsPlacedOnTheCellOrPixelOrGoesOnOnlyAsAWheelSte
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    HeadlessStart();
-    if (r.graphics) {
-      int16_t driver = DetectDriver, mode = 0;
-      InitGraph(driver, mode, "");
-    }
+    if (r.graphics) EnterGraphics();
+    else HeadlessStart();
     MouseEvent event;
     event.action = r.action;
     EXPECT_EQ(PlaceMouseOnPicture(event, r.x, r.y, 1280, 960), r.delivered);

@@ -10,6 +10,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/pacing.h"
+#include "support/graphics_mode.h"
 
 namespace {
 
@@ -52,11 +53,8 @@ TEST(StatusLine, SaysTheNoticeOrTheActivityOrTheSpeedAndPauseThenTheMarks) {
   // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(row.title);
-    HeadlessStart();
-    if (row.graphics) {
-      int16_t driver = DetectDriver, mode = 0;
-      InitGraph(driver, mode, "");
-    }
+    if (row.graphics) EnterGraphics();
+    else HeadlessStart();
     for (int i = 0; i < row.slowerSteps; ++i) ChangeSpeed(true);
     for (int i = 0; i > row.slowerSteps; --i) ChangeSpeed(false);
     SetStatusActivity(row.activity);
@@ -112,12 +110,9 @@ TEST(StatusNotice, LastsThreeSecondsFromItsWaitAndCutsTheWaitThatOutlastsIt) {
   for (const bool graphics : {false, true}) {
     for (const bool polling : {true, false}) {
       SCOPED_TRACE(std::string(graphics ? "graphics" : "text") + (polling ? ", polling" : ", waiting for a key"));
-      HeadlessStart();
-      if (graphics) {
-        int16_t driver = DetectDriver, mode = 0;
-        InitGraph(driver, mode, "");
-        for (int i = 0; i < 6; ++i) ChangeSpeed(true);
-      }
+      if (graphics) EnterGraphics();
+      else HeadlessStart();
+      for (int i = 0; graphics && i < 6; ++i) ChangeSpeed(true);  // one step a second
       NoticeBackend backend;
       SetBackend(&backend);
       SetPacingClock(FakeNow);

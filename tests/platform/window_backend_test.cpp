@@ -119,6 +119,12 @@ class WindowBackendTest : public ::testing::Test {
       (dot == Packed(onColour) ? seenOn : seenOff) = true;
     }
   }
+  // VGA's 640x480 on the window.
+  void EnterVgaMode() {
+    int16_t driver = DetectDriver, mode = 0;
+    InitGraph(driver, mode, "");
+    SetGraphMode(VgaHiMode);
+  }
   Backend* window = nullptr;
 };
 
@@ -193,9 +199,7 @@ TEST_F(WindowBackendTest, BlinkBitBlinksTheForeground) {
 }
 
 TEST_F(WindowBackendTest, VgaFramebufferShowsAtTwiceItsSizeInThePcColours) {
-  int16_t driver = DetectDriver, mode = 0;
-  InitGraph(driver, mode, "");
-  SetGraphMode(VgaHiMode);
+  EnterVgaMode();
   SetFillStyle(SolidFill, LightCyan);
   Bar(0, 0, 319, 239);
   PutPixel(639, 479, Yellow);
@@ -221,9 +225,7 @@ TEST_F(WindowBackendTest, FullHdFillsItsHeightUnlessIntegerScalingKeepsWholeMult
     SCOPED_TRACE(integer ? "integer scaling" : "filling");
     SetIntegerScaling(integer);
     Open({}, 1920, 1080);
-    int16_t driver = DetectDriver, mode = 0;
-    InitGraph(driver, mode, "");
-    SetGraphMode(VgaHiMode);
+    EnterVgaMode();
     SetFillStyle(SolidFill, LightCyan);
     Bar(0, 0, 639, 479);
     PutPixel(320, 240, Magenta);
@@ -339,9 +341,7 @@ TEST_F(WindowBackendTest, EveryGlyphStrokeShowsAtEveryWindowSize) {
     ASSERT_EQ(ReadWindowPicture().width, size.width) << label;
     ExpectEveryDotShown(RenderTextPage(size.cellWidth, false, true), ReadWindowPicture(), fit, label + " text");
 
-    int16_t driver = DetectDriver, mode = 0;
-    InitGraph(driver, mode, "");
-    SetGraphMode(VgaHiMode);
+    EnterVgaMode();
     SetColor(White);
     int y = 10;
     for (const char* text : TitleTexts) {
@@ -356,9 +356,7 @@ TEST_F(WindowBackendTest, EveryGlyphStrokeShowsAtEveryWindowSize) {
 
 TEST_F(WindowBackendTest, TitleNamesTheProgramTheSpeedAPauseAndALongLoad) {
   EXPECT_EQ(WindowTitle(), "Corvalen");
-  int16_t driver = DetectDriver, mode = 0;
-  InitGraph(driver, mode, "");
-  SetGraphMode(VgaHiMode);
+  EnterVgaMode();
   EXPECT_EQ(WindowTitle(), "Corvalen - 60 steps/s");
   ChangeSpeed(true);
   EXPECT_EQ(WindowTitle(), "Corvalen - 30 steps/s");
@@ -483,9 +481,7 @@ TEST_F(WindowBackendTest, MouseEventsMapThroughTheLetterboxedPicture) {
     SCOPED_TRACE(c.what);
     Open({}, 1600, 960);
     if (c.graphics) {
-      int16_t driver = DetectDriver, mode = 0;
-      InitGraph(driver, mode, "");
-      SetGraphMode(VgaHiMode);
+      EnterVgaMode();
     }
     WantMouse(MouseClicks | MouseMotion | MouseWheel);
     // Where the pointer rests as the window opens: reported as a move, and
@@ -560,9 +556,7 @@ TEST_F(WindowBackendTest, CtrlF5SavesTheScreenAsNumberedPngs) {
   window->WaitForInput(0);
   EXPECT_EQ(PngSize(directory.path / "corvalen-001.png"), std::make_pair(720, 400));
   EXPECT_EQ(WindowTitle(), "Corvalen - saved corvalen-001.png");
-  int16_t driver = DetectDriver, mode = 0;
-  InitGraph(driver, mode, "");
-  SetGraphMode(VgaHiMode);
+  EnterVgaMode();
   PushKeyEvent(SDLK_F5, KMOD_LCTRL);
   window->WaitForInput(0);
   EXPECT_EQ(PngSize(directory.path / "corvalen-002.png"), std::make_pair(640, 480));
@@ -583,9 +577,7 @@ TEST_F(WindowBackendTest, CtrlAltF5RecordsThePresentsAsAnAnimation) {
   PushKeyEvent(SDLK_F5, KMOD_LCTRL | KMOD_LALT);
   window->WaitForInput(0);
   EXPECT_EQ(WindowTitle(), "Corvalen - recording corvalen-001.png - recording");
-  int16_t driver = DetectDriver, mode = 0;
-  InitGraph(driver, mode, "");
-  SetGraphMode(VgaHiMode);
+  EnterVgaMode();
   for (int x = 0; x < 3; ++x) {
     PutPixel(x * 10, 10, 15);
     PresentNow();
