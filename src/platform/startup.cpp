@@ -2,8 +2,6 @@
 #include "platform/startup.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -18,13 +16,9 @@
 
 namespace {
 
-// A controlling terminal, whatever standard input and output are redirected to.
-bool HasTerminal() {
-  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  close(fd);
-  return true;
-}
+// A controlling terminal, whatever standard input and output are redirected
+// to, or without one standard input and output on a terminal.
+bool HasTerminal() { return TerminalAvailable(); }
 
 // The window module, found where program modules are. A module that cannot be
 // loaded (its libraries are not installed, its file is damaged) leaves the

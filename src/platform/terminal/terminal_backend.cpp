@@ -604,4 +604,6 @@ void TerminalBackend::Shutdown() {
 
 }  // namespace
 
+bool TerminalAvailable() { return TerminalDeviceAvailable(); }
+
 Backend* OpenTerminalBackend() { return theTerminal.Open() ? &theTerminal : nullptr; }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +17,9 @@
 namespace {
 
 int ttyFd = -1;
+// The flags of the file ttyFd shares with standard input or output, to give
+// back as they were (-1: ttyFd is a file of its own).
+int sharedFlags = -1;
 termios savedModes{};
 // Read by the crash handler, hence sig_atomic_t.
 volatile sig_atomic_t taken = 0;
@@ -52,6 +56,34 @@ termios RawModes() {
   return raw;
 }
 
+// Without a controlling terminal (a program started by setsid, or by su,
+// which gives its command none) the terminal that standard input and output
+// are on: opened anew where this user may, else their own open file, shared.
+int OpenStandardTerminal(bool& shared) {
+  struct stat in {}, out {};
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || fstat(STDIN_FILENO, &in) != 0 ||
+      fstat(STDOUT_FILENO, &out) != 0 || in.st_rdev != out.st_rdev)
+    return -1;
+  shared = false;
+  const int fd = open("/proc/self/fd/1", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) return fd;
+  // Another user's terminal, as under su: reopening it is not allowed.
+  shared = true;
+  for (const int standard : {STDIN_FILENO, STDOUT_FILENO})
+    if ((fcntl(standard, F_GETFL) & O_ACCMODE) == O_RDWR) return fcntl(standard, F_DUPFD_CLOEXEC, 3);
+  return -1;
+}
+
+// Frames go out in pieces while the program goes on (terminal_output.h). On
+// a file shared with the shell's standard streams the flag is set only while
+// the terminal is taken, and the shell gets its file back as it was.
+void WriteWithoutWaiting() {
+  if (ttyFd >= 0) fcntl(ttyFd, F_SETFL, (sharedFlags >= 0 ? sharedFlags : fcntl(ttyFd, F_GETFL)) | O_NONBLOCK);
+}
+void GiveBackSharedFlags() {
+  if (ttyFd >= 0 && sharedFlags >= 0) fcntl(ttyFd, F_SETFL, sharedFlags);
+}
+
 }  // namespace
 
 void WriteFully(int fd, const char* bytes, size_t length) {
@@ -71,27 +103,39 @@ void WriteFully(int fd, const char* bytes, size_t length) {
 
 bool OpenTerminalDevice() {
   if (ttyFd >= 0) return true;
+  bool shared = false;
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) fd = OpenStandardTerminal(shared);
   if (fd < 0) return false;
   if (!isatty(fd) || tcgetattr(fd, &savedModes) != 0) {
     close(fd);
     return false;
   }
-  // Frames go out in pieces while the program goes on (terminal_output.h);
-  // the flag is this open file's alone, not the shell's standard streams'.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   ttyFd = fd;
+  sharedFlags = shared ? fcntl(fd, F_GETFL) : -1;
+  WriteWithoutWaiting();
   terminalGone = false;
   return true;
 }
 
 int TerminalFd() { return ttyFd; }
 
+bool TerminalDeviceAvailable() {
+  if (ttyFd >= 0) return true;
+  bool shared = false;
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) fd = OpenStandardTerminal(shared);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
 void TakeTerminal() {
   if (ttyFd < 0) return;
   termios raw = RawModes();
   // TCSADRAIN, not TCSAFLUSH: keys typed before the program was ready stay.
   tcsetattr(ttyFd, TCSADRAIN, &raw);
+  WriteWithoutWaiting();
   if (!taken) WriteToTerminal(EnterSequence);
   taken = 1;
 }
@@ -102,6 +146,7 @@ void GiveTerminalBack(std::string_view lastWords) {
   WriteToTerminal(LeaveSequence);
   WriteToTerminal(lastWords);
   tcsetattr(ttyFd, TCSADRAIN, &savedModes);
+  GiveBackSharedFlags();
   taken = 0;
 }
 
@@ -160,11 +205,14 @@ void GiveTerminalBackAfterCrash() {
   WriteFully(ttyFd, leavePreamble, strlen(leavePreamble));
   WriteFully(ttyFd, LeaveSequence, sizeof LeaveSequence - 1);
   tcsetattr(ttyFd, TCSANOW, &savedModes);
+  GiveBackSharedFlags();
   taken = 0;
 }
 
 void CloseTerminalDevice() {
   GiveTerminalBack();
+  GiveBackSharedFlags();
   if (ttyFd >= 0) close(ttyFd);
   ttyFd = -1;
+  sharedFlags = -1;
 }

@@ -1,13 +1,16 @@
 // The controlling terminal itself (/dev/tty, so that standard input and output
-// may be redirected): raw mode and the alternate screen while the program
-// runs (terminal_signals.h has the signals that concern it, held_stderr.h
+// may be redirected), or without one the terminal that standard input and
+// output are on: raw mode and the alternate screen while the program runs (terminal_signals.h has the signals that concern it, held_stderr.h
 // standard error held back meanwhile).
 #pragma once
 #include <cstddef>
 #include <string_view>
 
-// Opens /dev/tty and remembers its modes. False when the process has none.
+// Opens /dev/tty, else the terminal of standard input and output, and
+// remembers its modes. False when the process has neither.
 bool OpenTerminalDevice();
+// A controlling terminal, or standard input and output on one terminal.
+bool TerminalDeviceAvailable();
 int TerminalFd();
 
 // Raw input (Ctrl-C and Ctrl-\ arrive as keys, Ctrl-Z still suspends), the

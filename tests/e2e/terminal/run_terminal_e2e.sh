@@ -2,7 +2,7 @@
 # Drives the real program in a detached 80x25 tmux session, as a user would at
 # a terminal, and reads the screen back with capture-pane.
 #   run_terminal_e2e.sh CORVALEN WORK_DIR menu|simulate|mouse|suspend|dumb|sigterm|sighup|sigint|signal-NAME|
-#                       signal_ignored|file_size_limit|enlarged|damaged-window|damaged-png
+#                       signal_ignored|file_size_limit|enlarged|damaged-window|damaged-png|setsid|su
 # A scenario ending in -80x24 runs the same walk in an 80x24 session, the usual
 # default size of terminal emulators: every row it reads is still where it was;
 # -80xROWS another height.
@@ -46,6 +46,10 @@
 #           terminal, as without the module.
 # damaged-png: the PNG module beside the program cut short: Ctrl+F5 says in
 #           the title that it is damaged, and the program goes on to "Quit".
+# setsid, su: the menu walk without a controlling terminal, standard input and
+#           output still on the terminal: started by setsid, and by su as
+#           another user, whom the terminal is not open to (run as root only,
+#           else skipped); the shell gets its terminal back as it was.
 # Run from the repository root (the program reads SOLAR.CVN there). Exit 77
 # (skipped) when tmux is not installed. Every path ends the tmux server.
 set -u
@@ -100,6 +104,16 @@ if [ "$scenario" = suspend ]; then
 fi
 if [ "$scenario" = signal_ignored ]; then
   limit='trap "" USR1;'
+fi
+if [ "$scenario" = setsid ]; then
+  run='exec setsid -w "$0"'
+fi
+if [ "$scenario" = su ]; then
+  if [ "$(id -u)" -ne 0 ] || ! command -v su >/dev/null || ! id nobody >/dev/null 2>&1; then
+    echo "SKIP: su to another user needs root"
+    exit 77
+  fi
+  run='exec su nobody -s /bin/sh -c "exec \"\$0\"" "$0"'
 fi
 if [ "$scenario" = dumb ]; then
   limit="TERM=dumb; export TERM;"
@@ -335,7 +349,7 @@ if [ "$scenario" = enlarged ]; then
 fi
 await_title_screen
 case "$scenario" in
-  menu | enlarged)
+  menu | enlarged | setsid | su)
     check_title_screen
     check_menu_movement
     quit_and_check_exit
