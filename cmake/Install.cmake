@@ -8,10 +8,12 @@ install(FILES ${CMAKE_SOURCE_DIR}/SOLAR.CVN DESTINATION ${CMAKE_INSTALL_DATADIR}
 # The shelf of example catalogues, which bare names stand for (shell/installed_files.h).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/corvalen/examples)
 
-# The manual page names the folders of this installation, and lists the
-# examples from their index (a heading, then "FILE  DT  what it holds").
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/INDEX.txt)
-file(STRINGS ${CMAKE_SOURCE_DIR}/examples/INDEX.txt shelf_lines)
+# The manual page lists the examples from their index (a heading, then
+# "FILE  DT  what it holds") and the keys from the table --help prints them
+# from (tools/man_keys), and names the folders of the installation it is
+# installed into (cmake/InstallManual.cmake.in).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/INDEX)
+file(STRINGS ${CMAKE_SOURCE_DIR}/examples/INDEX shelf_lines)
 list(POP_FRONT shelf_lines)
 set(EXAMPLES_LIST "")
 foreach(line ${shelf_lines})
@@ -20,11 +22,19 @@ foreach(line ${shelf_lines})
     string(APPEND EXAMPLES_LIST ".TP\n.B ${CMAKE_MATCH_1}\n${initial}${CMAKE_MATCH_4}; dt\\~${CMAKE_MATCH_2}\\~s.\n")
   endif()
 endforeach()
-set(DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/corvalen)
-set(DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
-set(MODULE_DIR ${CMAKE_INSTALL_PREFIX}/${CORVALEN_MODULE_INSTALL_DIR})
-configure_file(${CMAKE_SOURCE_DIR}/packaging/corvalen.6.in ${CMAKE_BINARY_DIR}/corvalen.6 @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/corvalen.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Only an address the build was given is shown.
+set(BUGS_SECTION "")
+if(CORVALEN_BUG_ADDRESS)
+  set(BUGS_SECTION ".SH BUGS\nReport problems to\n.MT ${CORVALEN_BUG_ADDRESS}\n.ME .\n")
+endif()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/keys.roff
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND man_keys ${CMAKE_BINARY_DIR}/man/keys.roff
+  DEPENDS man_keys
+  COMMENT "Writing the manual page's keys")
+add_custom_target(manual ALL DEPENDS ${CMAKE_BINARY_DIR}/man/keys.roff)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/InstallManual.cmake.in ${CMAKE_BINARY_DIR}/InstallManual.cmake @ONLY)
+install(SCRIPT ${CMAKE_BINARY_DIR}/InstallManual.cmake)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/corvalen.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/corvalen-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages

@@ -4,7 +4,7 @@
 # folder it was configured for), where its documents are, and where users
 # report problems. Shared by the native program and the web page.
 include(GNUInstallDirs)
-set(CORVALEN_BUG_ADDRESS "maintainers@users.noreply.c-seed-4f43ff59.example"
+set(CORVALEN_BUG_ADDRESS ""
   CACHE STRING "Where users report problems (--help, the manual page, the package)")
 
 function(corvalen_program_definitions target)

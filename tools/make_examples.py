@@ -468,7 +468,7 @@ EXAMPLES = [
     ("FLYBY.CVN", flyby, 86400,
      "the interstellar comet 2I/Borisov passing the Sun"),
 ]
-INDEX_NAME = "INDEX.txt"
+INDEX_NAME = "INDEX"
 INDEX_HEADING = ("The example catalogues: each file, the time step (dt, in seconds) that"
                  " suits it, and what it holds.")
 

@@ -13,22 +13,26 @@
 #include "platform/startup.h"
 #include "shell/file_names.h"
 #include "shell/installed_files.h"
+#include "shell/key_help.h"
 #include "shell/main_menu.h"
 #include "textui/text_windows.h"
 
 namespace {
 
-const char HelpText[] =
+const char HelpBeforeKeys[] =
     "Usage: corvalen [OPTION]... [FILE]\n"
     "Animate up to 12 bodies of a catalogue under Newtonian gravity.\n"
     "\n"
     "FILE is a body file, loaded at start-up in place of SOLAR.CVN. Without it,\n"
     "SOLAR.CVN is read from the current directory, or, when there is none there,\n"
-    "the one installed with Corvalen. \"Save Bodies\" writes where you say, relative\n"
-    "to the current directory.\n"
+    "the one installed with Corvalen. A bare FILE that is not in the current\n"
+    "directory may name one of the example catalogues installed with it, such as\n"
+    "JUPITER.CVN (the manual page lists them). \"Save Bodies\" writes where you\n"
+    "say, relative to the current directory.\n"
     "\n"
     "Corvalen runs in a window when a graphical display is there (DISPLAY or\n"
-    "WAYLAND_DISPLAY is set), and in the terminal otherwise (80x24 cells at least).\n"
+    "WAYLAND_DISPLAY is set), and in the terminal otherwise (80x24 cells at least;\n"
+    "without a controlling terminal, the one standard input and output are on).\n"
     "\n"
     "Options:\n"
     "      --record JOURNAL   write a journal of the run: its catalogue, keys, mouse\n"
@@ -43,20 +47,12 @@ const char HelpText[] =
     "                         640x480 only, with black bars around it\n"
     "      --help             display this help and exit\n"
     "      --version          output version information and exit\n"
+    "      --                 end of the options: a FILE that starts with a dash\n"
+    "                         follows\n"
     "\n"
-    "Keys:\n"
-    "  arrow keys, Enter   choose in the menus and dialogs; Esc goes back\n"
-    "  Ins                 in a field: insert or overwrite (fields open in overwrite)\n"
-    "  Del, Backspace      in a field: delete at, before the cursor; a number is\n"
-    "                      cleared with Del before a new value is typed\n"
-    "  *                   in the simulation: its help screen, with all its keys\n"
-    "  Space               in the simulation: pause and go on\n"
-    "  Ctrl+F11, Ctrl+F12  halve, double the simulation's speed\n"
-    "  Alt+Enter           in a window: full screen on and off\n"
-    "  Ctrl+F5             in a window: save a screenshot in the current directory\n"
-    "  Ctrl+Alt+F5         start and stop recording an animation there (also\n"
-    "                      Ctrl+Shift+F5, for desktops that keep Ctrl+Alt+F5)\n"
-    "\n"
+    "Keys:\n";
+
+const char HelpAfterKeys[] =
     "Exit status:\n"
     " 0  if OK,\n"
     " 1  if there is neither a terminal nor a graphical display, the output of\n"
@@ -64,8 +60,15 @@ const char HelpText[] =
     "    animation could not be written,\n"
     " 2  if the command line is wrong.\n"
     "\n"
-    "The corvalen(6) manual page tells more, the body file's form too.\n"
-    "Report problems to <" CORVALEN_BUG_ADDRESS ">.\n";
+    "The corvalen(1) manual page tells more, the body file's form too.\n";
+
+// The keys from the table the manual page lists too; the address for
+// problems only when the build was given one.
+std::string HelpText() {
+  std::string text = std::string(HelpBeforeKeys) + KeysForHelp() + "\n" + HelpAfterKeys;
+  if (*CORVALEN_BUG_ADDRESS) text += "Report problems to <" CORVALEN_BUG_ADDRESS ">.\n";
+  return text;
+}
 
 const char VersionText[] =
     "corvalen " CORVALEN_VERSION "\n"
@@ -193,7 +196,7 @@ int main(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
   CommandLine line;
   if (const int status = ParseCommandLine(argc, argv, line)) return status;
-  if (line.request == Request::Help) return Print(HelpText);
+  if (line.request == Request::Help) return Print(HelpText().c_str());
   if (line.request == Request::Version) return Print(VersionText);
   std::string error;
   if (line.replay && !StartReplayingJournal(line.replay, error)) {

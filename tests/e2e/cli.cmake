@@ -5,9 +5,16 @@
 add_test(NAME cli.help COMMAND corvalen --help)
 set_tests_properties(cli.help PROPERTIES PASS_REGULAR_EXPRESSION "Usage: corvalen \\[OPTION\\]\\.\\.\\. \\[FILE\\]")
 # What the help must tell: the argument, the options, the keys that no screen
-# of the program lists, the exit statuses and where to report problems.
+# of the program lists, the exit statuses, and where to report problems when
+# the build was given an address; it names none otherwise.
+if(CORVALEN_BUG_ADDRESS)
+  set(report_topic "Report problems to <[^>]+@[^>]+>")
+else()
+  add_test(NAME cli.help_names_no_unconfigured_address COMMAND corvalen --help)
+  set_tests_properties(cli.help_names_no_unconfigured_address PROPERTIES FAIL_REGULAR_EXPRESSION "Report problems|@")
+endif()
 foreach(topic "FILE is a body file" "--version" "--integer-scaling" "--record JOURNAL" "--replay JOURNAL" "--render JOURNAL OUT" "Ctrl\\+F11, Ctrl\\+F12" "Alt\\+Enter" "Ctrl\\+F5"
-              "Space" "Exit status:" "Report problems to <[^>]+@[^>]+>")
+              "Space" "Exit status:" "\n      --  +end of the options" ${report_topic})
   string(MAKE_C_IDENTIFIER "${topic}" name)
   add_test(NAME cli.help_tells_${name} COMMAND corvalen --help)
   set_tests_properties(cli.help_tells_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${topic}")

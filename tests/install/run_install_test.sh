@@ -54,9 +54,9 @@ ldd "$prefix/lib/corvalen/corvalen-png.so" | grep -qi libpng || fail "the PNG mo
 ldd "$prefix/lib/corvalen/corvalen-png.so" | grep -qi sdl && fail "the PNG module links the window library"
 cmp -s "$source/SOLAR.CVN" "$prefix/share/corvalen/SOLAR.CVN" || fail "share/corvalen/SOLAR.CVN is not the shipped catalogue"
 diff -r "$source/examples" "$prefix/share/corvalen/examples" >/dev/null || fail "share/corvalen/examples is not the shipped shelf"
-page="$prefix/share/man/man6/corvalen.6"
+page="$prefix/share/man/man1/corvalen.1.gz"
 entry="$prefix/share/applications/corvalen.desktop"
-[ -f "$page" ] || fail "the manual page share/man/man6/corvalen.6 is missing"
+[ -f "$page" ] || fail "the manual page share/man/man1/corvalen.1.gz is missing"
 [ -f "$entry" ] || fail "the desktop entry is missing"
 icons=$(find "$prefix/share/icons/hicolor" -path '*/apps/corvalen.png' 2>/dev/null)
 [ -n "$icons" ] || fail "no icon share/icons/hicolor/*/apps/corvalen.png"
@@ -95,9 +95,20 @@ fi
 # The manual page: formatted with every warning on, and none given.
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$page" >"$work/man.txt" 2>"$work/man.log" || fail "man -l failed"
 [ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "man -l warned"; }
-for section in SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
+for section in SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES "SEE ALSO"; do
   grep -q "^$section" "$work/man.txt" || fail "the manual page has no $section section"
 done
+# It names the folders of this installation, not those the build was configured for.
+zcat "$page" | sed 's/\\://g; s/\\-/-/g' | grep -qF "$prefix/share/corvalen/SOLAR.CVN" ||
+  fail "the manual page does not name $prefix/share/corvalen"
+# The keys it lists are those of --help: one table gives both.
+"$prefix/bin/corvalen" --help | sed -n '/^Keys:/,/^$/p' |
+  awk '/^  [^ ]/ { keys = substr($0, 3); gap = index(keys, "  "); print gap ? substr(keys, 1, gap - 1) : keys }' >"$work/help-keys"
+[ -s "$work/help-keys" ] || fail "--help lists no keys"
+zcat "$page" >"$work/man.roff"
+while read -r keys; do
+  grep -qxF ".B $(echo "$keys" | sed 's/-/\\-/g')" "$work/man.roff" || fail "the manual page does not list the keys '$keys' of --help"
+done <"$work/help-keys"
 
 # The installed program from an empty directory, with no display: the title
 # screen, then "Display Data" on the installed catalogue's first body.

@@ -34,9 +34,9 @@ struct IndexEntry {
   std::string what;
 };
 
-// examples/INDEX.txt: a heading, then "FILE  DT  what it holds", a line each.
+// examples/INDEX: a heading, then "FILE  DT  what it holds", a line each.
 std::vector<IndexEntry> ReadIndex() {
-  std::ifstream in(SourcePath("examples/INDEX.txt"));
+  std::ifstream in(SourcePath("examples/INDEX"));
   std::vector<IndexEntry> entries;
   std::string line;
   std::getline(in, line);

@@ -276,7 +276,7 @@ async function main() {
 
     // The menu offers the whole shelf; choosing an example starts the page
     // again with it, after asking, since keys have been typed.
-    const shelf = fs.readFileSync(path.join(__dirname, '..', '..', 'examples', 'INDEX.txt'), 'utf8')
+    const shelf = fs.readFileSync(path.join(__dirname, '..', '..', 'examples', 'INDEX'), 'utf8')
       .split('\n').slice(1).filter(line => line.trim()).map(line => line.split(/\s+/)[0]);
     const offered = await page.evaluate(() => window.corvalen.examples);
     if (JSON.stringify(offered) !== JSON.stringify(shelf)) fail(`the menu offers ${offered}, not the shelf ${shelf}`);

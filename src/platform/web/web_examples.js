@@ -27,7 +27,7 @@
   function readIndex() {
     let text = '';
     try {
-      text = FS.readFile(Folder + '/INDEX.txt', { encoding: 'utf8' });
+      text = FS.readFile(Folder + '/INDEX', { encoding: 'utf8' });
     } catch (e) {
       return [];
     }
