@@ -4,6 +4,22 @@ include(GNUInstallDirs)
 
 install(TARGETS corvalen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS corvalen_window corvalen_png LIBRARY DESTINATION ${CORVALEN_MODULE_INSTALL_DIR})
+# A stripped installation (`cmake --install --strip`, and the package) keeps no
+# compiler's notes either, as Debian's dh_strip leaves none.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(file \"${CMAKE_INSTALL_BINDIR}/corvalen\" \"${CORVALEN_MODULE_INSTALL_DIR}/corvalen-window.so\"
+                 \"${CORVALEN_MODULE_INSTALL_DIR}/corvalen-png.so\")
+      if(NOT IS_ABSOLUTE \"\${file}\")
+        set(file \"\${CMAKE_INSTALL_PREFIX}/\${file}\")
+      endif()
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${file}\" RESULT_VARIABLE stripped)
+      if(NOT stripped EQUAL 0)
+        message(FATAL_ERROR \"${CMAKE_STRIP} could not strip \${file}\")
+      endif()
+    endforeach()
+  endif()")
 install(FILES ${CMAKE_SOURCE_DIR}/SOLAR.CVN DESTINATION ${CMAKE_INSTALL_DATADIR}/corvalen)
 # The shelf of example catalogues, which bare names stand for (shell/installed_files.h).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/corvalen/examples)
@@ -57,18 +73,23 @@ foreach(size ${corvalen_icon_sizes})
 endforeach()
 add_custom_target(icons ALL DEPENDS ${corvalen_icons})
 
-# The licences: the project's own, and the copyright file that also covers the
-# fonts whose glyphs are compiled in, with the GPL's text it refers to.
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/packaging/copyright
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licences: the copyright file, which holds the project's own (MIT) and
+# covers the fonts whose glyphs are compiled in. The package has it alone, as
+# Debian keeps the GPL's text in /usr/share/common-licenses; any other
+# installation gets the texts beside it (the component licence_texts, which
+# the package leaves out).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence_texts)
 set(GPL2_TEXT /usr/share/common-licenses/GPL-2 CACHE FILEPATH "Text of the GNU GPL version 2")
 if(EXISTS ${GPL2_TEXT})
-  install(FILES ${GPL2_TEXT} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${GPL2_TEXT} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence_texts)
 endif()
 
 set(CPACK_PACKAGE_NAME corvalen)
 set(CPACK_PACKAGE_VENDOR "The Corvalen developers")
-set(CPACK_PACKAGE_CONTACT "The Corvalen developers <${CORVALEN_BUG_ADDRESS}>")
+# The maintainer is named when the package is made (cmake/PackageDependencies.cmake).
+set(CPACK_CORVALEN_BUG_ADDRESS "${CORVALEN_BUG_ADDRESS}")
+set(CPACK_CORVALEN_CHANGELOG ${CMAKE_SOURCE_DIR}/packaging/changelog)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive gravitational N-body simulator")
 set(CPACK_PACKAGE_DESCRIPTION
   "Corvalen keeps a catalogue of bodies in a hand-editable text file, edits it
@@ -78,9 +99,13 @@ set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 # The package installs where the build was configured to, so that the paths
 # compiled into the program and named in the manual page are the real ones.
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+# Everything but the licences' texts (see above).
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A simulator of physics, in /usr/bin with its manual in section 1, as the
+# desktop entry files it under Science.
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends from the libraries the program really links and Recommends from
 # those of the window module, both as dpkg-shlibdeps finds them, never typed by
@@ -91,4 +116,6 @@ set(CPACK_CORVALEN_PROGRAM ${CMAKE_BINARY_DIR}/corvalen)
 set(CPACK_CORVALEN_WINDOW_MODULE ${CMAKE_BINARY_DIR}/corvalen-window.so)
 set(CPACK_CORVALEN_PNG_MODULE ${CMAKE_BINARY_DIR}/corvalen-png.so)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackageDependencies.cmake)
+set(CPACK_CORVALEN_DOC_DIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/PackageChangelog.cmake)
 include(CPack)

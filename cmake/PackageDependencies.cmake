@@ -2,10 +2,29 @@
 # package's Depends are what dpkg-shlibdeps finds for the program itself, and
 # its Recommends what it finds for the window and PNG modules beyond those, so that a
 # machine without a desktop installs no window library, and the program still
-# runs there in the terminal.
+# runs there in the terminal. And its maintainer.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
+
+# The maintainer: the address the build was given for problems, else whoever
+# makes the package, named as Debian's own tools take it (DEBFULLNAME and
+# DEBEMAIL, or DEBEMAIL as "Name <address>"). No address is made up.
+if(CPACK_CORVALEN_BUG_ADDRESS)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Corvalen developers <${CPACK_CORVALEN_BUG_ADDRESS}>")
+elseif("$ENV{DEBEMAIL}" MATCHES "<.+@.+>")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "$ENV{DEBEMAIL}")
+elseif("$ENV{DEBEMAIL}" MATCHES ".+@.+")
+  set(name "$ENV{DEBFULLNAME}")
+  if(NOT name)
+    set(name "The Corvalen developers")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${name} <$ENV{DEBEMAIL}>")
+else()
+  message(FATAL_ERROR "The package needs a maintainer: set DEBEMAIL (and DEBFULLNAME) to yours, or "
+                      "configure the build with -DCORVALEN_BUG_ADDRESS=...")
+endif()
+message(STATUS "Maintainer: ${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
 
 function(corvalen_shlibdeps out)
   set(work ${CPACK_PACKAGE_DIRECTORY}/_shlibdeps)
