@@ -53,23 +53,40 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/InstallManual.cmake.in ${CMAKE_BINARY_D
 install(SCRIPT ${CMAKE_BINARY_DIR}/InstallManual.cmake)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/corvalen.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# What software centres list (cmake/Metainfo.cmake).
+set(CORVALEN_HOMEPAGE "" CACHE STRING
+  "The project's web address, whose docs/ holds the README's pictures (the AppStream homepage and screenshots)")
+set(SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(OUTPUT ${CMAKE_BINARY_DIR}/org.corvalen.corvalen.metainfo.xml)
+set(HOMEPAGE ${CORVALEN_HOMEPAGE})
+include(${CMAKE_SOURCE_DIR}/cmake/Metainfo.cmake)
+install(FILES ${OUTPUT} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/corvalen-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
   RENAME corvalen.xml)
 
 # The icon is the program's own picture: the Trail run of the shipped solar
-# system, drawn by the headless backend and averaged down.
-set(corvalen_icon_sizes 48 256)
+# system, drawn by the headless backend and averaged down, and the same as a
+# scalable picture.
+set(corvalen_icon_sizes 48 256 scalable)
 set(corvalen_icons)
 foreach(size ${corvalen_icon_sizes})
-  set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/corvalen.png)
+  if(size STREQUAL scalable)
+    set(folder scalable)
+    set(icon ${CMAKE_BINARY_DIR}/icons/scalable/corvalen.svg)
+    set(drawn svg)
+  else()
+    set(folder ${size}x${size})
+    set(icon ${CMAKE_BINARY_DIR}/icons/${folder}/corvalen.png)
+    set(drawn ${size})
+  endif()
   add_custom_command(OUTPUT ${icon}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
-    COMMAND make_pictures --icon ${size} ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${folder}
+    COMMAND make_pictures --icon ${drawn} ${icon}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DEPENDS make_pictures ${CMAKE_SOURCE_DIR}/SOLAR.CVN
-    COMMENT "Drawing the ${size}x${size} icon")
+    COMMENT "Drawing the ${folder} icon")
   list(APPEND corvalen_icons ${icon})
-  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${folder}/apps)
 endforeach()
 add_custom_target(icons ALL DEPENDS ${corvalen_icons})
 

@@ -3,6 +3,7 @@
 // of the simulation as the Trail picture:
 //   make_pictures OUTPUT_DIRECTORY
 //   make_pictures --icon SIZE OUTPUT_FILE
+//   make_pictures --icon svg OUTPUT_FILE
 // Run it from the directory that holds the shipped SOLAR.CVN. Each picture is
 // one run of the whole program in a child process, driven by scripted keys up
 // to the screen wanted; when the program then waits for a key that was not
@@ -145,6 +146,40 @@ RgbImage IconFrom(const RgbImage& screen, int size) {
   return icon;
 }
 
+// The same square as a scalable picture: each run of lit pixels of a row a
+// rectangle of its colour on the black of the plot. A rectangle stands half a
+// pixel out on every side, so that a one-pixel orbit keeps its brightness in
+// a small rendering, as the PNG icons keep it by taking the brightest pixel.
+std::string SvgIconFrom(const RgbImage& screen) {
+  const int side = std::min(screen.width, screen.height);
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 " +
+                    std::to_string(side) + " " + std::to_string(side) + "\">\n" +
+                    "<rect width=\"" + std::to_string(side) + "\" height=\"" + std::to_string(side) +
+                    "\" fill=\"#000000\"/>\n";
+  const auto colourAt = [&](int x, int y) {
+    const size_t at = (size_t(y) * screen.width + x) * 3;
+    return (unsigned(screen.rgb[at]) << 16) | (unsigned(screen.rgb[at + 1]) << 8) | screen.rgb[at + 2];
+  };
+  char line[128];
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side;) {
+      const unsigned colour = colourAt(x, y);
+      int end = x + 1;
+      while (end < side && colourAt(end, y) == colour) ++end;
+      if (colour != 0) {
+        std::snprintf(line, sizeof line, "<rect x=\"%d.5\" y=\"%d.5\" width=\"%d\" height=\"2\" fill=\"#%06x\"/>\n",
+                      x - 1, y - 1, end - x + 1, colour);
+        svg += line;
+      }
+      x = end;
+    }
+  }
+  return svg + "</svg>\n";
+}
+
+constexpr int SvgIcon = -1;  // the iconSize of the scalable icon
+
 // One picture, in this process; the exit status of the child that made it.
 // With iconSize, `path` is the icon's file, else the folder of the pictures.
 int MakePicture(const Picture& picture, const Catalogue& catalogue, const std::string& directory,
@@ -166,8 +201,17 @@ int MakePicture(const Picture& picture, const Catalogue& catalogue, const std::s
   }
   const std::string path = iconSize ? directory : directory + "/" + picture.file;
   std::string error;
-  const bool written = iconSize ? WritePng(IconFrom(RenderScreen(), iconSize), path, 1, error)
-                                : WritePng(RenderScreen(9), path, ScreenPixelAspect(9), error);
+  bool written = false;
+  if (iconSize == SvgIcon) {
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    const std::string svg = SvgIconFrom(RenderScreen());
+    written = out && std::fputs(svg.c_str(), out) >= 0;
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written) error = path + ": not written";
+  } else {
+    written = iconSize ? WritePng(IconFrom(RenderScreen(), iconSize), path, 1, error)
+                       : WritePng(RenderScreen(9), path, ScreenPixelAspect(9), error);
+  }
   if (!written) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
@@ -195,11 +239,11 @@ bool MadeInChild(const Picture& picture, const Catalogue& catalogue, const std::
 
 int main(int argc, char** argv) {
   const bool icon = argc == 4 && std::string_view(argv[1]) == "--icon";
-  const int iconSize = icon ? std::atoi(argv[2]) : 0;
-  if ((argc != 2 && !icon) || (icon && (iconSize < 16 || iconSize > 480))) {
+  const int iconSize = !icon ? 0 : std::string_view(argv[2]) == "svg" ? SvgIcon : std::atoi(argv[2]);
+  if ((argc != 2 && !icon) || (icon && iconSize != SvgIcon && (iconSize < 16 || iconSize > 480))) {
     std::fprintf(stderr,
                  "usage: %s OUTPUT_DIRECTORY\n"
-                 "       %s --icon SIZE OUTPUT_FILE   (SIZE 16 to 480)\n"
+                 "       %s --icon SIZE|svg OUTPUT_FILE   (SIZE 16 to 480)\n"
                  "Run where SOLAR.CVN is.\n",
                  argv[0], argv[0]);
     return 2;

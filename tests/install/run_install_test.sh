@@ -68,6 +68,37 @@ for icon in $icons; do
   w=$((16#${header:32:8})) h=$((16#${header:40:8}))
   [ "${w}x${h}" = "$size" ] || fail "$icon is ${w}x${h}, in the folder $size"
 done
+# The scalable icon, drawn from the same run, renders at 256 px close to the PNG.
+svg="$prefix/share/icons/hicolor/scalable/apps/corvalen.svg"
+[ -s "$svg" ] || fail "no scalable icon share/icons/hicolor/scalable/apps/corvalen.svg"
+if command -v rsvg-convert >/dev/null && command -v python3 >/dev/null; then
+  rsvg-convert -w 256 -h 256 "$svg" -o "$work/svg-256.png" || fail "rsvg-convert cannot render the scalable icon"
+  python3 "$(dirname "$0")/icon_compare.py" "$work/svg-256.png" "$prefix/share/icons/hicolor/256x256/apps/corvalen.png" ||
+    fail "the scalable icon at 256 px is not the 256 px icon"
+else
+  echo "note: rsvg-convert or python3 missing; the scalable icon was not rendered"
+fi
+
+# The AppStream metainfo names the desktop entry and the licences, and is valid
+# as installed and with a homepage, whose pictures it then names as screenshots.
+metainfo="$prefix/share/metainfo/org.corvalen.corvalen.metainfo.xml"
+[ -f "$metainfo" ] || fail "no AppStream metainfo share/metainfo/org.corvalen.corvalen.metainfo.xml"
+grep -qF '<launchable type="desktop-id">corvalen.desktop</launchable>' "$metainfo" ||
+  fail "the metainfo does not name the desktop entry"
+grep -qF '<project_license>MIT AND GPL-2.0-or-later</project_license>' "$metainfo" || fail "the metainfo names no licences"
+cmake -DSOURCE_DIR="$source" -DOUTPUT="$work/homepage.metainfo.xml" -DPROJECT_VERSION=0.0.0 \
+  -DHOMEPAGE=https://corvalen.example -P "$source/cmake/Metainfo.cmake" || fail "cmake/Metainfo.cmake failed"
+grep -qF '<image>https://corvalen.example/docs/title.png</image>' "$work/homepage.metainfo.xml" ||
+  fail "with a homepage, the metainfo names no screenshots"
+if command -v appstreamcli >/dev/null; then
+  for file in "$metainfo" "$work/homepage.metainfo.xml"; do
+    appstreamcli validate --no-net "$file" >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log"; fail "appstreamcli refused $file"; }
+    ! grep -q '^[EW]:' "$work/appstream.log" || { cat "$work/appstream.log"; fail "appstreamcli warned of $file"; }
+  done
+else
+  echo "note: appstreamcli missing; the metainfo was not validated"
+fi
+
 for f in LICENSE copyright; do
   [ -s "$prefix/share/doc/corvalen/$f" ] || fail "share/doc/corvalen/$f is missing"
 done
