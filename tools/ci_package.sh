@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# CI: the Debian package as a user gets it. Builds it with CPack, installs it
+# CI: the Debian package as a user gets it. Builds it with CPack, checks it
+# with lintian (-EI --pedantic: no error or warning), its AppStream metainfo
+# with appstreamcli and its scalable icon against the PNG one, installs it
 # with apt (without recommended packages) into a minimal Debian root made with
 # debootstrap --variant=minbase, and there, from the root user's home (which
 # holds no SOLAR.CVN), runs `corvalen --version` and then the program under
@@ -21,11 +23,35 @@ fi
 
 CORVALEN_BUILD_DIR=build-package CORVALEN_BUILD_TYPE=Release \
   CORVALEN_CMAKE_ARGS="-DCMAKE_INSTALL_PREFIX=/usr -DCORVALEN_TESTS=OFF -DCORVALEN_BENCH=OFF -DCORVALEN_WERROR=ON" \
-  CORVALEN_EXTRA_PACKAGES="debootstrap dpkg-dev" tools/setup.sh
+  CORVALEN_EXTRA_PACKAGES="debootstrap dpkg-dev lintian appstream librsvg2-bin python3" tools/setup.sh
 rm -f build-package/corvalen_*.deb
-(cd build-package && cpack -G DEB)
+# The maintainer of CI's package is CI (no address is made up for anyone else).
+(cd build-package && DEBFULLNAME="${DEBFULLNAME:-Corvalen CI}" DEBEMAIL="${DEBEMAIL:-ci@corvalen.invalid}" cpack -G DEB)
 deb=$(ls build-package/corvalen_*.deb)
 echo "--- $deb"
+echo "--- lintian -EI --pedantic"
+# Status 1 is a tag at lintian's own failing level (an error), which the
+# lines say; 2 and above, that lintian could not check the package.
+lintian_status=0
+lintian -EI --pedantic "$deb" >build-package/lintian.log 2>&1 || lintian_status=$?
+sed -i '/^running with root privileges/d' build-package/lintian.log
+cat build-package/lintian.log
+if [ "$lintian_status" -gt 1 ] || grep -q '^[EW]:' build-package/lintian.log; then
+  echo "FAIL: lintian reports errors or warnings (status $lintian_status)"
+  exit 1
+fi
+unpacked=$(mktemp -d)
+dpkg-deb -x "$deb" "$unpacked"
+echo "--- appstreamcli validate --no-net"
+appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml | tee build-package/appstream.log
+if grep -q '^[EW]:' build-package/appstream.log; then
+  echo "FAIL: appstreamcli reports errors or warnings"
+  exit 1
+fi
+echo "--- the scalable icon at 256 px beside the 256 px one"
+rsvg-convert -w 256 -h 256 "$unpacked/usr/share/icons/hicolor/scalable/apps/corvalen.svg" -o "$unpacked/svg-256.png"
+python3 tests/install/icon_compare.py "$unpacked/svg-256.png" "$unpacked/usr/share/icons/hicolor/256x256/apps/corvalen.png"
+rm -rf "$unpacked"
 dpkg-deb -f "$deb" Package Version Depends Recommends
 dpkg-deb -f "$deb" Depends | grep -qi sdl && { echo "FAIL: the window library is a Depends of the package"; exit 1; }
 dpkg-deb -f "$deb" Recommends | grep -qi sdl || { echo "FAIL: the window library is not a Recommends of the package"; exit 1; }
