@@ -37,7 +37,7 @@ const char HelpBeforeKeys[] =
     "Options:\n"
     "      --record JOURNAL   write a journal of the run: its catalogue, keys, mouse\n"
     "                         and loaded files, as they happen\n"
-    "      --replay JOURNAL   play a journal back at its pace, to the same screens and\n"
+    "      --replay JOURNAL   replay a journal at its pace, to the same screens and\n"
     "                         saved files; Esc twice hands over to the keyboard\n"
     "      --render JOURNAL OUT.png|OUT.gif\n"
     "                         write a journal's run as an animation\n"
