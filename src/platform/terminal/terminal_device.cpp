@@ -74,6 +74,14 @@ int OpenStandardTerminal(bool& shared) {
   return -1;
 }
 
+// The controlling terminal, else the one of standard input and output; -1
+// for neither.
+int OpenAnyTerminal(bool& shared) {
+  shared = false;
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  return fd >= 0 ? fd : OpenStandardTerminal(shared);
+}
+
 // Frames go out in pieces while the program goes on (terminal_output.h). On
 // a file shared with the shell's standard streams the flag is set only while
 // the terminal is taken, and the shell gets its file back as it was.
@@ -104,8 +112,7 @@ void WriteFully(int fd, const char* bytes, size_t length) {
 bool OpenTerminalDevice() {
   if (ttyFd >= 0) return true;
   bool shared = false;
-  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) fd = OpenStandardTerminal(shared);
+  const int fd = OpenAnyTerminal(shared);
   if (fd < 0) return false;
   if (!isatty(fd) || tcgetattr(fd, &savedModes) != 0) {
     close(fd);
@@ -123,8 +130,7 @@ int TerminalFd() { return ttyFd; }
 bool TerminalDeviceAvailable() {
   if (ttyFd >= 0) return true;
   bool shared = false;
-  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) fd = OpenStandardTerminal(shared);
+  const int fd = OpenAnyTerminal(shared);
   if (fd < 0) return false;
   close(fd);
   return true;
