@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@ using namespace std::chrono_literals;
 struct Report {
   uint8_t code;
   int iterationsPerSecond;
+  long maxResidentKb = 0;  // the child's peak so far, where it tells
 };
 
 std::string FileBytes(const std::filesystem::path& path) {
@@ -133,10 +135,20 @@ class TerminalOnPty : public ::testing::Test {
   }
 
   // Waits until the program has written the text (at most five seconds).
-  bool AwaitOutput(const std::string& text) {
-    auto until = std::chrono::steady_clock::now() + 5s;
-    while (output.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) Collect();
-    return output.find(text) != std::string::npos;
+  bool AwaitOutput(const std::string& text) { return AwaitOutputAfter(text, 0) != std::string::npos; }
+  // Where the program wrote the text at or after `from` of its output, once
+  // it has; npos when it did not within `within`.
+  size_t AwaitOutputAfter(const std::string& text, size_t from, std::chrono::seconds within = 5s) {
+    auto until = std::chrono::steady_clock::now() + within;
+    while (output.find(text, from) == std::string::npos && std::chrono::steady_clock::now() < until) Collect();
+    return output.find(text, from);
+  }
+
+  void Resize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = uint16_t(columns);
+    size.ws_row = uint16_t(rows);
+    ioctl(master, TIOCSWINSZ, &size);
   }
 
   void Type(const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
@@ -342,6 +354,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, 
     PutPixel((step + 1) % 600, 100, 14);
     if (!KeyPressed()) continue;
     Report report{ReadKey(), IterationsPerSecond()};
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) report.maxResidentKb = usage.ru_maxrss;
     if (write(reportFd, &report, sizeof report) != sizeof report) _exit(4);
     if (report.code == 'q') break;
   }
@@ -367,30 +381,32 @@ class TerminalOnPtyInGraphics : public TerminalOnPty {
 };
 
 // A terminal resized to 10000x10000 during the simulation and back: nothing
-// beyond what the picture can show is built or written, and once the size is
-// back the picture moves again and keys are read at once.
+// beyond what the picture can show is built or written, a frame made for the
+// huge screen and not yet written is dropped at the resize back, and then the
+// picture moves again and keys are read at once. The checks count bytes and
+// memory, not time: the deadlines are only for a program that never answers.
 TEST_F(TerminalOnPtyInGraphics, AHugeTerminalCostsNoMoreThanTheLargestPicture) {
   ASSERT_TRUE(AwaitDots());
-  winsize huge{};
-  huge.ws_col = 10000;
-  huge.ws_row = 10000;
-  ioctl(master, TIOCSWINSZ, &huge);
-  output.clear();
-  Collect(300ms);
+  const size_t before = output.size();
+  Resize(10000, 10000);
+  // The screen cleared for the new size: the program has seen it and made its
+  // frame for it (the clear and the frame go out together).
+  const size_t huge = AwaitOutputAfter("\x1b[2J", before, 60s);
+  ASSERT_NE(huge, std::string::npos);
+  Resize(80, 25);
+  const size_t back = AwaitOutputAfter("\x1b[2J", huge + 1, 60s);
+  ASSERT_NE(back, std::string::npos) << "no redraw after the resize back";
   // The largest picture of dots is 320x120 cells of 3 bytes and a few styles.
-  EXPECT_LT(output.size(), size_t(2'000'000));
-  winsize back{};
-  back.ws_col = 80;
-  back.ws_row = 25;
-  ioctl(master, TIOCSWINSZ, &back);
+  EXPECT_LT(back - huge, size_t(2'000'000)) << "written for the huge screen";
+  output.erase(0, back + 1);
+  EXPECT_TRUE(AwaitDots()) << "the picture at the old size";
   output.clear();
-  // The whole picture again at the old size (the clear after a resize),
-  // and the dot moving on.
-  EXPECT_TRUE(AwaitOutput("\x1b[2J"));
-  output.clear();
-  EXPECT_TRUE(AwaitDots());
+  EXPECT_TRUE(AwaitDots()) << "the dot moving on";
   Type("q");
-  EXPECT_EQ(NextKey().code, 'q');
+  const Report report = NextKey();
+  EXPECT_EQ(report.code, 'q');
+  // Two grids of a 10000x10000 screen would be more than a gigabyte.
+  EXPECT_LT(report.maxResidentKb, 512L * 1024) << "kB at the most";
   EXPECT_EQ(WaitForExit(), 0);
 }
 
