@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/terminal/terminal_cells.h"
 
@@ -133,6 +134,37 @@ TEST(TerminalCellWriter, FirstWriteDrawsEveryCell) {
   out.clear();
   WriteScreenChanges(back, front, Look(ColourMode::Ansi16), writer, out);
   EXPECT_EQ(out, "");
+}
+
+// A row's last cell stands for the rest of a terminal wider than the grid:
+// erased in its background, once for each change of that background.
+TEST(TerminalCellWriter, RowsGoOnInTheirLastBackgroundBeyondTheGrid) {
+  const TerminalCell grey{U' ', 7, 7, false}, black{U' ', 0, 0, false};
+  TerminalScreen back = Screen(3, 2, "");
+  back.At(2, 0) = grey;  // row 2 ends in the default colours
+  std::vector<uint8_t> beyond;
+  TerminalWriter writer;
+  struct Step {
+    const char* what;
+    int terminalColumns;
+    TerminalCell lastOfRow1;
+    std::string expected;
+  };
+  const Step steps[] = {
+      // A blank keeps the foreground in force.
+      {"first, every row", 9, grey, "ESC[1;4HESC[0;37;47mESC[KESC[2;4HESC[49mESC[K"},
+      {"nothing changed", 9, grey, ""},
+      {"one row's colour", 9, black, "ESC[1;4HESC[40mESC[K"},
+      {"a terminal no wider", 3, black, ""},
+      // The cursor and the style are still where the last erase left them.
+      {"wider again: not known", 5, black, "ESC[KESC[2;4HESC[49mESC[K"},
+  };
+  for (const Step& step : steps) {
+    back.At(2, 0) = step.lastOfRow1;
+    std::string out;
+    WriteBeyondTheGrid(back, step.terminalColumns, beyond, Look(ColourMode::Ansi16), writer, out);
+    EXPECT_EQ(Escaped(out), step.expected) << step.what;
+  }
 }
 
 struct DiffCase {

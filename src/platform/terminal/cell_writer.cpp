@@ -279,3 +279,25 @@ void WriteScreenChanges(const TerminalScreen& back, TerminalScreen& front, const
     }
   }
 }
+
+void WriteBeyondTheGrid(const TerminalScreen& back, int terminalColumns, std::vector<uint8_t>& shownBeyond,
+                        const TerminalLook& look, TerminalWriter& writer, std::string& out) {
+  if (terminalColumns <= back.columns || back.columns == 0) {
+    shownBeyond.clear();
+    return;
+  }
+  shownBeyond.resize(size_t(back.rows), UnknownColour);
+  for (int row = 0; row < back.rows; ++row) {
+    const uint8_t colour = back.At(back.columns - 1, row).bg;
+    if (shownBeyond[size_t(row)] == colour) continue;
+    MoveTerminalCursor(back.columns, row, writer, out);
+    const TerminalCell blank = StyleToWrite({U' ', colour, colour, false}, look, writer);
+    out += StyleChange(writer, blank, look);
+    writer.style = blank;
+    writer.styleKnown = true;
+    // Erasing to the end of the line fills with the background in force, as
+    // terminals (and tmux) do for the status panel's colour.
+    out += "\x1b[K";
+    shownBeyond[size_t(row)] = colour;
+  }
+}

@@ -112,6 +112,8 @@ class TerminalBackend final : public Backend {
   // What the state line's row says beside an image ("" when nothing, or no
   // image is up).
   std::string imageStatusShown;
+  // What each row shows beyond the grid on a terminal wider than it.
+  std::vector<uint8_t> beyond;
   TerminalWriter writer;
   int columns = 0, rows = 0;
   bool noticeShown = false;
@@ -184,6 +186,7 @@ bool TerminalBackend::Open() {
 
 void TerminalBackend::ForgetScreen() {
   ForgetTerminalScreen(front);
+  beyond.clear();
   writer = {};
   cursorShown = -1;
   noticeShown = false;
@@ -260,6 +263,7 @@ void TerminalBackend::TakeImageAway(std::string& out) {
   out += throughTmux && !removal.empty() ? TmuxPassthrough(removal) : removal;
   out += "\x1b[0m\x1b[2J";
   ForgetTerminalScreen(front);
+  beyond.clear();
   writer = {};
   cursorShown = -1;
 }
@@ -271,6 +275,7 @@ void TerminalBackend::DrawTooSmallNotice(std::string& out) {
   out += "This one is " + std::to_string(columns) + "x" + std::to_string(rows) + ": please enlarge it.";
   noticeShown = true;
   ForgetTerminalScreen(front);
+  beyond.clear();
   writer = {};
   cursorShown = 0;
 }
@@ -346,6 +351,7 @@ void TerminalBackend::Draw() {
   if (statusRow) StatusCells(StatusLine(), back, statusAt);
   std::string changes;
   WriteScreenChanges(back, front, look, writer, changes);
+  WriteBeyondTheGrid(back, columns, beyond, look, writer, changes);
   // The cursor is hidden while cells are written, so that it is not seen
   // running over the screen.
   if (!changes.empty() && cursorShown != 0) {

@@ -105,6 +105,16 @@ std::string StyleChange(const TerminalWriter& writer, const TerminalCell& cell, 
 void WriteScreenChanges(const TerminalScreen& back, TerminalScreen& front, const TerminalLook& look,
                         TerminalWriter& writer, std::string& out);
 
+// On a terminal wider than the grid kept of it (`terminalColumns` beyond
+// `back`'s), each row goes on to the terminal's edge in the background of its
+// last cell (the status panel's grey, or the default): erased there whenever
+// that changes, so the rest of a very wide row costs a few bytes and no cells.
+// `shownBeyond` holds, per row, the colour the terminal shows there
+// (UnknownColour where it is not known, as after a clear).
+constexpr uint8_t UnknownColour = 0xfe;
+void WriteBeyondTheGrid(const TerminalScreen& back, int terminalColumns, std::vector<uint8_t>& shownBeyond,
+                        const TerminalLook& look, TerminalWriter& writer, std::string& out);
+
 // Appends the cursor movement to the 0-based column and row.
 void MoveTerminalCursor(int column, int row, TerminalWriter& writer, std::string& out);
 
