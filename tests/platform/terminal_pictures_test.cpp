@@ -440,6 +440,60 @@ TEST(TerminalPictures, AOneBodyMoveSendsOnlyTheChangedBand) {
   }
 }
 
+// Every cursor position in `bytes` moved by the given cells.
+std::string ShiftedCursorMoves(const std::string& bytes, int columns, int rows) {
+  std::string out;
+  size_t at = 0;
+  for (size_t found; (found = bytes.find("\x1b[", at)) != std::string::npos;) {
+    size_t end = found + 2;
+    while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+    out += bytes.substr(at, found - at);
+    const std::string parameters = bytes.substr(found + 2, end - found - 2);
+    if (end < bytes.size() && bytes[end] == 'H' && parameters.find(';') != std::string::npos) {
+      const size_t semicolon = parameters.find(';');
+      out += "\x1b[" + std::to_string(std::stoi(parameters.substr(0, semicolon)) + rows) + ";" +
+             std::to_string(std::stoi(parameters.substr(semicolon + 1)) + columns) + "H";
+      at = end + 1;
+    } else {
+      out += "\x1b[";
+      at = found + 2;
+    }
+  }
+  return out + bytes.substr(at);
+}
+
+// Inside tmux the image goes to the terminal outside, over the pane's cells:
+// the same frames as at the top left, each cursor move shifted by the pane's
+// place; a pane that moved puts the image up whole at its new place.
+TEST(TerminalPictures, AnImageGoesWhereThePaneStands) {
+  for (ImageProtocol protocol : {ImageProtocol::Sixel, ImageProtocol::Kitty}) {
+    SCOPED_TRACE(Name(protocol));
+    EnterGraphics();
+    DrawScene(Marks::Dot);
+    const PictureLayout topLeft = LayOutPicture({10, 20}, 26, protocol);
+    PictureLayout pane = topLeft;
+    pane.originColumn = 26;
+    pane.originRow = 1;
+    ImageScreen atTopLeft, inPane;
+    std::string closing;
+    const std::string whole = ImageFrame(CurrentFrameBuffer(), topLeft, protocol, atTopLeft, closing);
+    EXPECT_EQ(ImageFrame(CurrentFrameBuffer(), pane, protocol, inPane, closing), ShiftedCursorMoves(whole, 26, 1));
+    PutPixel(300, 200, 0);
+    PutPixel(303, 202, 9);
+    const std::string band = ImageFrame(CurrentFrameBuffer(), topLeft, protocol, atTopLeft, closing);
+    EXPECT_EQ(ImageFrame(CurrentFrameBuffer(), pane, protocol, inPane, closing), ShiftedCursorMoves(band, 26, 1));
+    PictureLayout moved = pane;
+    moved.originColumn = 20;
+    std::string again = ImageFrame(CurrentFrameBuffer(), moved, protocol, inPane, closing);
+    if (protocol == ImageProtocol::Kitty) {
+      ASSERT_EQ(again.rfind(KittyDelete(KittyImageId), 0), 0u);
+      again.erase(0, KittyDelete(KittyImageId).size());
+    }
+    ImageScreen fresh;
+    EXPECT_EQ(again, ShiftedCursorMoves(ImageFrame(CurrentFrameBuffer(), topLeft, protocol, fresh, closing), 20, 1));
+  }
+}
+
 // A new layout (another font, a resize) or another protocol puts the image
 // up whole again, the kitty image taken away first.
 TEST(TerminalPictures, ANewLayoutSendsTheWholeImageAgain) {

@@ -12,7 +12,8 @@ void MoveTo(int column, int row, std::string& out) {
 
 bool SameLayout(const PictureLayout& a, const PictureLayout& b) {
   return a.cell.width == b.cell.width && a.cell.height == b.cell.height && a.columns == b.columns &&
-         a.rows == b.rows && a.width == b.width && a.height == b.height;
+         a.rows == b.rows && a.width == b.width && a.height == b.height && a.originColumn == b.originColumn &&
+         a.originRow == b.originRow;
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ std::string ImageFrame(const FrameBuffer& frame, const PictureLayout& layout, Im
   const int colours = frame.colours;
   std::string body;
   if (whole) {
-    MoveTo(0, 0, body);
+    MoveTo(layout.originColumn, layout.originRow, body);
     if (protocol == ImageProtocol::Sixel) {
       AppendSixel(screen.image, {0, 0, screen.image.width, screen.image.height}, palette, colours, body);
     } else {
@@ -39,7 +40,8 @@ std::string ImageFrame(const FrameBuffer& frame, const PictureLayout& layout, Im
     const bool sixel = protocol == ImageProtocol::Sixel;
     for (const PixelRect& band : ChangedBands(screen.shown, screen.image, layout.cell, sixel)) {
       if (sixel) {
-        MoveTo(band.x / layout.cell.width, band.y / layout.cell.height, body);
+        MoveTo(layout.originColumn + band.x / layout.cell.width, layout.originRow + band.y / layout.cell.height,
+               body);
         AppendSixel(screen.image, band, palette, colours, body);
       } else {
         AppendKittyUpdate(screen.image, band, palette, colours, KittyImageId, body);

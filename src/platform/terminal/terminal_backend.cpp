@@ -36,6 +36,7 @@
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_pictures.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/tmux_pane.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ class TerminalBackend final : public Backend {
   void Draw();
   bool DrawImage(std::string& out);
   void TakeImageAway(std::string& out);
-  ImageProtocol ChosenProtocol() const;
+  ImageProtocol ChosenProtocol();
+  bool PaneKnown();
   CellSize CurrentCellSize() const;
   void AskTerminal(const std::string& queries);
   void Write(std::string bytes) { QueueOutput(std::move(bytes), OutputKind::Control); }
@@ -133,10 +135,17 @@ class TerminalBackend final : public Backend {
   GraphicsWish wish = GraphicsWish::Ask;
   bool imagesPossible = false;  // not the Linux console, not tmux without passthrough
   bool throughTmux = false;
+  // Inside tmux: the pane's top left on the terminal outside, asked of tmux
+  // when an image is first wanted and again after each resize.
+  bool paneAsked = false, paneKnown = false;
+  int paneColumn = 0, paneRow = 0;
   TerminalReplies replies;
   bool awaitingReplies = false;
   Clock::time_point repliesDueBy;
   bool replyHeld = false;  // pending begins with a reply whose rest is on its way
+  // tmux drops what is passed through while the pane waits to be drawn (as a
+  // pane does when it has just been made): unanswered, the queries go again.
+  int queriesAgain = 0;
   ImageScreen images;
   // A frame was due while the last was still being written: drawn once that is out.
   bool frameOwed = false;
@@ -164,8 +173,10 @@ bool TerminalBackend::Open() {
   if (wish == GraphicsWish::Braille) pictureLook.pixelCells = PixelCells::Braille;
   titles = !caps.linuxConsole;
   throughTmux = std::getenv("TMUX") != nullptr;
+  paneAsked = false;
   imagesPossible = !caps.linuxConsole;
   replies = {};
+  queriesAgain = 2;
   images = {};
   frameOwed = false;
   replyHeld = false;
@@ -200,7 +211,7 @@ void TerminalBackend::AskTerminal(const std::string& queries) {
   repliesDueBy = Clock::now() + ReplyWait;
 }
 
-ImageProtocol TerminalBackend::ChosenProtocol() const {
+ImageProtocol TerminalBackend::ChosenProtocol() {
   // clang-format off
   switch (wish) {
     case GraphicsWish::Sixel: return ImageProtocol::Sixel;
@@ -211,10 +222,19 @@ ImageProtocol TerminalBackend::ChosenProtocol() const {
   // clang-format on
   // Kitty's protocol updates a rectangle and compresses it; where both are
   // there it costs the link less.
-  if (!imagesPossible || !CurrentCellSize().Known()) return ImageProtocol::None;
-  if (replies.kitty) return ImageProtocol::Kitty;
-  if (replies.sixel) return ImageProtocol::Sixel;
-  return ImageProtocol::None;
+  if (!imagesPossible || !CurrentCellSize().Known() || !(replies.kitty || replies.sixel)) return ImageProtocol::None;
+  // An image that cannot be put over the pane would cover others' panes.
+  if (throughTmux && !PaneKnown()) return ImageProtocol::None;
+  return replies.kitty ? ImageProtocol::Kitty : ImageProtocol::Sixel;
+}
+
+bool TerminalBackend::PaneKnown() {
+  if (!throughTmux) return true;
+  if (!paneAsked) {
+    paneAsked = true;
+    paneKnown = AskTmuxPanePlace(paneColumn, paneRow);
+  }
+  return paneKnown;
 }
 
 CellSize TerminalBackend::CurrentCellSize() const {
@@ -230,7 +250,13 @@ CellSize TerminalBackend::CurrentCellSize() const {
 bool TerminalBackend::DrawImage(std::string& out) {
   const ImageProtocol protocol = ChosenProtocol();
   if (protocol == ImageProtocol::None) return false;
-  const PictureLayout layout = LayOutPicture(CurrentCellSize(), rows, protocol);
+  PictureLayout layout = LayOutPicture(CurrentCellSize(), rows, protocol);
+  // Asked for by name, an image goes where tmux is taken to put the pane
+  // when tmux does not say.
+  if (PaneKnown()) {
+    layout.originColumn = throughTmux ? paneColumn : 0;
+    layout.originRow = throughTmux ? paneRow : 0;
+  }
   if (!images.onTerminal) {
     // Whatever cells were there (the text page, a picture of dots) go, and
     // come back whole afterwards.
@@ -297,7 +323,9 @@ void TerminalBackend::Draw() {
     out += throughTmux && !removal.empty() ? TmuxPassthrough(removal) : removal;
     ForgetScreen();
     out += "\x1b[0m\x1b[2J";
-    // A new size may come with a new font: the cell size is asked again.
+    // A new size may come with a new font, and inside tmux a new place:
+    // both are asked again.
+    paneAsked = false;
     if (wish == GraphicsWish::Ask && imagesPossible && (replies.sixel || replies.kitty))
       AskTerminal(CellSizeQueries(throughTmux));
   } else if (FramePending()) {
@@ -385,7 +413,9 @@ bool TerminalBackend::HandleSignals() {
     signals.continued = true;
   }
   if (signals.continued) {
-    // The shell may have changed the terminal's modes and screen meanwhile.
+    // The shell may have changed the terminal's modes and screen meanwhile,
+    // and tmux the pane's place.
+    paneAsked = false;
     TakeTerminal();
     ForgetScreen();
     Write("\x1b[0m\x1b[2J");
@@ -490,6 +520,11 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
       awaitingReplies = false;
       if (replyHeld) pending.clear();
       replyHeld = false;
+      if (throughTmux && !replies.attributesCame && wish == GraphicsWish::Ask && imagesPossible &&
+          queriesAgain > 0) {
+        --queriesAgain;
+        AskTerminal(GraphicsQueries(throughTmux));
+      }
     }
     Clock::time_point wakeAt = deadline;
     if (!pending.empty() && !replyHeld) wakeAt = std::min(wakeAt, pendingSince + EscapeWait);

@@ -37,6 +37,9 @@ struct PictureLayout {
   int columns = 0, rows = 0;
   int width = 0, height = 0;
   PictureRect picture;
+  // Where the cell area's top left stands on the terminal that draws the
+  // image (0-based): inside tmux, the pane's place on the terminal outside.
+  int originColumn = 0, originRow = 0;
 };
 // The layout on a screen of `screenRows` rows (at least 80 columns); empty
 // (width 0) when the cell size is not known. A sixel image keeps off the
@@ -105,8 +108,7 @@ constexpr unsigned KittyImageId = 1;
 // places it with `protocol`, in one synchronized frame: the whole image when
 // none is up or its layout or protocol changed, else only the bands that
 // changed; empty when nothing did. `closing` is what ends the frame if it is
-// cut short. Pre: the cursor is hidden; the caller put the cell area at the
-// screen's top left.
+// cut short. Pre: the cursor is hidden.
 std::string ImageFrame(const FrameBuffer& frame, const PictureLayout& layout, ImageProtocol protocol,
                        ImageScreen& screen, std::string& closing);
 // The bytes that take the image away (the cells under a sixel image are
