@@ -59,7 +59,7 @@ std::string ImageFrame(const FrameBuffer& frame, const PictureLayout& layout, Im
   // Cut short, a sixel or a kitty chunk is ended where it stands, a chunked
   // kitty transmission with a last empty chunk, and the frame shown.
   closing = "\x1b\\";
-  if (protocol == ImageProtocol::Kitty) closing += "\x1b_Gq=2,m=0;\x1b\\";
+  if (protocol == ImageProtocol::Kitty) closing += EndKittyTransmission;
   closing += EndSynchronizedFrame;
   return out;
 }

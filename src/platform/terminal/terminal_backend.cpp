@@ -267,7 +267,12 @@ bool TerminalBackend::DrawImage(std::string& out) {
     cursorShown = 0;
     std::string preamble = "\x1b\\";
     preamble += EndSynchronizedFrame;
-    if (protocol == ImageProtocol::Kitty) preamble += KittyDelete(KittyImageId);
+    // A kitty transmission cut short (a crash mid-frame) is ended before the
+    // image is deleted, so that the terminal waits for no more of it.
+    if (protocol == ImageProtocol::Kitty) {
+      preamble += EndKittyTransmission;
+      preamble += KittyDelete(KittyImageId);
+    }
     SetLeavePreamble(throughTmux ? TmuxPassthrough(preamble) : preamble);
   }
   std::string closing;

@@ -87,6 +87,9 @@ void AppendKittyUpdate(const PictureImage& image, const PixelRect& rect, const R
                        unsigned id, std::string& out);
 // Removes the image of this id and its data.
 std::string KittyDelete(unsigned id);
+// Ends a chunked kitty transmission cut short (a last, empty chunk); nothing
+// where none is in progress.
+constexpr char EndKittyTransmission[] = "\x1b_Gq=2,m=0;\x1b\\";
 
 // Synchronized output: the terminal shows a frame only once it is whole.
 constexpr char BeginSynchronizedFrame[] = "\x1b[?2026h";
