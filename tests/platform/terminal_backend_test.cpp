@@ -30,6 +30,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/terminal/terminal_pictures.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ struct Report {
   uint8_t code;
   int iterationsPerSecond;
   long maxResidentKb = 0;  // the child's peak so far, where it tells
+  int steps = 0;           // the iterations it ran, where it tells
 };
 
 std::string FileBytes(const std::filesystem::path& path) {
@@ -339,10 +341,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, 
                          });
 
 // A simulation-like program: graphics mode, a dot moving at every poll, the
-// keys reported as the text program's are.
-[[noreturn]] void RunGraphicsChild(int slave, int reportFd, const std::string& folder) {
+// keys reported as the text program's are; drawn as CORVALEN_GRAPHICS says.
+[[noreturn]] void RunGraphicsChild(int slave, int reportFd, const std::string& folder, const char* graphics) {
   BecomeTheTerminalsProgram(slave, folder);
-  setenv("CORVALEN_GRAPHICS", "braille", 1);
+  setenv("CORVALEN_GRAPHICS", graphics, 1);
+  unsetenv("TMUX");
   HeadlessStart();
   Backend* backend = OpenTerminalBackend();
   if (!backend) _exit(3);
@@ -365,7 +368,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, 
 
 class TerminalOnPtyInGraphics : public TerminalOnPty {
  protected:
-  void RunChildProgram(int slave, int reportFd) override { RunGraphicsChild(slave, reportFd, folder.string()); }
+  void RunChildProgram(int slave, int reportFd) override {
+    RunGraphicsChild(slave, reportFd, folder.string(), "braille");
+  }
 
   // Waits (at most five seconds) for a braille character with dots: the dot drawn.
   bool AwaitDots() {
@@ -407,6 +412,148 @@ TEST_F(TerminalOnPtyInGraphics, AHugeTerminalCostsNoMoreThanTheLargestPicture) {
   EXPECT_EQ(report.code, 'q');
   // Two grids of a 10000x10000 screen would be more than a gigabyte.
   EXPECT_LT(report.maxResidentKb, 512L * 1024) << "kB at the most";
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
+// The same program drawing kitty images (in the cell size taken when the
+// terminal tells none).
+class TerminalOnPtyWithImages : public TerminalOnPty {
+ protected:
+  void RunChildProgram(int slave, int reportFd) override {
+    RunGraphicsChild(slave, reportFd, folder.string(), "kitty");
+  }
+  // Where the image next goes up whole at or after `from`.
+  size_t AwaitImageAfter(size_t from) { return AwaitOutputAfter("\x1b_Ga=T,", from); }
+};
+
+const std::string LeaveAlternateScreen = "\x1b[?1049l";
+
+// Ctrl+Z gives the shell the terminal without the image; back, the program
+// puts the image up whole again. (The child's process group has no shell, so
+// the stop itself is not carried out: the program goes on at once.)
+TEST_F(TerminalOnPtyWithImages, CtrlZTakesTheImageAwayAndBackPutsItUpAgain) {
+  ASSERT_NE(AwaitImageAfter(0), std::string::npos);
+  const size_t before = output.size();
+  kill(child, SIGTSTP);
+  const size_t left = AwaitOutputAfter(LeaveAlternateScreen, before);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_LT(output.find(KittyDelete(KittyImageId), before), left) << "the image left on the shell's screen";
+  EXPECT_NE(AwaitImageAfter(left), std::string::npos) << "no image after the suspension";
+  Type("q");
+  EXPECT_EQ(NextKey().code, 'q');
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
+// However the program ends, the image goes before the terminal is given back.
+struct Ending {
+  const char* name;
+  int signal;  // 0: the program's own end ('q')
+  int status;
+};
+class ImageEnding : public TerminalOnPtyWithImages, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(ImageEnding, TakesTheImageAwayFirst) {
+  const size_t shown = AwaitImageAfter(0);
+  ASSERT_NE(shown, std::string::npos);
+  if (GetParam().signal != 0) {
+    kill(child, GetParam().signal);
+  } else {
+    Type("q");
+    ASSERT_EQ(NextKey().code, 'q');
+  }
+  EXPECT_EQ(WaitForExit(), GetParam().status);
+  const size_t left = output.rfind(LeaveAlternateScreen);
+  ASSERT_NE(left, std::string::npos);
+  ASSERT_GT(left, shown);
+  const size_t deleted = output.rfind(KittyDelete(KittyImageId), left);
+  EXPECT_TRUE(deleted != std::string::npos && deleted > shown) << "no removal after the image went up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ImageEnding,
+                         ::testing::Values(Ending{"Quit", 0, 0}, Ending{"SIGTERM", SIGTERM, 0},
+                                           Ending{"SIGHUP", SIGHUP, 0}, Ending{"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
+                                           Ending{"SIGSEGV", SIGSEGV, 128 + SIGSEGV}),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+// A program whose every frame differs everywhere: sixel images of noise, each
+// hundreds of kilobytes; each key reported with the iterations run so far,
+// and every 30th iteration reported as the code '.'.
+[[noreturn]] void RunNoisyChild(int slave, int reportFd, const std::string& folder) {
+  BecomeTheTerminalsProgram(slave, folder);
+  setenv("CORVALEN_GRAPHICS", "sixel", 1);
+  unsetenv("TMUX");
+  HeadlessStart();
+  Backend* backend = OpenTerminalBackend();
+  if (!backend) _exit(3);
+  SetBackend(backend);
+  int16_t driver = DetectDriver, mode = 0;
+  InitGraph(driver, mode, "");
+  uint32_t noise = 1;
+  for (int steps = 1;; ++steps) {
+    for (int y = 0; y < 480; y += 2) {
+      for (int x = 0; x < 640; ++x) {
+        noise = noise * 1664525u + 1013904223u;
+        PutPixel(x, y, uint16_t(noise >> 28));
+      }
+    }
+    if (steps % 30 == 0) {
+      Report beat{'.', IterationsPerSecond()};
+      beat.steps = steps;
+      if (write(reportFd, &beat, sizeof beat) != sizeof beat) _exit(4);
+    }
+    if (!KeyPressed()) continue;
+    Report report{ReadKey(), IterationsPerSecond()};
+    report.steps = steps;
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) report.maxResidentKb = usage.ru_maxrss;
+    if (write(reportFd, &report, sizeof report) != sizeof report) _exit(4);
+    if (report.code == 'q') break;
+  }
+  ClosePlatform();
+  _exit(0);
+}
+
+class TerminalOnPtyBackedUp : public TerminalOnPty {
+ protected:
+  void RunChildProgram(int slave, int reportFd) override { RunNoisyChild(slave, reportFd, folder.string()); }
+
+  // The next report of the program, reading what it writes meanwhile, or not
+  // (`reading` false: its output backs up); code 255 after five seconds without one.
+  Report NextReport(bool reading) {
+    if (reading) return NextKey();
+    pollfd p{reports, POLLIN, 0};
+    Report report{255, 0};
+    if (poll(&p, 1, 5000) <= 0 || read(reports, &report, sizeof report) != sizeof report) return {255, 0};
+    return report;
+  }
+  // Runs the program on for `steps` iterations, then types a key: its report.
+  Report RunOn(int steps, bool reading) {
+    Report beat = NextReport(reading);
+    const int until = beat.steps + steps;
+    while (beat.code == '.' && beat.steps < until) beat = NextReport(reading);
+    if (beat.code != '.') return beat;
+    Type("k");
+    do beat = NextReport(reading);
+    while (beat.code == '.');
+    return beat;
+  }
+};
+
+// While the terminal takes nothing (a stalled link), the program goes on and
+// reads its keys, and the frames due meanwhile are skipped, not queued: three
+// seconds of them would be some ninety frames of noise, tens of megabytes.
+TEST_F(TerminalOnPtyBackedUp, FramesAreSkippedNotQueuedWhileTheTerminalTakesNone) {
+  ASSERT_TRUE(AwaitOutput("\x1bP0;1;0q"));
+  const Report reading = RunOn(30, true);
+  ASSERT_EQ(reading.code, 'k');
+  const Report stalled = RunOn(180, false);
+  ASSERT_EQ(stalled.code, 'k') << "the program stopped while its output was backed up";
+  EXPECT_LT(stalled.maxResidentKb - reading.maxResidentKb, 8 * 1024) << "kB more at the most";
+  Type("q");
+  Report end;
+  do end = NextKey();
+  while (end.code == '.');
+  EXPECT_EQ(end.code, 'q');
   EXPECT_EQ(WaitForExit(), 0);
 }
 
