@@ -20,6 +20,7 @@
 #include "platform/backend.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/window/window_backend.h"
+#include "pty_child.h"
 #include "shipped_run.h"
 
 namespace {
@@ -81,13 +82,7 @@ void BM_FlatOutWindow(benchmark::State& state) {
 }
 
 // The child on the pseudo-terminal: batch times down the pipe until it closes.
-[[noreturn]] void RunTerminalChild(int slave, int timesFd) {
-  setsid();
-  ioctl(slave, TIOCSCTTY, 0);
-  dup2(slave, STDIN_FILENO);
-  dup2(slave, STDOUT_FILENO);
-  dup2(slave, STDERR_FILENO);
-  close(slave);
+[[noreturn]] void RunTerminalChild(int timesFd) {
   setenv("TERM", "xterm-256color", 0);
   SimulationView view;
   if (!StartShippedRun(view, Mode, true)) _exit(3);
@@ -126,20 +121,11 @@ void BM_FlatOutTerminal(benchmark::State& state) {
   winsize size{};
   size.ws_col = 80;
   size.ws_row = 25;
-  int master = -1, slave = -1, pipeFds[2];
-  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return state.SkipWithError("no pseudo-terminals");
-  if (pipe(pipeFds) != 0) return state.SkipWithError("no pipe");
-  const pid_t child = fork();
-  if (child == 0) {
-    close(master);
-    close(pipeFds[0]);
-    RunTerminalChild(slave, pipeFds[1]);
-  }
-  close(slave);
-  close(pipeFds[1]);
+  PtyChild child;
+  if (!StartPtyChild(size, RunTerminalChild, child)) return state.SkipWithError("no pseudo-terminal or pipe");
   double seconds = 0;
   for (auto _ : state) {
-    const double batch = NextBatchTime(master, pipeFds[0]);
+    const double batch = NextBatchTime(child.master, child.pipe);
     if (batch < 0) {
       state.SkipWithError("the terminal child stopped");
       break;
@@ -148,10 +134,7 @@ void BM_FlatOutTerminal(benchmark::State& state) {
     seconds += batch;
   }
   if (seconds > 0) Report(state, seconds);
-  close(pipeFds[0]);
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  close(master);
+  StopPtyChild(child);
 }
 
 }  // namespace

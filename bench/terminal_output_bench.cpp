@@ -26,6 +26,7 @@
 
 #include "platform/backend.h"
 #include "platform/terminal/terminal_backend.h"
+#include "pty_child.h"
 #include "shipped_run.h"
 
 namespace {
@@ -46,13 +47,7 @@ const char* const ViewNames[] = {"start", "zoomed"};
 
 // The child on the pseudo-terminal: the run at its own pace, its progress down
 // the pipe once a second until the pipe closes.
-[[noreturn]] void RunChild(int slave, int progressFd, const char* graphics, DisplayMode mode) {
-  setsid();
-  ioctl(slave, TIOCSCTTY, 0);
-  dup2(slave, STDIN_FILENO);
-  dup2(slave, STDOUT_FILENO);
-  dup2(slave, STDERR_FILENO);
-  close(slave);
+[[noreturn]] void RunChild(int progressFd, const char* graphics, DisplayMode mode) {
   setenv("TERM", "xterm-256color", 1);
   setenv("CORVALEN_GRAPHICS", graphics, 1);
   unsetenv("TMUX");
@@ -117,31 +112,23 @@ void BM_TerminalOutput(benchmark::State& state) {
   size.ws_row = 25;
   size.ws_xpixel = uint16_t(80 * 10 * scale);
   size.ws_ypixel = uint16_t(25 * 20 * scale);
-  int master = -1, slave = -1, pipeFds[2];
-  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return state.SkipWithError("no pseudo-terminals");
-  if (pipe(pipeFds) != 0) return state.SkipWithError("no pipe");
-  const pid_t child = fork();
-  if (child == 0) {
-    close(master);
-    close(pipeFds[0]);
-    RunChild(slave, pipeFds[1], graphics, mode);
-  }
-  close(slave);
-  close(pipeFds[1]);
+  PtyChild child;
+  if (!StartPtyChild(size, [&](int progressFd) { RunChild(progressFd, graphics, mode); }, child))
+    return state.SkipWithError("no pseudo-terminal or pipe");
   uint64_t bytes = 0, frames = 0;
   std::string tail;
   Progress last;
-  bool running = NextProgress(master, pipeFds[0], bytes, frames, tail, last);
+  bool running = NextProgress(child.master, child.pipe, bytes, frames, tail, last);
   // The keys go in once the program reads its terminal raw.
   const std::string pageUp = "\x1b[5~";
   for (int i = 0; zoomed && running && i < 4; ++i)
-    running = write(master, pageUp.data(), pageUp.size()) == ssize_t(pageUp.size());
-  running = running && NextProgress(master, pipeFds[0], bytes, frames, tail, last);
+    running = write(child.master, pageUp.data(), pageUp.size()) == ssize_t(pageUp.size());
+  running = running && NextProgress(child.master, child.pipe, bytes, frames, tail, last);
   bytes = frames = 0;
   double seconds = 0, cpuSeconds = 0;
   for (auto _ : state) {
     Progress now;
-    if (!running || !(running = NextProgress(master, pipeFds[0], bytes, frames, tail, now))) {
+    if (!running || !(running = NextProgress(child.master, child.pipe, bytes, frames, tail, now))) {
       state.SkipWithError("the terminal child stopped");
       break;
     }
@@ -155,10 +142,7 @@ void BM_TerminalOutput(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(double(frames) / seconds);
     state.counters["cpu"] = benchmark::Counter(cpuSeconds / seconds);
   }
-  close(pipeFds[0]);
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  close(master);
+  StopPtyChild(child);
 }
 
 }  // namespace

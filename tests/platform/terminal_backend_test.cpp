@@ -340,9 +340,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, 
                                                                      : "SIGINT");
                          });
 
-// A simulation-like program: graphics mode, a dot moving at every poll, the
-// keys reported as the text program's are; drawn as CORVALEN_GRAPHICS says.
-[[noreturn]] void RunGraphicsChild(int slave, int reportFd, const std::string& folder, const char* graphics) {
+// The child of a graphics test: its terminal, in graphics mode, drawn as
+// CORVALEN_GRAPHICS says.
+void StartGraphicsChild(int slave, const std::string& folder, const char* graphics) {
   BecomeTheTerminalsProgram(slave, folder);
   setenv("CORVALEN_GRAPHICS", graphics, 1);
   unsetenv("TMUX");
@@ -352,15 +352,27 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, 
   SetBackend(backend);
   int16_t driver = DetectDriver, mode = 0;
   InitGraph(driver, mode, "");
+}
+
+// Reports the code with the speed, the iterations run and the peak memory.
+void ReportFromGraphics(int reportFd, uint8_t code, int steps) {
+  Report report{code, IterationsPerSecond()};
+  report.steps = steps;
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) == 0) report.maxResidentKb = usage.ru_maxrss;
+  if (write(reportFd, &report, sizeof report) != sizeof report) _exit(4);
+}
+
+// A simulation-like program: a dot moving at every poll, the keys reported.
+[[noreturn]] void RunGraphicsChild(int slave, int reportFd, const std::string& folder, const char* graphics) {
+  StartGraphicsChild(slave, folder, graphics);
   for (int step = 0;; ++step) {
     PutPixel(step % 600, 100, 0);
     PutPixel((step + 1) % 600, 100, 14);
     if (!KeyPressed()) continue;
-    Report report{ReadKey(), IterationsPerSecond()};
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) == 0) report.maxResidentKb = usage.ru_maxrss;
-    if (write(reportFd, &report, sizeof report) != sizeof report) _exit(4);
-    if (report.code == 'q') break;
+    const uint8_t code = ReadKey();
+    ReportFromGraphics(reportFd, code, step);
+    if (code == 'q') break;
   }
   ClosePlatform();
   _exit(0);
@@ -472,22 +484,15 @@ TEST_P(ImageEnding, TakesTheImageAwayFirst) {
 INSTANTIATE_TEST_SUITE_P(Endings, ImageEnding,
                          ::testing::Values(Ending{"Quit", 0, 0}, Ending{"SIGTERM", SIGTERM, 0},
                                            Ending{"SIGHUP", SIGHUP, 0}, Ending{"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
-                                           Ending{"SIGSEGV", SIGSEGV, 128 + SIGSEGV}),
+                                           // A crash (the sanitizers take SIGSEGV for their own).
+                                           Ending{"SIGABRT", SIGABRT, 128 + SIGABRT}),
                          [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 // A program whose every frame differs everywhere: sixel images of noise, each
 // hundreds of kilobytes; each key reported with the iterations run so far,
 // and every 30th iteration reported as the code '.'.
 [[noreturn]] void RunNoisyChild(int slave, int reportFd, const std::string& folder) {
-  BecomeTheTerminalsProgram(slave, folder);
-  setenv("CORVALEN_GRAPHICS", "sixel", 1);
-  unsetenv("TMUX");
-  HeadlessStart();
-  Backend* backend = OpenTerminalBackend();
-  if (!backend) _exit(3);
-  SetBackend(backend);
-  int16_t driver = DetectDriver, mode = 0;
-  InitGraph(driver, mode, "");
+  StartGraphicsChild(slave, folder, "sixel");
   uint32_t noise = 1;
   for (int steps = 1;; ++steps) {
     for (int y = 0; y < 480; y += 2) {
@@ -496,18 +501,11 @@ INSTANTIATE_TEST_SUITE_P(Endings, ImageEnding,
         PutPixel(x, y, uint16_t(noise >> 28));
       }
     }
-    if (steps % 30 == 0) {
-      Report beat{'.', IterationsPerSecond()};
-      beat.steps = steps;
-      if (write(reportFd, &beat, sizeof beat) != sizeof beat) _exit(4);
-    }
+    if (steps % 30 == 0) ReportFromGraphics(reportFd, '.', steps);
     if (!KeyPressed()) continue;
-    Report report{ReadKey(), IterationsPerSecond()};
-    report.steps = steps;
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) == 0) report.maxResidentKb = usage.ru_maxrss;
-    if (write(reportFd, &report, sizeof report) != sizeof report) _exit(4);
-    if (report.code == 'q') break;
+    const uint8_t code = ReadKey();
+    ReportFromGraphics(reportFd, code, steps);
+    if (code == 'q') break;
   }
   ClosePlatform();
   _exit(0);
