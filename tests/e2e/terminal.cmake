@@ -4,8 +4,9 @@
 # tidily; SIGXFSZ has its own scenario (file_size_limit).
 set(ending_signals QUIT USR1 USR2 ALRM PIPE XCPU VTALRM PROF SYS TRAP IO PWR RTMIN RTMAX)
 list(TRANSFORM ending_signals PREPEND signal- OUTPUT_VARIABLE signal_scenarios)
-foreach(scenario menu simulate menu-80x24 simulate-80x24 mouse mouse-80x24 status-80x30 status-80x26 suspend dumb sigterm
-    sighup sigint signal_ignored file_size_limit enlarged damaged-window damaged-png setsid su ${signal_scenarios})
+foreach(scenario menu simulate menu-80x24 simulate-80x24 mouse mouse-80x24 status-80x26 status-80x30 status-80x31
+    suspend dumb sigterm sighup sigint signal_ignored file_size_limit enlarged damaged-window damaged-png setsid su
+    ${signal_scenarios})
   add_test(NAME terminal.${scenario}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/terminal/run_terminal_e2e.sh
       ${CMAKE_BINARY_DIR}/corvalen ${CMAKE_CURRENT_BINARY_DIR}/e2e-terminal-${scenario} ${scenario}

@@ -357,10 +357,10 @@ void TerminalBackend::Draw() {
   bool cursorWanted = !graphics && HardwareCursorShown();
   const int cursorRow = std::clamp(CursorScreenRow(), 1, ScreenRows) - 1;
   omittedRow = -1;
-  // A terminal taller than the page keeps the row below it for the state
-  // line; at 80x25 and 80x24 the title alone says it.
+  // A terminal taller than the page keeps a row below it for the state line;
+  // at 80x25 and 80x24 the title alone says it.
   const bool statusRow = back.rows > ScreenRows;
-  pictureRows = statusRow ? back.rows - 1 : back.rows;
+  pictureRows = PictureRowsOfScreen(back.rows);
   int statusAt = ScreenRows;
   if (graphics) {
     FrameBuffer frame = CurrentFrameBuffer();

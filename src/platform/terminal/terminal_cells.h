@@ -86,6 +86,12 @@ TerminalCell TextCell(uint8_t ch, uint8_t attribute);
 // own colours, the rest of the row blank; cut one short of the last column,
 // which a terminal may wrap at. A row outside the screen is left alone.
 void StatusCells(std::string_view line, TerminalScreen& screen, int row);
+// The rows a picture of dots may fill on a screen of `screenRows`: all of them
+// up to the page's 25; below the page's rows the state line's row is kept. In
+// a screen of up to 30 rows the picture keeps to the page's 25, so the state
+// line stays on row 26 as in text mode and under an image, at the cost of at
+// most 4 rows of picture; a taller screen's picture grows, the line below it.
+int PictureRowsOfScreen(int screenRows);
 
 // What the output stream has left the terminal in: where its cursor stands
 // (-1: not known) and the style of the last cell written (not known at first).

@@ -70,3 +70,8 @@ void StatusCells(std::string_view line, TerminalScreen& screen, int row) {
       cell.ch = uint8_t(line[at]) < 0x80 ? char32_t(line[at]) : U'?';
   }
 }
+
+int PictureRowsOfScreen(int screenRows) {
+  if (screenRows <= ScreenRows) return screenRows;
+  return screenRows <= ScreenRows + 5 ? ScreenRows : screenRows - 1;
+}

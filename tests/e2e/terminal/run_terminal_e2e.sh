@@ -21,8 +21,9 @@
 #           the second time.
 # status:   (in a terminal taller than the page) the row below the page is
 #           blank at the title screen and names the screenshot Ctrl+F5 saved;
-#           in the simulation the row below the picture says the speed and,
-#           after Space, the pause; back at the menu it is blank again.
+#           in the simulation the row below the picture (row 26 up to 30
+#           rows) says the speed and, after Space, the pause; back at the
+#           menu it is blank again.
 # Every ending checks that the terminal's mouse reporting is off afterwards.
 # sigterm, sighup, sigint: the signal at the main menu ends the program as
 #           "Quit" does: the closing lines, the terminal given back, status 0.
@@ -472,12 +473,16 @@ case "$scenario" in
     [ -s corvalen-001.png ] || fail "no screenshot corvalen-001.png"
     key Enter
     await "Mode:"
-    # The picture keeps to the rows above the last; the 80 columns end it there.
+    # Up to 30 rows the picture keeps to the page's 25, the state line on
+    # row 26 as in text mode; a taller terminal's picture takes all the rows
+    # above the last, which at 80 columns its width ends at.
+    below=26
+    [ "$rows" -le 30 ] || below=$rows
     await "60 steps/s"
-    expect_row "$rows" "60 steps/s"
+    expect_row "$below" "60 steps/s"
     key Space
     await "paused"
-    expect_row "$rows" "60 steps/s - paused"
+    expect_row "$below" "60 steps/s - paused"
     press_until Escape "Mode:" "Current dt:"
     await_title_screen
     expect_row 26 ""
