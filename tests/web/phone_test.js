@@ -1,9 +1,9 @@
 // The page on a phone, upright (390x844) and on its side (844x390), in
 // headless Chromium with touch: the walk of phone.keys with taps and the
 // phone keyboard's typed characters only, no key event, held at every
-// checkpoint to the headless renderer's picture after the same steps; the
-// strip of keys beside the picture and the page's layout; the saved file the
-// bytes the program writes natively; Quit.
+// checkpoint to the headless renderer's picture after the same steps (a tap
+// on a body's mark among them); the strip of keys beside the picture and the
+// page's layout; the saved file the bytes the program writes natively; Quit.
 //   node phone_test.js PAGE WEB_REFERENCE WORK_DIR
 // WEB_REFERENCE is the native tool that makes the reference pictures. Prints
 // what it measured as JSON on its last line; exits non-zero on the first
@@ -25,6 +25,15 @@ const PhoneCatalogue = [
   ' 0.00000000000000E+0000 ; z position', ' 0.00000000000000E+0000 ; x velocity',
   ' 0.00000000000000E+0000 ; y velocity', ' 0.00000000000000E+0000 ; z velocity', '',
 ].join('\r\n');
+// Three bodies without mass, so that they stand still: the picture after a
+// tap on a mark is the same however many steps ran before it.
+const TapCatalogue = [['Alpha', 14, '0.00000000000000E+0000', '0.00000000000000E+0000'],
+  ['Beta', 12, '4.00000000000000E+0010', '3.00000000000000E+0010'],
+  ['Gamma', 10, '1.00000000000000E+0011', '0.00000000000000E+0000']].map(([name, colour, x, y]) => [
+  name, '1 ; enabled', `${colour} ; color`, ' 0.00000000000000E+0000 ; mass', ' 1.00000000000000E+0005 ; radius',
+  ` ${x} ; x position`, ` ${y} ; y position`, ' 0.00000000000000E+0000 ; z position',
+  ' 0.00000000000000E+0000 ; x velocity', ' 0.00000000000000E+0000 ; y velocity',
+  ' 0.00000000000000E+0000 ; z velocity', ''].join('\r\n')).join('');
 const SavedName = 'PHONE2.CVN';
 // Polls the headless program makes after the last step before its picture:
 // a simulation plots once more after a key, as the page shows it.
@@ -34,9 +43,14 @@ function makeReference() {
   const dir = path.join(workDir, 'phone-reference');
   fs.mkdirSync(dir, { recursive: true });
   fs.writeFileSync(path.join(dir, 'PHONE.CVN'), PhoneCatalogue, 'latin1');
+  fs.writeFileSync(path.join(dir, 'TAP.CVN'), TapCatalogue, 'latin1');
   fs.copyFileSync(path.join(__dirname, '..', '..', 'SOLAR.CVN'), path.join(dir, 'SOLAR.CVN'));
   childProcess.execFileSync(path.resolve(webReference), ['pictures', path.join(__dirname, 'phone.keys'), '.', ReferencePolls],
     { cwd: dir, stdio: ['ignore', 'inherit', 'inherit'] });
+  // Unless the tap on Beta's mark centres the view on it where the program
+  // runs headless, the page's matching picture would prove nothing.
+  if (fs.readFileSync(path.join(dir, 'still.ppm')).equals(fs.readFileSync(path.join(dir, 'centred.ppm'))))
+    fail('the tap on a mark changes nothing in the headless run');
   return dir;
 }
 
@@ -62,6 +76,12 @@ async function cellPoint(page, column, row) {
   return [r.left + (column - 0.5) * r.width / 80, r.top + (row - 0.5) * r.height / 25];
 }
 
+// The middle of pixel (x, y) of the 640x480 graphics picture on the canvas.
+async function dotPoint(page, x, y) {
+  const r = await box(page, '#screen');
+  return [r.left + (x + 0.5) * r.width / 640, r.top + (y + 0.5) * r.height / 480];
+}
+
 // Two fingers on the picture's middle, moving twice as far apart (out) or
 // half as far: one zoom step.
 async function pinch(session, page, out) {
@@ -85,9 +105,10 @@ async function step(page, session, token) {
   if (token.startsWith('tap:')) {
     const [name, count] = token.slice(4).split('*');
     for (let i = 0; i < (+count || 1); ++i) await tapKey(page, name);
-  } else if (token.startsWith('cell:')) {
-    const [column, row] = token.slice(5).split(',').map(Number);
-    const [x, y] = await cellPoint(page, column, row);
+  } else if (token.startsWith('cell:') || token.startsWith('dot:')) {
+    const dot = token.startsWith('dot:');
+    const [across, down] = token.slice(dot ? 4 : 5).split(',').map(Number);
+    const [x, y] = await (dot ? dotPoint : cellPoint)(page, across, down);
     await page.touchscreen.tap(x, y);
   } else if (token.startsWith('=')) {
     await expectKeyboard(page, token.slice(1));
@@ -147,7 +168,10 @@ async function walk(browser, viewport, referenceDir) {
   page.on('pageerror', error => problems.push(String(error)));
   const session = await page.createCDPSession();
   await page.setViewport({ ...viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  await page.evaluateOnNewDocument(text => localStorage.setItem('corvalen:file:PHONE.CVN', text), PhoneCatalogue);
+  await page.evaluateOnNewDocument((phone, tap) => {
+    localStorage.setItem('corvalen:file:PHONE.CVN', phone);
+    localStorage.setItem('corvalen:file:TAP.CVN', tap);
+  }, PhoneCatalogue, TapCatalogue);
   await page.goto('file://' + path.resolve(pagePath));
   await waitInPage(page, 'the title screen', () => window.corvalen && window.corvalen.text.includes('Current dt'));
   if (!await page.evaluate(() => window.corvalen.touch)) fail('the page did not take the phone for a touch screen');

@@ -26,6 +26,7 @@
 
 #include "catalogue/body_file.h"
 #include "catalogue/body_list.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -84,10 +85,11 @@ const std::map<std::string, uint8_t> StripExtendedKeys = {
 };
 
 // A tap on the strip ("tap:NAME", or "tap:NAME*COUNT" for that many), a tap
-// on the picture's text cell ("cell:COLUMN,ROW", a left click there), the
-// phone keyboard's keys and a pinch, as the page delivers them: each after a
-// poll of its own, as taps come apart, so that a simulation takes every one
-// (it drops what comes while it handles a key).
+// on the picture's text cell ("cell:COLUMN,ROW", a left click there) or on a
+// pixel of the 640x480 graphics picture ("dot:X,Y"), the phone keyboard's
+// keys and a pinch, as the page delivers them: each after a poll of its own,
+// as taps come apart, so that a simulation takes every one (it drops what
+// comes while it handles a key).
 bool ScriptTouch(const std::string& token) {
   std::string name = token;
   int count = 1;
@@ -97,14 +99,19 @@ bool ScriptTouch(const std::string& token) {
       count = std::stoi(name.substr(star + 1));
       name = name.substr(0, star);
     }
-  } else if (name.starts_with("cell:")) {
-    int column = 0, row = 0;
-    if (std::sscanf(name.c_str() + 5, "%d,%d", &column, &row) != 2) return false;
+  } else if (name.starts_with("cell:") || name.starts_with("dot:")) {
+    const bool dot = name[0] == 'd';
+    int across = 0, down = 0;
+    if (std::sscanf(name.c_str() + (dot ? 4 : 5), "%d,%d", &across, &down) != 2) return false;
     MouseEvent click;
     click.action = MouseAction::Press;
     click.button = MouseButton::Left;
-    click.column = column;
-    click.row = row;
+    click.column = dot ? across * ScreenColumns / 640 + 1 : across;
+    click.row = dot ? down * ScreenRows / 480 + 1 : down;
+    if (dot) {
+      click.x = across;
+      click.y = down;
+    }
     HeadlessMouse(click, 1);
     return true;
   }
