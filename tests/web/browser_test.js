@@ -11,26 +11,12 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const support = require('./page_support');
-const { Deadline, fail, waitInPage, waitForDownload } = support;
+const { fail, press, waitInPage, waitForDownload } = support;
 
 const [pagePath, referenceDir, workDir] = process.argv.slice(2);
 
 const readWalk = () => support.readWalk(path.join(__dirname, 'walk.keys'));
 const expectPicture = (page, name) => support.expectPicture(page, referenceDir, workDir, name);
-
-async function press(page, key) {
-  if (key === 'Slower' || key === 'Faster') {
-    await page.keyboard.down('Control');
-    await page.keyboard.press(key === 'Slower' ? 'F11' : 'F12');
-    await page.keyboard.up('Control');
-  } else if (key.startsWith('=')) {
-    await page.keyboard.type(key.slice(1));
-  } else if (key.length === 1) {
-    await page.keyboard.type(key);
-  } else {
-    await page.keyboard.press(key === 'Space' ? ' ' : key);
-  }
-}
 
 // The page's point over the middle of text cell (column, row), 1-based: the
 // canvas is the 4:3 picture.
@@ -213,15 +199,7 @@ async function main() {
     fs.writeFileSync(broken, 'Sun\r\n1 ; enabled\r\nnot a colour ; color\r\n');
     for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', '=NOSUCH.CVN'])
       await press(page, key);
-    // The picker is answered through the protocol, enabled before the key
-    // that opens it: the key and the setting take separate roads in the
-    // browser, so enabling it alongside the key would race.
-    await session.send('Page.enable');
-    await session.send('Page.setInterceptFileChooserDialog', { enabled: true });
-    const chosen = new Promise(resolve => session.once('Page.fileChooserOpened', event =>
-      session.send('DOM.setFileInputFiles', { files: [broken], backendNodeId: event.backendNodeId }).then(resolve)));
-    await press(page, 'Enter');
-    await Promise.race([chosen, new Promise(resolve => setTimeout(resolve, Deadline))]);
+    await support.chooseFile(page, broken, () => press(page, 'Enter'));
     await waitInPage(page, 'the load report', () => window.corvalen.text.includes('BODIES NOT LOADED'));
     await press(page, 'Escape');
     await waitInPage(page, 'the report to close', () => !window.corvalen.text.includes('BODIES NOT LOADED'));

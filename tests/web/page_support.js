@@ -34,6 +34,22 @@ async function launchBrowser(workDir) {
   });
 }
 
+// A key of a walk: a key's name, one character, '=' and a text typed, or
+// Slower and Faster (Ctrl+F11, Ctrl+F12).
+async function press(page, key) {
+  if (key === 'Slower' || key === 'Faster') {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(key === 'Slower' ? 'F11' : 'F12');
+    await page.keyboard.up('Control');
+  } else if (key.startsWith('=')) {
+    await page.keyboard.type(key.slice(1));
+  } else if (key.length === 1) {
+    await page.keyboard.type(key);
+  } else {
+    await page.keyboard.press(key === 'Space' ? ' ' : key);
+  }
+}
+
 // "name: step step ..." a line, '#' a comment: the checkpoints of a walk.
 function readWalk(file) {
   const walk = [];
@@ -72,11 +88,13 @@ function samePicture(a, b) {
   return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
 }
 
+// On a timeout the failure says what the page's text screen showed.
 async function waitInPage(page, what, predicate, ...args) {
   try {
     await page.waitForFunction(predicate, { timeout: Deadline, polling: 10 }, ...args);
   } catch (e) {
-    fail(`timed out waiting for ${what}`);
+    const text = await page.evaluate(() => window.corvalen && window.corvalen.text).catch(() => '');
+    fail(`timed out waiting for ${what}${text ? '; the page shows:\n' + text : ''}`);
   }
 }
 
@@ -96,6 +114,22 @@ async function expectPicture(page, referenceDir, workDir, name) {
   fail(`${name}: the canvas differs from the headless picture (saved as ${name}.page.ppm)`);
 }
 
+// Answers the file picker that `act` opens with `file`, through the protocol,
+// enabled before the act: enabled alongside it, the two would race.
+async function chooseFile(page, file, act) {
+  const session = await page.createCDPSession();
+  await session.send('Page.enable');
+  await session.send('Page.setInterceptFileChooserDialog', { enabled: true });
+  const chosen = new Promise(resolve => session.once('Page.fileChooserOpened', event =>
+    session.send('DOM.setFileInputFiles', { files: [file], backendNodeId: event.backendNodeId }).then(resolve)));
+  await act();
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error('no file picker opened')), Deadline);
+  });
+  await Promise.race([chosen, late]).finally(() => clearTimeout(timer));
+}
+
 async function waitForDownload(file) {
   const start = Date.now();
   while (Date.now() - start < Deadline) {
@@ -106,6 +140,6 @@ async function waitForDownload(file) {
 }
 
 module.exports = {
-  Deadline, fail, finish, launchBrowser, readWalk, pagePicture, samePicture, waitInPage, expectPicture,
-  waitForDownload,
+  Deadline, fail, finish, launchBrowser, press, readWalk, pagePicture, samePicture, waitInPage, expectPicture,
+  waitForDownload, chooseFile,
 };

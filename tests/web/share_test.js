@@ -9,46 +9,14 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const support = require('./page_support');
+const { Deadline, fail, waitInPage } = support;
 
 const [pagePath, recordedDir, workDir] = process.argv.slice(2);
-const Deadline = 30000;
 const pageUrl = 'file://' + path.resolve(pagePath);
 
-function fail(what) {
-  throw new Error(what);
-}
-
-async function waitInPage(page, what, predicate, ...args) {
-  try {
-    await page.waitForFunction(predicate, { timeout: Deadline, polling: 20 }, ...args);
-  } catch (e) {
-    const text = await page.evaluate(() => window.corvalen && window.corvalen.text).catch(() => '');
-    fail(`timed out waiting for ${what}; the page shows:\n${text}`);
-  }
-}
-
 async function keys(page, list) {
-  for (const key of list) {
-    if (key.startsWith('=')) await page.keyboard.type(key.slice(1));
-    else await page.keyboard.press(key);
-  }
-}
-
-// Answers the file picker that `act` opens with `file`, through the protocol,
-// enabled before the act: enabled alongside it, the two would race.
-async function chooseFile(page, file, act) {
-  const session = await page.createCDPSession();
-  await session.send('Page.enable');
-  await session.send('Page.setInterceptFileChooserDialog', { enabled: true });
-  const chosen = new Promise(resolve => session.once('Page.fileChooserOpened', event =>
-    session.send('DOM.setFileInputFiles', { files: [file], backendNodeId: event.backendNodeId }).then(resolve)));
-  await act();
-  let timer;
-  const late = new Promise((resolve, reject) => {
-    timer = setTimeout(() => reject(new Error('no file picker opened')), Deadline);
-  });
-  await Promise.race([chosen, late]).finally(() => clearTimeout(timer));
+  for (const key of list) await support.press(page, key);
 }
 
 const titleShown = () => window.corvalen && window.corvalen.text.includes('Current dt');
@@ -66,13 +34,7 @@ const BodyFile = names => names.map(name => `${name}\r\n1 ; enabled\r\n14 ; colo
 
 async function main() {
   fs.mkdirSync(workDir, { recursive: true });
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CORVALEN_CHROMIUM || '/usr/bin/chromium', headless: true, args,
-    userDataDir: fs.mkdtempSync(path.join(workDir, 'profile-')), protocolTimeout: 60000,
-  });
+  const browser = await support.launchBrowser(workDir);
   const measured = {};
   try {
     // A catalogue uploaded through "Load Bodies" goes into the address.
@@ -81,7 +43,7 @@ async function main() {
     const first = await open(browser.defaultBrowserContext(), pageUrl);
     await waitInPage(first, 'the title screen', titleShown);
     await keys(first, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', '=UPLOAD.CVN']);
-    await chooseFile(first, uploaded, () => first.keyboard.press('Enter'));
+    await support.chooseFile(first, uploaded, () => first.keyboard.press('Enter'));
     await waitInPage(first, 'the address to hold the catalogue',
       () => window.corvalenShare.shared > 0 && location.hash.startsWith('#c1.'));
     const shared = first.url();
@@ -112,7 +74,7 @@ async function main() {
     const replay = await open(replayContext, pageUrl);
     await waitInPage(replay, 'the title screen before the replay', titleShown);
     const reloaded = replay.waitForNavigation({ timeout: Deadline });
-    await chooseFile(replay, path.join(recordedDir, 'run.journal'), () => replay.click('#replay'));
+    await support.chooseFile(replay, path.join(recordedDir, 'run.journal'), () => replay.click('#replay'));
     await reloaded;
     const started = Date.now();
     await waitInPage(replay, 'the replay to save FINAL.CVN', () => window.corvalen.saved.includes('FINAL.CVN'));
@@ -137,12 +99,7 @@ async function main() {
     await keys(record, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']);
     await waitInPage(record, 'Display Data while recording', () => window.corvalen.text.includes('Body Name: Sun'));
     await record.click('#record');
-    const journalFile = path.join(downloads, 'corvalen.journal');
-    for (const start = Date.now(); !fs.existsSync(journalFile) || fs.existsSync(journalFile + '.crdownload');) {
-      if (Date.now() - start > Deadline) fail('the recorded journal was not downloaded');
-      await new Promise(resolve => setTimeout(resolve, 20));
-    }
-    const journal = fs.readFileSync(journalFile, 'latin1');
+    const journal = (await support.waitForDownload(path.join(downloads, 'corvalen.journal'))).toString('latin1');
     if (!journal.startsWith('corvalen journal 1\n') || !journal.includes(' catalogue "SOLAR.CVN" default "Sun\\r\\n') ||
         !/\n\d+ \d+ key 13\n/.test(journal))
       fail('the downloaded journal does not hold the run:\n' + journal.slice(0, 300));
@@ -156,7 +113,6 @@ async function main() {
 main().then(() => {
   console.log('share checks: 5 passed, 0 failed');
 }, error => {
-  console.error(String(error && error.stack || error));
   console.log('share checks: 0 passed, 1 failed');
-  process.exit(1);
+  support.finish(error);
 });
