@@ -1,10 +1,25 @@
 # shellcheck shell=bash
 # Sourced by the scripts that start an X server of their own:
+#   require_tools TOOL...
+# exits 77 (skipped), naming the first tool that is not installed.
 #   start_private_xvfb WORK_DIR [Xvfb options...]
 # starts Xvfb on a free display that only holders of a fresh cookie may use, so
 # that no other program on the machine can send keys to the windows under test
 # and none of ours reach another's. Sets DISPLAY, XAUTHORITY and xvfb_pid; the
 # display number is in WORK_DIR/display. Returns 1 when Xvfb did not start.
+#   focus_window WINDOW
+# gives the window the keyboard focus once it is mapped, as no window manager
+# does on a bare display; returns 1 when it has not taken it within 5 s.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
 start_private_xvfb() {
   local work=$1 cookie
   shift
@@ -25,4 +40,13 @@ start_private_xvfb() {
   export DISPLAY
   xauth -q -f "$work/xauthority" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
   export XAUTHORITY="$work/xauthority"
+}
+
+focus_window() {
+  for _ in $(seq 50); do
+    xdotool windowfocus "$1" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }

@@ -19,22 +19,19 @@ set -u
 corvalen=$1 checker=$2 work=$3 scenario=${4:-walk}
 
 screen_size=1280x1024
-tools="Xvfb xdotool xauth mcookie"
+tools=(Xvfb xdotool xauth mcookie)
 case "$scenario" in
   fullscreen-*)
     screen_size=${scenario#fullscreen-}
     scenario=fullscreen
     # Full screen is the window manager's to grant: without one the window
     # keeps its size while SDL takes it to be the screen's.
-    tools="$tools matchbox-window-manager"
+    tools+=(matchbox-window-manager)
     ;;
 esac
-for tool in $tools; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
+# shellcheck source=tests/support/private_xvfb.sh
+. "$(dirname "$0")/../../support/private_xvfb.sh"
+require_tools "${tools[@]}"
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -54,8 +51,6 @@ fail() {
 
 # A private X server on a free display; its screen is kept as an XWD file in
 # the work directory, which is the screenshot.
-# shellcheck source=tests/support/private_xvfb.sh
-. "$(dirname "$0")/../../support/private_xvfb.sh"
 start_private_xvfb "$work" -screen 0 "${screen_size}x24" -fbdir "$work" || fail "Xvfb did not start"
 if [ "$scenario" = fullscreen ]; then
   # It has taken the screen when it names itself on the root window. Now and
@@ -79,14 +74,7 @@ program_pid=$!
 
 window=$(timeout 20 xdotool search --sync --name '^Corvalen' 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "no Corvalen window appeared"
-# No window manager runs on the display: the keyboard focus is given by hand,
-# once the window is mapped.
-for _ in $(seq 50); do
-  xdotool windowfocus "$window" 2>/dev/null
-  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
-  sleep 0.1
-done
-[ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] || fail "the window did not take the keyboard focus"
+focus_window "$window" || fail "the window did not take the keyboard focus"
 
 # Waits up to 15 s for the screen to pass the checker (a loaded machine, or a
 # sanitizer build, may take a while to draw); $1 names the picture, $2 is the

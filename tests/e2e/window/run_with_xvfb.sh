@@ -5,14 +5,12 @@
 set -u
 work=$1
 shift
-for tool in Xvfb xauth mcookie; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+# shellcheck source=tests/support/private_xvfb.sh
+. "$(dirname "$0")/../../support/private_xvfb.sh"
+require_tools Xvfb xauth mcookie
 rm -rf "$work"
 mkdir -p "$work"
 xvfb_pid=""
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null' EXIT
-# shellcheck source=tests/support/private_xvfb.sh
-. "$(dirname "$0")/../../support/private_xvfb.sh"
 start_private_xvfb "$work" -screen 0 640x480x24 || { echo "FAIL: Xvfb did not start"; exit 1; }
 "$@"

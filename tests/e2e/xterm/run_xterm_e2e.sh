@@ -12,12 +12,9 @@ set -u
 corvalen=$1 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xterm xdotool xauth mcookie python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
+# shellcheck source=tests/support/private_xvfb.sh
+. "$here/../../support/private_xvfb.sh"
+require_tools Xvfb xterm xdotool xauth mcookie python3
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -39,8 +36,6 @@ fail() {
   exit 1
 }
 
-# shellcheck source=tests/support/private_xvfb.sh
-. "$here/../../support/private_xvfb.sh"
 start_private_xvfb "$work" -screen 0 1024x768x24 -fbdir "$work" || fail "Xvfb did not start"
 
 # A 10x20 font: 80x25 cells of 800x500 pixels, in which the picture stands
@@ -52,11 +47,7 @@ xterm_pid=$!
 
 window=$(timeout 20 xdotool search --sync --class xterm 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "no xterm window appeared"
-for _ in $(seq 50); do
-  xdotool windowfocus "$window" 2>/dev/null
-  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
-  sleep 0.1
-done
+focus_window "$window" || fail "the xterm did not take the keyboard focus"
 
 # Waits up to $2 tenths of a second for the file $1.
 await_file() {
