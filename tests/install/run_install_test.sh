@@ -138,7 +138,7 @@ zcat "$page" | sed 's/\\://g; s/\\-/-/g' | grep -qF "$prefix/share/corvalen/SOLA
 [ -s "$work/help-keys" ] || fail "--help lists no keys"
 zcat "$page" >"$work/man.roff"
 while read -r keys; do
-  grep -qxF ".B $(echo "$keys" | sed 's/-/\\-/g')" "$work/man.roff" || fail "the manual page does not list the keys '$keys' of --help"
+  grep -qxF ".B ${keys//-/\\-}" "$work/man.roff" || fail "the manual page does not list the keys '$keys' of --help"
 done <"$work/help-keys"
 
 # The installed program from an empty directory, with no display: the title

@@ -107,6 +107,7 @@ if [ "$scenario" = signal_ignored ]; then
   limit='trap "" USR1;'
 fi
 if [ "$scenario" = setsid ]; then
+  # shellcheck disable=SC2016 # $0 is the program, expanded by the shell that runs it
   run='exec setsid -w "$0"'
 fi
 if [ "$scenario" = su ]; then
@@ -114,6 +115,7 @@ if [ "$scenario" = su ]; then
     echo "SKIP: su to another user needs root"
     exit 77
   fi
+  # shellcheck disable=SC2016 # $0 is the program, expanded by the shell that runs it
   run='exec su nobody -s /bin/sh -c "exec \"\$0\"" "$0"'
 fi
 if [ "$scenario" = dumb ]; then
