@@ -63,30 +63,44 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 xdotool getwindowname "$window" | grep -q '^Corvalen' || fail "the program did not start"
-sleep 0.5
+# Waits up to 10 s for the title to match (or, with -v, no longer match) $1.
+await_title() {
+  local invert=""
+  [ "$1" = -v ] && invert=-v && shift
+  for _ in $(seq 100); do
+    xdotool getwindowname "$window" 2>/dev/null | grep -q $invert -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 xdotool key --window "$window" Return
-for _ in $(seq 100); do
-  xdotool getwindowname "$window" 2>/dev/null | grep -q 'steps/s' && break
-  sleep 0.1
-done
-sleep 1
+await_title 'steps/s' || fail "the simulation did not start"
 xdotool key --window "$window" space
-sleep 0.5
+await_title 'paused' || fail "the simulation did not pause"
 xdotool key --window "$window" ctrl+F5
 await_file "$work/corvalen-001.png" 50 || fail "no screenshot was saved"
-sleep 0.5
-cp "$work/Xvfb_screen0" "$work/xterm.xwd"
+# The paused picture goes on showing; xterm may draw the last frame a moment
+# after the screenshot is written, so the screen is read until it matches.
 # xterm's border is 2 pixels; the picture is centred in the 800 pixels of 80 cells.
-python3 "$here/compare_picture.py" "$work/xterm.xwd" "$work/corvalen-001.png" 82 2 640 480 ||
-  fail "the picture in xterm is not the framebuffer"
-xdotool key --window "$window" Escape
-sleep 1
-cp "$work/Xvfb_screen0" "$work/menu.xwd"
-# Down to "Quit", the last of the eight commands, a key at a time.
-for _ in $(seq 7); do
-  xdotool key --window "$window" Down
+shown=""
+for _ in $(seq 50); do
+  cp "$work/Xvfb_screen0" "$work/xterm.xwd"
+  if python3 "$here/compare_picture.py" "$work/xterm.xwd" "$work/corvalen-001.png" 82 2 640 480 >"$work/compare.out"; then
+    shown=yes
+    break
+  fi
   sleep 0.2
 done
+cat "$work/compare.out"
+[ -n "$shown" ] || fail "the picture in xterm is not the framebuffer"
+# The screenshot's notice stands in the title for a while; once the speed is
+# back there, the title tells the simulation from the menu again.
+await_title 'steps/s' || fail "the screenshot's notice did not end"
+xdotool key --window "$window" Escape
+await_title -v 'steps/s' || fail "Esc did not leave the simulation"
+cp "$work/Xvfb_screen0" "$work/menu.xwd"
+# Down to "Quit", the last of the eight commands.
+for _ in $(seq 7); do xdotool key --window "$window" Down; done
 xdotool key --window "$window" Return
 await_file "$work/status" 100 || fail "the program did not end"
 [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
