@@ -164,17 +164,20 @@ grep -qi -e sdl -e corvalen-window -e png "/proc/$program_pid/maps" &&
 # Down to "Display Data", each key seen to move the highlight before the next.
 # shellcheck source=tests/support/tmux_style.sh
 . "$(dirname "$0")/../support/tmux_style.sh"
-lit=$(pane_style_at install 11 "Simulate")
-row=11
-for item in "Enter dt" "Add/Edit Body" "Delete Body" "Display Data"; do
-  tm send-keys -t install Down
-  row=$((row + 1))
-  for _ in $(seq 100); do
-    [ "$(pane_style_at install "$row" "$item")" = "$lit" ] && break
-    sleep 0.1
+down_to_display_data() {
+  local lit row=11 item
+  lit=$(pane_style_at install 11 "Simulate")
+  for item in "Enter dt" "Add/Edit Body" "Delete Body" "Display Data"; do
+    tm send-keys -t install Down
+    row=$((row + 1))
+    for _ in $(seq 100); do
+      [ "$(pane_style_at install "$row" "$item")" = "$lit" ] && break
+      sleep 0.1
+    done
+    [ "$(pane_style_at install "$row" "$item")" = "$lit" ] || fail "Down did not move the highlight to '$item'"
   done
-  [ "$(pane_style_at install "$row" "$item")" = "$lit" ] || fail "Down did not move the highlight to '$item'"
-done
+}
+down_to_display_data
 tm send-keys -t install Enter
 await "Body Name: Sun"
 [ -z "$(ls -A "$work/empty")" ] || fail "the program left files in the directory it was started from"
@@ -198,7 +201,7 @@ server="corvalen-install-example-$$"
 tm new-session -d -x 80 -y 25 -s install -c "$work/empty" \
   "env -u DISPLAY -u WAYLAND_DISPLAY '$prefix/bin/corvalen' jupiter.cvn; sleep 60" || fail "tmux did not start"
 await "Quit"
-for _ in 1 2 3 4; do tm send-keys -t install Down; sleep 0.15; done
+down_to_display_data
 tm send-keys -t install Enter
 await "Body Name: Jupiter"
 tm kill-server
