@@ -26,3 +26,6 @@ bool LanesSupported(StepLanes lanes);
 // GravityStep with the given width, which must be supported; fewer than two
 // or more than twelve bodies take the reference loop.
 void GravityStepWith(StepLanes lanes, int8_t lastIndex, Body* bodies);
+// The width GravityStep takes with five bodies or more on this processor
+// (x86-64 builds only).
+StepLanes GravityStepLanes();

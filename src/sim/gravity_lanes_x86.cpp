@@ -12,18 +12,29 @@ struct LanesChoice {
   StepLanes lanes;
   // Below this many bodies the literal loop is quicker: filling the lane
   // arrays and forming lanes that hold no pair cost about as much as a few
-  // pairs (measured with AVX and SSE2 on an AMD EPYC core; AVX-512 is taken
-  // to start where AVX does until it is measured).
+  // pairs (measured with AVX and SSE2 on an AMD EPYC core).
   int fewestBodies;
 };
 
+// AVX-512 is left to the tests and benchmarks. On an AMD EPYC core that has
+// it, the step took longer at eight lanes than at four at every size (64 %
+// at 5 bodies, 8 % at 12), though that core divides and takes roots twice as
+// fast at eight: the step waits on each pair's chain of root and divisions
+// and on filling the lanes, which wider lanes do not shorten, and a run's 66
+// pairs at most leave more of the last group of eight empty.
 LanesChoice ChooseLanes() {
-  if (LanesSupported(StepLanes::Avx512)) return {StepLanes::Avx512, 5};
   if (LanesSupported(StepLanes::Avx)) return {StepLanes::Avx, 5};
   return {StepLanes::Sse2, 5};
 }
 
+const LanesChoice& Chosen() {
+  static const LanesChoice choice = ChooseLanes();
+  return choice;
+}
+
 }  // namespace
+
+StepLanes GravityStepLanes() { return Chosen().lanes; }
 
 bool LanesSupported(StepLanes lanes) {
   // libgcc's and compiler-rt's checks cover the operating system saving the
@@ -53,7 +64,7 @@ void GravityStepWith(StepLanes lanes, int8_t lastIndex, Body* bodies) {
 }
 
 void GravityStep(int8_t lastIndex, Body* bodies) {
-  static const LanesChoice choice = ChooseLanes();
+  const LanesChoice& choice = Chosen();
   if (lastIndex + 1 < choice.fewestBodies) {
     GravityStepReference(lastIndex, bodies);
   } else {
