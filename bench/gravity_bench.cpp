@@ -70,23 +70,31 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 // The step's square roots (one a pair) and divisions (two a pair) alone, at
-// the step's lane width: GravityStep/n is held against GravityFloor/n.
+// a lane width: GravityStep/n is held against GravityFloor/n, at the step's
+// own width, and each GravityStep/WIDTH/n against GravityFloor/WIDTH/n.
+template <StepLanes (*Width)()>
 void BM_Floor(benchmark::State& state) {
   const int n = int(state.range(0));
-  const int pairs = n * (n - 1) / 2, lanes = FloorLaneCount();
+  const StepLanes width = Width();
+  const int pairs = n * (n - 1) / 2, lanes = FloorLaneCount(width);
   const auto whole = [lanes](int count) { return (count + lanes - 1) / lanes * lanes; };
   // Ordinary positive numbers, as the squared distances and masses are.
   std::vector<double> in(size_t(whole(2 * pairs) + lanes), 0);
   for (size_t i = 0; i < in.size(); ++i) in[i] = 1e10 * (1.5 + double(i % 7));
   std::vector<double> out(in.size());
   for (auto _ : state) {
-    GravityFloor(whole(pairs), whole(2 * pairs), in.data(), out.data());
+    GravityFloor(width, whole(pairs), whole(2 * pairs), in.data(), out.data());
     benchmark::ClobberMemory();
   }
   state.counters["lanes"] = lanes;
 }
 
-BENCHMARK(BM_Floor)->Name("GravityFloor")->Apply(Sizes);
+template <StepLanes lanes>
+StepLanes Fixed() {
+  return lanes;
+}
+
+BENCHMARK(BM_Floor<FloorWidth>)->Name("GravityFloor")->Apply(Sizes);
 BENCHMARK(BM_Step<GravityStepReference>)->Name("GravityStepReference")->Apply(Sizes);
 BENCHMARK(BM_Step<GravityStep>)->Name("GravityStep")->Apply(Sizes);
 
@@ -98,6 +106,10 @@ const bool lanesRegistered = [] {
     void (*step)(benchmark::State&) = lanes == StepLanes::Sse2  ? BM_Step<StepWith<StepLanes::Sse2>>
                                       : lanes == StepLanes::Avx ? BM_Step<StepWith<StepLanes::Avx>>
                                                                 : BM_Step<StepWith<StepLanes::Avx512>>;
+    void (*floor)(benchmark::State&) = lanes == StepLanes::Sse2  ? BM_Floor<Fixed<StepLanes::Sse2>>
+                                       : lanes == StepLanes::Avx ? BM_Floor<Fixed<StepLanes::Avx>>
+                                                                 : BM_Floor<Fixed<StepLanes::Avx512>>;
+    benchmark::RegisterBenchmark((std::string("GravityFloor/") + LanesName(lanes)).c_str(), floor)->Apply(Sizes);
     benchmark::RegisterBenchmark((std::string("GravityStep/") + LanesName(lanes)).c_str(), step)->Apply(Sizes);
   }
   return true;

@@ -1,11 +1,14 @@
-// The floor where the step is the literal loop: one number at a time.
+// The floor where the step is the literal loop: one number at a time, whatever
+// the width asked for (none is supported here).
 #include <cmath>
 
 #include "gravity_floor.h"
 
-int FloorLaneCount() { return 1; }
+StepLanes FloorWidth() { return StepLanes::Sse2; }
 
-void GravityFloor(int sqrts, int divisions, const double* in, double* out) {
+int FloorLaneCount(StepLanes) { return 1; }
+
+void GravityFloor(StepLanes, int sqrts, int divisions, const double* in, double* out) {
   for (int i = 0; i < sqrts; ++i) out[i] = std::sqrt(in[i]);
   for (int i = 0; i < divisions; ++i) out[i] = in[i + 1] / in[i];
 }

@@ -1,6 +1,5 @@
-// The floor on x86-64 at the step's width: the same choice of width as the
-// step's (the widest the processor has), each width in a function compiled
-// for its instruction set alone.
+// The floor on x86-64 at each of the step's widths, each in a function
+// compiled for its instruction set alone.
 #include <immintrin.h>
 
 #include "gravity_floor.h"
@@ -29,16 +28,12 @@ void FloorSse2(int sqrts, int divisions, const double* in, double* out) {
   for (int i = 0; i < divisions; i += 2) _mm_storeu_pd(out + i, _mm_div_pd(_mm_loadu_pd(in + i + 1), _mm_loadu_pd(in + i)));
 }
 
-StepLanes StepWidth() {
-  if (LanesSupported(StepLanes::Avx512)) return StepLanes::Avx512;
-  if (LanesSupported(StepLanes::Avx)) return StepLanes::Avx;
-  return StepLanes::Sse2;
-}
-
 }  // namespace
 
-int FloorLaneCount() {
-  switch (StepWidth()) {
+StepLanes FloorWidth() { return GravityStepLanes(); }
+
+int FloorLaneCount(StepLanes lanes) {
+  switch (lanes) {
     case StepLanes::Avx512: return 8;
     case StepLanes::Avx: return 4;
     case StepLanes::Sse2: return 2;
@@ -46,8 +41,8 @@ int FloorLaneCount() {
   return 2;
 }
 
-void GravityFloor(int sqrts, int divisions, const double* in, double* out) {
-  switch (StepWidth()) {
+void GravityFloor(StepLanes lanes, int sqrts, int divisions, const double* in, double* out) {
+  switch (lanes) {
     case StepLanes::Avx512: return FloorAvx512(sqrts, divisions, in, out);
     case StepLanes::Avx: return FloorAvx(sqrts, divisions, in, out);
     case StepLanes::Sse2: return FloorSse2(sqrts, divisions, in, out);
