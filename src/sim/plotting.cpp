@@ -34,12 +34,16 @@ bool ToScreenField(double whole, int16_t& field) {
 // it under the default rounding mode, but inline: plotting rounds two numbers
 // a body on every step. Below 2^52 adding 2^52 leaves no fraction bits, so
 // the addition itself rounds; larger numbers, infinities and NaN are already
-// whole or have no whole value. Zero's sign may differ from nearbyint's, which
+// whole or have no whole value. The size is rounded and the sign put back:
+// a branch on the sign waits on the division before it, and with one a whole
+// Dot iteration took a tenth longer (an AMD EPYC core). Halves to even round
+// the same either side of zero; zero's sign may differ from nearbyint's, which
 // no caller can see: the result is added to a pixel count or converted.
 inline double RoundHalfEven(double v) {
   constexpr double Whole = 0x1p52;
-  if (!(std::fabs(v) < Whole)) return v;
-  return v < 0 ? (v - Whole) + Whole : (v + Whole) - Whole;
+  const double size = std::fabs(v);
+  if (!(size < Whole)) return v;
+  return std::copysign((size + Whole) - Whole, v);
 }
 
 // Where a body lands on the plot. False for a body outside the view (the
