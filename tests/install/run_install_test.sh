@@ -184,12 +184,7 @@ await "Body Name: Sun"
 # Ctrl+F5 saves a screenshot through the installed PNG module, and the
 # terminal's title names it.
 tm send-keys -t install C-F5
-for _ in $(seq 100); do
-  [ "$(tm display-message -p -t install '#{pane_title}')" = "Corvalen - saved corvalen-001.png" ] && break
-  sleep 0.1
-done
-title=$(tm display-message -p -t install '#{pane_title}')
-[ "$title" = "Corvalen - saved corvalen-001.png" ] || fail "after Ctrl+F5 the title is '$title'"
+title=$(await_pane_title install "Corvalen - saved corvalen-001.png") || fail "after Ctrl+F5 the title is '$title'"
 [ -s "$work/empty/corvalen-001.png" ] || fail "Ctrl+F5 saved no corvalen-001.png"
 grep -qF "$prefix/lib/corvalen/corvalen-png.so" "/proc/$program_pid/maps" ||
   fail "the screenshot did not come from the installed PNG module"

@@ -5,6 +5,9 @@
 # prints the colours in force at the first character of TEXT on ROW (1-based)
 # of the pane TARGET, as "fg bg reverse", from the SGR sequences that tmux
 # gives for the row; "MISSING" when the row does not hold TEXT.
+#   await_pane_title TARGET TITLE
+# waits up to 10 s for the title of the pane TARGET to be TITLE; where it never
+# is, prints the title it has and fails.
 pane_style_at() {
   tm capture-pane -p -e -S $(($2 - 1)) -E $(($2 - 1)) -t "$1" | awk -v text="$3" '
     {
@@ -31,4 +34,15 @@ pane_style_at() {
       }
       print fg, bg, rev
     }'
+}
+
+await_pane_title() {
+  local title
+  for _ in $(seq 100); do
+    title=$(tm display-message -p -t "$1" '#{pane_title}')
+    [ "$title" = "$2" ] && return 0
+    sleep 0.1
+  done
+  echo "$title"
+  return 1
 }

@@ -439,13 +439,8 @@ case "$scenario" in
     ;;
   damaged-png)
     key C-F5
-    expected="Corvalen - no screenshot: the PNG module is damaged"
-    for _ in $(seq 50); do
-      [ "$(tm display-message -p -t e2e '#{pane_title}')" = "$expected" ] && break
-      sleep 0.1
-    done
-    title=$(tm display-message -p -t e2e '#{pane_title}')
-    [ "$title" = "$expected" ] || fail "after Ctrl+F5 the title is '$title'"
+    title=$(await_pane_title e2e "Corvalen - no screenshot: the PNG module is damaged") ||
+      fail "after Ctrl+F5 the title is '$title'"
     check_title_screen
     quit_and_check_exit
     ;;
