@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/host_files.h"
 #include "shell/main_menu.h"
 #include "support/keys.h"
 #include "support/screen.h"
@@ -85,6 +86,8 @@ class HostFiles : public ::testing::Test {
     InitTextWindows();
   }
   void TearDown() override {
+    // The copy a sharing backend was handed lies in the temporary folder.
+    if (const std::string shared = CatalogueShareFile(); !shared.empty()) fs::remove(shared);
     SetBackend(nullptr);
     fs::current_path(home_);
     fs::remove_all(folder_);
