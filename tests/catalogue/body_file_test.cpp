@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <span>
 #include <functional>
 
 #include "catalogue/file_replacement.h"
@@ -104,6 +105,15 @@ class BodyFileTest : public ScratchDirTest {
     WriteWholeFile(PathOf("in.cvn"), bytes);
     return LoadBodies(PathOf("in.cvn"), list);
   }
+  // The bodies saved as `name` and loaded back into `loaded`.
+  void SaveAndLoadBack(std::span<const Body> bodies, const std::string& name, BodyList& loaded) {
+    BodyList written = nullptr;
+    ListGuard writtenGuard{written};
+    for (const Body& body : bodies) AppendBody(written, body);
+    ASSERT_EQ(SaveBodies(PathOf(name), written).status, SaveStatus::Saved);
+    const LoadResult result = LoadBodies(PathOf(name), loaded);
+    ASSERT_EQ(result.status, LoadStatus::Loaded) << result.reason;
+  }
   BodyList list = nullptr;
   ListGuard guard{list};
   std::vector<std::string> before;
@@ -136,12 +146,9 @@ TEST_F(BodyFileTest, ASavedCatalogueLoadsBackToTheDigitsWritten) {
       MakeBody("Exactly25CharactersLong!!", true, 0, {1, 2, 3, 4, 5, 6, 7, 8}),
   };
   // clang-format on
-  for (const Body& body : bodies) AppendBody(list, body);
-  ASSERT_EQ(SaveBodies(PathOf("round.cvn"), list).status, SaveStatus::Saved);
   BodyList loaded = nullptr;
   ListGuard loadedGuard{loaded};
-  const LoadResult result = LoadBodies(PathOf("round.cvn"), loaded);
-  ASSERT_EQ(result.status, LoadStatus::Loaded) << result.reason;
+  ASSERT_NO_FATAL_FAILURE(SaveAndLoadBack(bodies, "round.cvn", loaded));
 
   std::vector<std::string> expected;
   for (const Body& body : bodies) expected.push_back(SummaryAsSaved(body));
@@ -165,14 +172,9 @@ TEST_F(BodyFileTest, RecordsLoadWholeWhereverTheReadsOfTheFileCutThem) {
   for (size_t first = 0; first <= NameCapacity; ++first) {
     SCOPED_TRACE("a first name of " + std::to_string(first) + " characters");
     bodies[0].name = std::string(first, 'Q');
-    BodyList written = nullptr;
-    ListGuard writtenGuard{written};
-    for (const Body& body : bodies) AppendBody(written, body);
-    ASSERT_EQ(SaveBodies(PathOf("big.cvn"), written).status, SaveStatus::Saved);
     BodyList loaded = nullptr;
     ListGuard loadedGuard{loaded};
-    const LoadResult result = LoadBodies(PathOf("big.cvn"), loaded);
-    ASSERT_EQ(result.status, LoadStatus::Loaded) << result.reason;
+    ASSERT_NO_FATAL_FAILURE(SaveAndLoadBack(bodies, "big.cvn", loaded));
     std::vector<std::string> want = expected;
     want[0] = std::string(first, 'Q') + expected[0].substr(expected[0].find('|'));
     ASSERT_EQ(Summaries(loaded), want);
