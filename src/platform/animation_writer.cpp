@@ -3,7 +3,9 @@
 // lengthens the frame before it.
 #include "platform/animation_writer.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -251,9 +253,13 @@ AnimationFile* OpenAnimation(const std::string& path, std::string& error) {
   bool started = false;
   if (file->gif) {
     int code = 0;
-    file->gifFile = EGifOpenFileName(path.c_str(), false, &code);
+    // giflib would create the file for its owner alone; an animation is
+    // made to be shared, so it gets the mode any new file gets.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    file->gifFile = fd >= 0 ? EGifOpenFileHandle(fd, &code) : nullptr;
     if (!file->gifFile) {
-      error = "cannot create " + path + ": " + (code == E_GIF_ERR_OPEN_FAILED ? std::strerror(errno) : GifErrorString(code));
+      error = "cannot create " + path + ": " + (fd < 0 ? std::strerror(errno) : GifErrorString(code));
+      if (fd >= 0) close(fd);
       delete file;
       return nullptr;
     }

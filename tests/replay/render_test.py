@@ -87,6 +87,9 @@ def render(journal, output, *options):
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
 os.chdir(work)
+# Animations are made to be shared: created as any file is, readable by all
+# where the umask says so.
+os.umask(0o022)
 
 # The scripted run of every kind of screen, a frame every 7 polls at 100 a
 # second: slot j of 10 ms is the picture at poll 7 (j + 1).
@@ -97,6 +100,8 @@ for output in ("every.png", "every.gif"):
     render("recorded/run.journal", output, "--every", "7", "--fps", "100")
     frames = frames_of(output)
     check(len(frames) > 20, "%s: only %d frames" % (output, len(frames)))
+    mode = os.stat(output).st_mode & 0o777
+    check(mode == 0o644, "%s: created with mode %o under umask 022" % (output, mode))
     wrong = [poll for poll in polls if not same(frame_at(frames, (poll // 7 - 1) * 10 + 5),
                                                  on_canvas("pictures/poll-%d.png" % poll))]
     check(not wrong, "%s: the frames of polls %s are not the pictures of those polls" % (output, wrong[:5]))
