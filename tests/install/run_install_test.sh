@@ -80,24 +80,18 @@ else
 fi
 
 # The AppStream metainfo names the desktop entry and the licences, and is valid
-# as installed and with a homepage, whose pictures it then names as screenshots.
+# as installed (no homepage: no screenshots) and with a homepage, whose
+# pictures it then names as screenshots.
 metainfo="$prefix/share/metainfo/org.corvalen.corvalen.metainfo.xml"
 [ -f "$metainfo" ] || fail "no AppStream metainfo share/metainfo/org.corvalen.corvalen.metainfo.xml"
-grep -qF '<launchable type="desktop-id">corvalen.desktop</launchable>' "$metainfo" ||
-  fail "the metainfo does not name the desktop entry"
-grep -qF '<project_license>MIT AND GPL-2.0-or-later</project_license>' "$metainfo" || fail "the metainfo names no licences"
 cmake -DSOURCE_DIR="$source" -DOUTPUT="$work/homepage.metainfo.xml" -DPROJECT_VERSION=0.0.0 \
   -DHOMEPAGE=https://corvalen.example -P "$source/cmake/Metainfo.cmake" || fail "cmake/Metainfo.cmake failed"
-grep -qF '<image>https://corvalen.example/docs/title.png</image>' "$work/homepage.metainfo.xml" ||
-  fail "with a homepage, the metainfo names no screenshots"
-if command -v appstreamcli >/dev/null; then
-  for file in "$metainfo" "$work/homepage.metainfo.xml"; do
-    appstreamcli validate --no-net "$file" >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log"; fail "appstreamcli refused $file"; }
-    ! grep -q '^[EW]:' "$work/appstream.log" || { cat "$work/appstream.log"; fail "appstreamcli warned of $file"; }
-  done
-else
-  echo "note: appstreamcli missing; the metainfo was not validated"
-fi
+homepage=$(sed -n 's/^CORVALEN_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")
+for check in "$metainfo $homepage" "$work/homepage.metainfo.xml https://corvalen.example"; do
+  read -r file address <<<"$check"
+  "$(dirname "$0")/check_metainfo.sh" "$file" "$source" ${address:+"$address"} ||
+    fail "the metainfo is not what software centres need"
+done
 
 for f in LICENSE copyright; do
   [ -s "$prefix/share/doc/corvalen/$f" ] || fail "share/doc/corvalen/$f is missing"
