@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CI: the Debian package as a user gets it. Builds it with CPack, checks it
 # with lintian (-EI --pedantic: no error or warning), its AppStream metainfo
-# with appstreamcli and its scalable icon against the PNG one, installs it
+# with appstreamcli (and for the desktop entry, the licences and the
+# screenshots it names) and its scalable icon against the PNG one, installs it
 # with apt (without recommended packages) into a minimal Debian root made with
 # debootstrap --variant=minbase, and there, from the root user's home (which
 # holds no SOLAR.CVN), runs `corvalen --version` and then the program under
@@ -21,8 +22,13 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
+# AppStream takes screenshots only as web addresses, and the project has none
+# of its own: CI's package, like its maintainer, names the reserved domain
+# .invalid, which nobody owns, so that the metainfo checked here is the one
+# with screenshots that a package made with the real address carries.
+homepage=https://corvalen.invalid
 CORVALEN_BUILD_DIR=build-package CORVALEN_BUILD_TYPE=Release \
-  CORVALEN_CMAKE_ARGS="-DCMAKE_INSTALL_PREFIX=/usr -DCORVALEN_TESTS=OFF -DCORVALEN_BENCH=OFF -DCORVALEN_WERROR=ON" \
+  CORVALEN_CMAKE_ARGS="-DCMAKE_INSTALL_PREFIX=/usr -DCORVALEN_TESTS=OFF -DCORVALEN_BENCH=OFF -DCORVALEN_WERROR=ON -DCORVALEN_HOMEPAGE=$homepage" \
   CORVALEN_EXTRA_PACKAGES="debootstrap dpkg-dev lintian appstream librsvg2-bin python3" tools/setup.sh
 rm -f build-package/corvalen_*.deb
 # The maintainer of CI's package is CI (no address is made up for anyone else).
@@ -42,12 +48,8 @@ if [ "$lintian_status" -gt 1 ] || grep -q '^[EW]:' build-package/lintian.log; th
 fi
 unpacked=$(mktemp -d)
 dpkg-deb -x "$deb" "$unpacked"
-echo "--- appstreamcli validate --no-net"
-appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml | tee build-package/appstream.log
-if grep -q '^[EW]:' build-package/appstream.log; then
-  echo "FAIL: appstreamcli reports errors or warnings"
-  exit 1
-fi
+echo "--- appstreamcli validate --no-net; the desktop entry, the licences and the screenshots named"
+tests/install/check_metainfo.sh "$unpacked"/usr/share/metainfo/*.metainfo.xml . "$homepage"
 echo "--- the scalable icon at 256 px beside the 256 px one"
 rsvg-convert -w 256 -h 256 "$unpacked/usr/share/icons/hicolor/scalable/apps/corvalen.svg" -o "$unpacked/svg-256.png"
 python3 tests/install/icon_compare.py "$unpacked/svg-256.png" "$unpacked/usr/share/icons/hicolor/256x256/apps/corvalen.png"
