@@ -78,12 +78,14 @@ focus_window "$window" || fail "the window did not take the keyboard focus"
 
 # Waits up to 15 s for the screen to pass the checker (a loaded machine, or a
 # sanitizer build, may take a while to draw); $1 names the picture, $2 is the
-# checker's extra condition.
+# checker's extra condition, its words the checker's arguments ("highlight 11").
 await_screen() {
+  local condition=()
+  read -r -a condition <<<"${2:-}"
   for _ in $(seq 30); do
     sleep 0.5
     cp "$work/Xvfb_screen0" "$work/$1.xwd"
-    if "$checker" "$work/$1.xwd" "$work/$1.png" ${2:+"$2"} >"$work/$1.check" 2>&1; then
+    if "$checker" "$work/$1.xwd" "$work/$1.png" "${condition[@]}" >"$work/$1.check" 2>&1; then
       cat "$work/$1.check"
       return 0
     fi
