@@ -13,11 +13,11 @@ if(CORVALEN_SANITIZE)
     "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/e2e/window/lsan.supp")
 endif()
 
-foreach(scenario walk mouse sigterm fullscreen-1366x768 fullscreen-1920x1080)
+foreach(scenario walk mouse sigterm fullscreen-1366x768 fullscreen-1920x1080 replay)
   add_test(NAME window.${scenario}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window/run_window_e2e.sh
       ${CMAKE_BINARY_DIR}/corvalen $<TARGET_FILE:window_screenshot_check>
-      ${CMAKE_CURRENT_BINARY_DIR}/e2e-window-${scenario} ${scenario}
+      ${CMAKE_CURRENT_BINARY_DIR}/e2e-window-${scenario} ${scenario} $<TARGET_FILE:replay_check>
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(window.${scenario} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
     ENVIRONMENT "${window_e2e_environment}")

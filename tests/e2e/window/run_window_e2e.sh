@@ -2,6 +2,7 @@
 # Drives the real program in a window on a private Xvfb display, as a user
 # would with the keyboard.
 #   run_window_e2e.sh CORVALEN CHECKER WORK_DIR walk|mouse|sigterm|fullscreen-WIDTHxHEIGHT
+#   run_window_e2e.sh CORVALEN CHECKER WORK_DIR replay REPLAY_CHECK
 # walk:    Enter on "Simulate", a screenshot of the running simulation (checked
 #          not blank and showing the status panel) and the screen seen to move,
 #          Esc, down to "Quit" (the highlight checked there), Enter; the
@@ -13,10 +14,15 @@
 #          (matchbox, skipped without it), Alt+Enter, Simulate and Space: the
 #          picture is the largest 4:3 rectangle of the screen, and the margin
 #          beside it says "paused"; SIGTERM ends it with status 0.
+# replay:  a scripted run recorded headless (REPLAY_CHECK record), cut before
+#          its last key as a killed run's journal is, replayed in the window
+#          from an empty folder: it saves the recorded run's files byte for
+#          byte, leaves the highlight on "Quit" and the title without its
+#          "replay", and the keyboard's Enter there ends it with status 0.
 # Run from the repository root (the program reads SOLAR.CVN there). Exit 77
 # (skipped) when Xvfb or xdotool is not installed.
 set -u
-corvalen=$1 checker=$2 work=$3 scenario=${4:-walk}
+corvalen=$1 checker=$2 work=$3 scenario=${4:-walk} replay_check=${5:-}
 
 screen_size=1280x1024
 tools=(Xvfb xdotool xauth mcookie)
@@ -69,7 +75,17 @@ if [ "$scenario" = fullscreen ]; then
   kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start"
 fi
 
-"$corvalen" >"$work/program.out" 2>"$work/program.err" </dev/null &
+program_dir=. program_args=()
+if [ "$scenario" = replay ]; then
+  "$replay_check" record SOLAR.CVN "$work/recorded" >/dev/null || fail "the run was not recorded"
+  # The journal without the Enter on "Quit" and the end after it.
+  tail -n 2 "$work/recorded/run.journal" | cut -d ' ' -f 3- | tr '\n' ' ' | grep -qx 'key 13 end ' ||
+    fail "the recorded run does not end with Enter and its end"
+  head -n -2 "$work/recorded/run.journal" >"$work/cut.journal"
+  mkdir "$work/replayed"
+  program_dir=$work/replayed program_args=(--replay "$work/cut.journal")
+fi
+(cd "$program_dir" && exec "$corvalen" "${program_args[@]}") >"$work/program.out" 2>"$work/program.err" </dev/null &
 program_pid=$!
 
 window=$(timeout 20 xdotool search --sync --name '^Corvalen' 2>/dev/null | head -n 1)
@@ -178,6 +194,27 @@ case "$scenario" in
     await_screen paused "fullscreen paused" || fail "the margin beside the full-screen picture did not say paused"
     kill -TERM "$program_pid"
     await_end 50 || fail "the program did not end on SIGTERM"
+    ;;
+  replay)
+    # The window's first title is a plain "Corvalen", before the state line
+    # has said anything: the end of the replay is seen in what it did. It
+    # ends on the journal's last key, the Down to "Quit", so the files saved
+    # before it and the highlight there show that it has ended.
+    for file in EDITED.CVN FINAL.CVN; do
+      for _ in $(seq 300); do
+        [ -f "$work/replayed/$file" ] && break
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended during the replay"
+        sleep 0.1
+      done
+      cmp -s "$work/recorded/$file" "$work/replayed/$file" || fail "the replay saved another $file than the recorded run"
+    done
+    await_screen quit "highlight 18" || fail "the replay did not leave the highlight on 'Quit'"
+    grep -q "replay stopped" "$work/program.err" && fail "the replay did not follow the journal"
+    # The notice of the end stands for three seconds; after it, no "replay".
+    title=$(xdotool getwindowname "$window" 2>/dev/null)
+    case "$title" in *"keyboard takes over"* | Corvalen) ;; *) fail "after the replay the title says '$title'" ;; esac
+    xdotool key Return
+    await_end 100 || fail "the program did not end on the keyboard's Enter after the replay"
     ;;
   sigterm)
     kill -TERM "$program_pid"
