@@ -42,6 +42,9 @@ constexpr auto HandOverWithin = std::chrono::seconds(1);
 
 uint64_t polls = 0;
 void (*pollWatcher)(uint64_t poll) = nullptr;
+// A failure to tell in the state line at the next poll: one met before there
+// was a backend to show it.
+std::string untoldNotice;
 
 uint64_t MsSince(Clock::time_point start) {
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(PacingNow() - start).count();
@@ -112,6 +115,7 @@ void Record(JournalEvent event) {
   if (WriteAll(recorder.fd, FormatJournalEvent(event))) return;
   const std::string reason = std::strerror(errno ? errno : EIO);
   Tell("the journal " + recorder.path + " could not be written (" + reason + "); the run goes on without it");
+  ShowNotice("the journal " + recorder.path + " could not be written");
   CloseRecorder();
 }
 
@@ -328,10 +332,14 @@ void RemoveCopiesAtExit() { RemoveCopies(); }
 
 bool StartRecordingJournal(const std::string& path, std::string& error) {
   CloseRecorder();
+  untoldNotice.clear();
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0 || !WriteAll(fd, std::string(JournalHeader) + "\n")) {
     error = "the journal " + path + " cannot be written: " + std::strerror(errno);
     if (fd >= 0) close(fd);
+    // The caller prints the error before the screen is shown; the terminal
+    // then holds standard error back until the end.
+    untoldNotice = "the journal " + path + " cannot be written";
     return false;
   }
   recorder.active = true;
@@ -460,6 +468,10 @@ std::string JournalFolder() { return player.active ? player.recordedFolder : std
 
 void JournalPoll(bool readKey) {
   ++polls;
+  if (!untoldNotice.empty()) {
+    ShowNotice(untoldNotice);
+    untoldNotice.clear();
+  }
   if (pollWatcher) pollWatcher(polls);
   if (player.active) ReplayPoll(readKey);
   if (recorder.active) RecordPoll();
@@ -486,4 +498,5 @@ void ResetJournal() {
   player = Player{};
   polls = 0;
   pollWatcher = nullptr;
+  untoldNotice.clear();
 }

@@ -21,6 +21,7 @@
 #include "platform/key_buffer.h"
 #include "platform/keyboard.h"
 #include "platform/pacing.h"
+#include "platform/status.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -238,8 +239,13 @@ TEST_F(JournalTest, APollsTimeIsTheJournalsAndAShareBetweenTwoOfItsLines) {
 
 TEST_F(JournalTest, AJournalThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   std::string error;
-  EXPECT_FALSE(StartRecordingJournal((dir / "no folder" / "run.journal").string(), error));
+  const std::string nowhere = (dir / "no folder" / "run.journal").string();
+  EXPECT_FALSE(StartRecordingJournal(nowhere, error));
   EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+  // Standard error is the terminal's to hold while it shows the screen: the
+  // state line says it too, once the program looks at the keyboard.
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(CurrentNotice(), "the journal " + nowhere + " cannot be written");
 
   // The disk fills up after the first line: the journal stops and says why.
   ASSERT_TRUE(StartRecordingJournal((dir / "full.journal").string(), error)) << error;
@@ -267,10 +273,11 @@ TEST_F(JournalTest, AJournalThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   close(pipeEnds[0]);
   const std::string told(buffer, got > 0 ? size_t(got) : 0);
   EXPECT_FALSE(RecordingJournal());
-  EXPECT_EQ(seen, (std::vector<std::string>{"2:97"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"3:97"}));
   EXPECT_NE(told.find("full.journal could not be written (File too large); the run goes on without it"),
             std::string::npos)
       << told;
+  EXPECT_EQ(CurrentNotice(), "the journal " + (dir / "full.journal").string() + " could not be written");
 }
 
 }  // namespace
