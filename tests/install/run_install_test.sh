@@ -205,11 +205,29 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xpr
   . "$(dirname "$0")/../support/private_xvfb.sh"
   start_private_xvfb "$work" -screen 0 1280x1024x24 || fail "Xvfb did not start"
   xvfb=$xvfb_pid
-  (cd "$work/empty" && exec "$prefix/bin/corvalen") >/dev/null 2>&1 </dev/null &
+  (cd "$work/empty" && exec "$prefix/bin/corvalen") >/dev/null 2>"$work/windowed.err" </dev/null &
   windowed=$!
-  # A loaded machine may take a while to start the program and map its window.
-  window=$(timeout 30 xdotool search --sync --name '^Corvalen' 2>/dev/null | head -n 1)
-  [ -n "$window" ] || fail "the installed program opened no window"
+  # A loaded machine may take a while to start the program and map its window:
+  # up to 30 s, asked again each time (a search that cannot reach the server
+  # yet ends at once), and no longer than the program runs.
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --name '^Corvalen' 2>"$work/xdotool.err" | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$windowed" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    if kill -0 "$windowed" 2>/dev/null; then
+      state="it still runs after 30 s"
+    else
+      wait "$windowed"
+      state="it ended with status $?"
+      windowed=""
+    fi
+    cat "$work/windowed.err" "$work/xdotool.err"
+    fail "the installed program opened no window ($state)"
+  fi
   grep -qF "$prefix/lib/corvalen/corvalen-window.so" "/proc/$windowed/maps" ||
     fail "the window did not come from the installed module"
   xprop -id "$window" WM_CLASS | grep -qF '"corvalen", "corvalen"' ||
