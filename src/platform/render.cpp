@@ -26,7 +26,6 @@ struct Render {
   double periodMs = 0;
   uint64_t lastPoll = 1;  // the poll the journal ends at
   double lastFrameMs = -1;
-  int frames = 0;
   int shownPercent = -1;
   bool writing = true;
   bool progressShown = false;
@@ -39,8 +38,10 @@ void ShowProgress(uint64_t poll) {
   const int percent = int(std::min<uint64_t>(100, poll * 100 / render.lastPoll));
   if (percent == render.shownPercent) return;
   render.shownPercent = percent;
+  // The frames the file holds, as the last line counts them: a screen that
+  // stood still over several frame times is one frame.
   std::fprintf(stderr, "\rcorvalen: rendering %s: %3d %% (%d frames)", render.request.output.c_str(), percent,
-               render.frames);
+               render.calls.frames(render.file));
   std::fflush(stderr);
 }
 
@@ -48,7 +49,6 @@ void Frame(double atMs, uint64_t nowMs) {
   DrawScreenOnCanvas(render.canvas, nowMs);
   if (!render.calls.add(render.file, render.canvas, atMs)) render.writing = false;
   render.lastFrameMs = atMs;
-  ++render.frames;
 }
 
 [[noreturn]] void End() {
