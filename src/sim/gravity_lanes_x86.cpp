@@ -1,7 +1,7 @@
 // GravityStep on x86-64: the reference loop's arithmetic, several pairs at a
-// time, with the widest lanes the processor has, chosen once at run time so
-// that one binary runs on any x86-64. Bit for bit the same results as
-// GravityStepReference.
+// time, in AVX's lanes where the processor has them, else in SSE2's, chosen
+// once at run time so that one binary runs on any x86-64. Bit for bit the
+// same results as GravityStepReference.
 #include "sim/gravity.h"
 #include "sim/gravity_lanes.h"
 #include "sim/gravity_lanes_kernels.h"
