@@ -113,6 +113,20 @@ TEST(ProgramModules, AModuleCutShortIsRefusedAsDamaged) {
     EXPECT_EQ(Outcome(WithHeader(bytes, header)), module.whole) << module.path << " without its section table";
     header.e_phoff = bytes.size();
     EXPECT_EQ(Outcome(WithHeader(bytes, header)), "damaged") << module.path << " with its program headers away";
+    // A loadable segment that holds more of the file than of memory is no
+    // segment a linker writes.
+    header = HeaderOf(bytes);
+    std::string longer = bytes;
+    for (size_t i = 0; i < header.e_phnum; ++i) {
+      ElfW(Phdr) segment{};
+      char* const at = longer.data() + header.e_phoff + i * sizeof segment;
+      std::memcpy(&segment, at, sizeof segment);
+      if (segment.p_type != PT_LOAD || segment.p_filesz == 0) continue;
+      segment.p_memsz = segment.p_filesz - 1;
+      std::memcpy(at, &segment, sizeof segment);
+      break;
+    }
+    EXPECT_EQ(Outcome(longer), "damaged") << module.path << " with a segment longer in the file than in memory";
   }
   EXPECT_EQ(Outcome(std::string(100000, 'x')), "damaged");
 }
