@@ -70,11 +70,18 @@ class ScratchFolderTest : public ::testing::Test {
   }
   static void Remove(const std::filesystem::path& folder) {
     if (folder.empty()) return;
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    // A test of an unwritable folder takes the owner's rights away.
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ignored);
-    std::filesystem::remove_all(folder, ignored);
+    // A test of an unwritable folder takes the owner's rights away, from the
+    // scratch folder or one inside it; only root removes what lies in such a
+    // folder without them. Each folder gets them back before it is entered.
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, ignored), end;
+         walk != end; walk.increment(ignored)) {
+      if (walk->is_directory(ignored) && !walk->is_symlink(ignored))
+        fs::permissions(walk->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(folder, ignored);
   }
 };
 
