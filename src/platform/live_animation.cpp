@@ -10,11 +10,12 @@
 
 namespace {
 
-constexpr const char* RecordingMark = "recording";
-
 const AnimationCalls* writer = nullptr;
 AnimationFile* file = nullptr;
 std::string fileName;
+// The state line says what is being recorded, and into which file, for as
+// long as it lasts.
+std::string recordingMark;
 PacingClock::time_point start;
 AnimationCanvas canvas;
 
@@ -46,8 +47,8 @@ void ToggleLiveAnimation(const AnimationCalls& calls) {
   writer = &calls;
   start = PacingNow();
   canvas = AnimationCanvas{};
-  SetStatusMark(RecordingMark, true);
-  ShowNotice("recording " + fileName);
+  recordingMark = "recording " + fileName;
+  SetStatusMark(recordingMark, true);
   Frame();
 }
 
@@ -64,7 +65,7 @@ void StopLiveAnimation() {
   const int frames = writer->frames(finishing);
   std::string error;
   const bool written = writer->finish(finishing, MsNow(), error);
-  SetStatusMark(RecordingMark, false);
+  SetStatusMark(recordingMark, false);
   const std::string count = std::to_string(frames) + (frames == 1 ? " frame" : " frames");
   ShowNotice(written ? "saved " + fileName + " (" + count + ")" : "animation failed: " + error);
 }

@@ -260,9 +260,7 @@ TEST_F(TerminalOnPty, CtrlF5SavesAScreenshotAndTheTitleNamesIt) {
 TEST_F(TerminalOnPty, CtrlAltF5RecordsAnAnimationWhileTheTitleSaysSo) {
   ASSERT_TRUE(AwaitOutput("\x1b]2;Corvalen\a"));
   Type("\x1b[15;7~");
-  EXPECT_TRUE(AwaitOutput("\x1b]2;Corvalen - recording corvalen-001.png - recording\a")) << output;
-  output.clear();
-  EXPECT_TRUE(AwaitOutput("\x1b]2;Corvalen - recording\a")) << output;
+  EXPECT_TRUE(AwaitOutput("\x1b]2;Corvalen - recording corvalen-001.png\a")) << output;
   Type("\x1b[15;7~");
   EXPECT_TRUE(AwaitOutput("\x1b]2;Corvalen - saved corvalen-001.png (1 frame)\a")) << output;
   Type("q");

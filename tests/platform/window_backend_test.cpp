@@ -576,7 +576,7 @@ TEST_F(WindowBackendTest, CtrlAltF5RecordsThePresentsAsAnAnimation) {
   });
   PushKeyEvent(SDLK_F5, KMOD_LCTRL | KMOD_LALT);
   window->WaitForInput(0);
-  EXPECT_EQ(WindowTitle(), "Corvalen - recording corvalen-001.png - recording");
+  EXPECT_EQ(WindowTitle(), "Corvalen - recording corvalen-001.png");
   EnterVgaMode();
   for (int x = 0; x < 3; ++x) {
     PutPixel(x * 10, 10, 15);
