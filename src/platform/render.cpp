@@ -72,7 +72,12 @@ void Frame(double atMs, uint64_t nowMs) {
   const std::string& problem = JournalReplayProblem();
   if (!problem.empty()) std::fprintf(stderr, "corvalen: %s: the replay stopped at %s\n", render.request.journal.c_str(),
                                      problem.c_str());
-  if (!written) std::fprintf(stderr, "corvalen: %s\n", error.c_str());
+  if (!written) {
+    std::fprintf(stderr, "corvalen: %s\n", error.c_str());
+    // A file that could not be written whole is no animation: none is left
+    // to be taken for one.
+    unlink(render.request.output.c_str());
+  }
   std::exit(written && problem.empty() ? 0 : 1);
 }
 

@@ -63,3 +63,8 @@ endforeach()
 # the kernel ending the program with SIGXFSZ: the status still says so.
 add_test(NAME cli.help_over_a_file_size_limit
   COMMAND sh -c "out=$(mktemp) || exit 1; err=$( (ulimit -f 0; exec $<TARGET_FILE:corvalen> --help >\"$out\") 2>&1); s=$?; rm -f \"$out\"; echo \"status $s: $err\"; test $s -eq 1 && case \"$err\" in *'write error'*) true;; *) false;; esac")
+
+# A render that cannot write its file whole (here the file-size limit) fails
+# and leaves no file behind that could be taken for the animation.
+add_test(NAME cli.render_over_a_file_size_limit
+  COMMAND sh -c "dir=$(mktemp -d) || exit 1; err=$( (ulimit -f 8; exec $<TARGET_FILE:corvalen> --render ${CMAKE_SOURCE_DIR}/docs/demo.journal \"$dir/demo.png\") 2>&1); s=$?; ls \"$dir\"; left=$(ls -A \"$dir\"); rm -rf \"$dir\"; echo \"status $s: $err\"; test $s -eq 1 && test -z \"$left\" && case \"$err\" in *'cannot write'*) true;; *) false;; esac")
