@@ -93,7 +93,8 @@ void BM_ToCharsScientific17(benchmark::State& state) {
   char buffer[40];
   size_t i = 0;
   for (auto _ : state) {
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, Reals[i++ & 1023], std::chars_format::scientific, 17);
+    auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, Reals[i++ & 1023], std::chars_format::scientific, 17);
     benchmark::DoNotOptimize(end);
   }
   state.SetItemsProcessed(state.iterations());
@@ -103,7 +104,8 @@ BENCHMARK(BM_ToCharsScientific17)->ComputeStatistics("min", Least);
 void BM_SnprintfE14(benchmark::State& state) {
   char buffer[40];
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%22.14E", Reals[i++ & 1023]));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%22.14E", Reals[i++ & 1023]));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SnprintfE14)->ComputeStatistics("min", Least);
@@ -181,7 +183,12 @@ void BM_LoadBodies(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   ReportMemory(state, peak);
 }
-BENCHMARK(BM_LoadBodies)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadBodies)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // The same file and the same list, read with the C library's fgets and
 // strtol / strtod: what LoadBodies is held against. Each record's lines are
@@ -198,7 +205,8 @@ BodyList LoadWithFgetsStrtod(const std::string& path) {
     body->enabled = uint8_t(std::strtol(line, nullptr, 10)) != 0;
     if (std::fgets(line, sizeof line, file) == nullptr) break;
     body->colour = uint8_t(std::strtol(line, nullptr, 10));
-    double* fields[] = {&body->mass, &body->radius, &body->x, &body->y, &body->z, &body->vx, &body->vy, &body->vz};
+    double* fields[] = {&body->mass, &body->radius, &body->x,  &body->y,
+                        &body->z,    &body->vx,     &body->vy, &body->vz};
     for (double* field : fields) {
       if (std::fgets(line, sizeof line, file) == nullptr) break;
       *field = std::strtod(line, nullptr);

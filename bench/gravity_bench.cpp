@@ -109,8 +109,10 @@ const bool lanesRegistered = [] {
     void (*floor)(benchmark::State&) = lanes == StepLanes::Sse2  ? BM_Floor<Fixed<StepLanes::Sse2>>
                                        : lanes == StepLanes::Avx ? BM_Floor<Fixed<StepLanes::Avx>>
                                                                  : BM_Floor<Fixed<StepLanes::Avx512>>;
-    benchmark::RegisterBenchmark((std::string("GravityFloor/") + LanesName(lanes)).c_str(), floor)->Apply(Sizes);
-    benchmark::RegisterBenchmark((std::string("GravityStep/") + LanesName(lanes)).c_str(), step)->Apply(Sizes);
+    benchmark::RegisterBenchmark((std::string("GravityFloor/") + LanesName(lanes)).c_str(), floor)
+        ->Apply(Sizes);
+    benchmark::RegisterBenchmark((std::string("GravityStep/") + LanesName(lanes)).c_str(), step)
+        ->Apply(Sizes);
   }
   return true;
 }();

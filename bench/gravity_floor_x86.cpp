@@ -10,7 +10,8 @@ namespace {
 __attribute__((target("avx512f"))) void FloorAvx512(int sqrts, int divisions, const double* in, double* out) {
   // The zero-masked form with every lane chosen is the plain instruction,
   // without the "undefined" source GCC 12 warns about.
-  for (int i = 0; i < sqrts; i += 8) _mm512_storeu_pd(out + i, _mm512_maskz_sqrt_pd(0xff, _mm512_loadu_pd(in + i)));
+  for (int i = 0; i < sqrts; i += 8)
+    _mm512_storeu_pd(out + i, _mm512_maskz_sqrt_pd(0xff, _mm512_loadu_pd(in + i)));
   for (int i = 0; i < divisions; i += 8) {
     _mm512_storeu_pd(out + i, _mm512_div_pd(_mm512_loadu_pd(in + i + 1), _mm512_loadu_pd(in + i)));
   }
@@ -25,7 +26,8 @@ __attribute__((target("avx"))) void FloorAvx(int sqrts, int divisions, const dou
 
 void FloorSse2(int sqrts, int divisions, const double* in, double* out) {
   for (int i = 0; i < sqrts; i += 2) _mm_storeu_pd(out + i, _mm_sqrt_pd(_mm_loadu_pd(in + i)));
-  for (int i = 0; i < divisions; i += 2) _mm_storeu_pd(out + i, _mm_div_pd(_mm_loadu_pd(in + i + 1), _mm_loadu_pd(in + i)));
+  for (int i = 0; i < divisions; i += 2)
+    _mm_storeu_pd(out + i, _mm_div_pd(_mm_loadu_pd(in + i + 1), _mm_loadu_pd(in + i)));
 }
 
 }  // namespace

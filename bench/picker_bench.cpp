@@ -65,8 +65,8 @@ void RunPickerKeys(benchmark::State& state, std::vector<Key> pattern, int repeat
     state.SetIterationTime(keysOnly > 0 ? keysOnly : 0);
   }
   state.counters["keys"] = double(keys.size());
-  state.counters["per_key"] = benchmark::Counter(double(keys.size()),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_key"] = benchmark::Counter(
+      double(keys.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   ReleaseList(list);
 }
 

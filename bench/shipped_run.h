@@ -16,8 +16,6 @@
 #include "sim/view_width.h"
 #include "textui/text_windows.h"
 
-
-
 // SOLAR.CVN from CORVALEN_SOURCE_DIR, else from the nearest folder up from here.
 inline std::string ShippedCatalogue() {
   if (const char* root = std::getenv("CORVALEN_SOURCE_DIR")) return std::string(root) + "/SOLAR.CVN";
@@ -57,5 +55,3 @@ inline bool StartShippedRun(SimulationView& view, DisplayMode mode, bool drawnTe
   view.mode = mode;
   return true;
 }
-
-

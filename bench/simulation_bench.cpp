@@ -52,7 +52,8 @@ void BM_WholeIteration(benchmark::State& state) {
 // The same for a backend that shows only pixels and so keeps no list of the
 // texts drawn: what the list costs, above all in Name mode.
 void BM_WholeIterationNoDrawnTexts(benchmark::State& state) {
-  TimeShippedRun(state, [](SimulationView& view) { RunSimulationIteration(view); }, false);
+  TimeShippedRun(
+      state, [](SimulationView& view) { RunSimulationIteration(view); }, false);
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ bool NextProgress(int master, int progressFd, uint64_t& bytes, uint64_t& frames,
       bytes += uint64_t(n);
       // A frame's first sequence may be split between two reads.
       tail.append(buffer, size_t(n));
-      for (size_t at = tail.find(FrameStart); at != std::string::npos; at = tail.find(FrameStart, at + 1)) ++frames;
+      for (size_t at = tail.find(FrameStart); at != std::string::npos; at = tail.find(FrameStart, at + 1))
+        ++frames;
       tail.erase(0, tail.size() > FrameStart.size() ? tail.size() - (FrameStart.size() - 1) : 0);
     }
     if (fds[1].revents & (POLLIN | POLLHUP))
@@ -105,15 +106,16 @@ void BM_TerminalOutput(benchmark::State& state) {
   const DisplayMode mode = DisplayMode(state.range(1));
   const bool zoomed = state.range(2) != 0;
   const int scale = int(state.range(3));
-  state.SetLabel(std::string(graphics) + " " + ModeNames[state.range(1)] + " " + ViewNames[state.range(2)] + " " +
-                 std::to_string(10 * scale) + "x" + std::to_string(20 * scale));
+  state.SetLabel(std::string(graphics) + " " + ModeNames[state.range(1)] + " " + ViewNames[state.range(2)] +
+                 " " + std::to_string(10 * scale) + "x" + std::to_string(20 * scale));
   winsize size{};
   size.ws_col = 80;
   size.ws_row = 25;
   size.ws_xpixel = uint16_t(80 * 10 * scale);
   size.ws_ypixel = uint16_t(25 * 20 * scale);
   PtyChild child;
-  if (!StartPtyChild(size, [&](int progressFd) { RunChild(progressFd, graphics, mode); }, child))
+  if (!StartPtyChild(
+          size, [&](int progressFd) { RunChild(progressFd, graphics, mode); }, child))
     return state.SkipWithError("no pseudo-terminal or pipe");
   uint64_t bytes = 0, frames = 0;
   std::string tail;

@@ -82,7 +82,10 @@ void BM_PresentChangedFrame(benchmark::State& state) {
   CloseGraph();
   CloseBenchWindow(window);
 }
-BENCHMARK(BM_PresentChangedFrame)->Args({1280, 960})->Args({1366, 768})->Args({1920, 1080})
+BENCHMARK(BM_PresentChangedFrame)
+    ->Args({1280, 960})
+    ->Args({1366, 768})
+    ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond);
 
 void BM_PresentVgaFrame(benchmark::State& state) { PresentFrames(state, false); }
@@ -100,7 +103,8 @@ void BM_RenderPictureOnly(benchmark::State& state) {
     InitGraph(driver, mode, "");
     SetGraphMode(VgaHiMode);
   }
-  for (auto _ : state) benchmark::DoNotOptimize(graphics ? RenderFrameBuffer() : RenderTextPage(9, true, true));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(graphics ? RenderFrameBuffer() : RenderTextPage(9, true, true));
   state.SetLabel(graphics ? "VGA framebuffer" : "text page, 9-dot cells");
   if (graphics) CloseGraph();
 }

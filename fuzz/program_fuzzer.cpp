@@ -199,7 +199,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   text << in.rdbuf();
   solarFile = text.str();
   if (solarFile.empty()) {
-    std::fprintf(stderr, "program fuzzer: no SOLAR.CVN here to start from: run it in the repository's root\n");
+    std::fprintf(stderr,
+                 "program fuzzer: no SOLAR.CVN here to start from: run it in the repository's root\n");
     std::exit(1);
   }
   startDir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -61,7 +61,10 @@ std::map<char32_t, std::vector<uint8_t>> ReadPsf(const char* path, int& height) 
       char32_t u = char32_t(data[pos] | (data[pos + 1] << 8));
       pos += 2;
       if (u == 0xFFFF) break;
-      if (u == 0xFFFE) { inSequence = true; continue; }
+      if (u == 0xFFFE) {
+        inSequence = true;
+        continue;
+      }
       if (inSequence) continue;
       auto first = data.begin() + long(4 + g * size_t(height));
       if (!glyphs.count(u)) glyphs[u] = std::vector<uint8_t>(first, first + height);
@@ -102,7 +105,10 @@ int main(int argc, char** argv) {
     if (c == 0 || c == 255 || u == 0x20) u = 0x20;
     auto it = unifont.find(u);
     if (it != unifont.end()) big[c] = it->second;
-    else { big[c] = Glyph16(16, 0); ++missing16; }
+    else {
+      big[c] = Glyph16(16, 0);
+      ++missing16;
+    }
     auto jt = psf.find(u);
     if (jt != psf.end()) {
       small[c] = jt->second;
@@ -122,6 +128,7 @@ int main(int argc, char** argv) {
   std::ofstream file(argv[3]);
   file << out.str();
   if (!file) return 1;
-  std::fprintf(stderr, "font_embed: %d codes without an 8x16 glyph, %d squeezed to 8x8\n", missing16, missing8);
+  std::fprintf(stderr, "font_embed: %d codes without an 8x16 glyph, %d squeezed to 8x8\n", missing16,
+               missing8);
   return 0;
 }

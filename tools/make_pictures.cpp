@@ -93,7 +93,8 @@ void IconRun(const Catalogue&) {
 // Rescaled to an inner planet, so that the names of the inner bodies stand apart.
 void NameMode(const Catalogue& catalogue) {
   HeadlessKey(KeyEnter);
-  if (catalogue.innerOrbit >= 0 && catalogue.innerOrbit < 26) HeadlessKey(uint8_t('a' + catalogue.innerOrbit), ItersBeforeKey);
+  if (catalogue.innerOrbit >= 0 && catalogue.innerOrbit < 26)
+    HeadlessKey(uint8_t('a' + catalogue.innerOrbit), ItersBeforeKey);
   StepModes(3);
 }
 
@@ -152,11 +153,11 @@ RgbImage IconFrom(const RgbImage& screen, int size) {
 // a small rendering, as the PNG icons keep it by taking the brightest pixel.
 std::string SvgIconFrom(const RgbImage& screen) {
   const int side = std::min(screen.width, screen.height);
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 " +
-                    std::to_string(side) + " " + std::to_string(side) + "\">\n" +
-                    "<rect width=\"" + std::to_string(side) + "\" height=\"" + std::to_string(side) +
-                    "\" fill=\"#000000\"/>\n";
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 " +
+      std::to_string(side) + " " + std::to_string(side) + "\">\n" + "<rect width=\"" + std::to_string(side) +
+      "\" height=\"" + std::to_string(side) + "\" fill=\"#000000\"/>\n";
   const auto colourAt = [&](int x, int y) {
     const size_t at = (size_t(y) * screen.width + x) * 3;
     return (unsigned(screen.rgb[at]) << 16) | (unsigned(screen.rgb[at + 1]) << 8) | screen.rgb[at + 2];
@@ -168,8 +169,9 @@ std::string SvgIconFrom(const RgbImage& screen) {
       int end = x + 1;
       while (end < side && colourAt(end, y) == colour) ++end;
       if (colour != 0) {
-        std::snprintf(line, sizeof line, "<rect x=\"%d.5\" y=\"%d.5\" width=\"%d\" height=\"2\" fill=\"#%06x\"/>\n",
-                      x - 1, y - 1, end - x + 1, colour);
+        std::snprintf(line, sizeof line,
+                      "<rect x=\"%d.5\" y=\"%d.5\" width=\"%d\" height=\"2\" fill=\"#%06x\"/>\n", x - 1,
+                      y - 1, end - x + 1, colour);
         svg += line;
       }
       x = end;
@@ -193,8 +195,7 @@ int MakePicture(const Picture& picture, const Catalogue& catalogue, const std::s
     RunMainMenu();
     std::fprintf(stderr, "%s: the program ended before the picture\n", picture.file);
     return 1;
-  } catch (const NoKeyQueued&) {
-  }
+  } catch (const NoKeyQueued&) {}
   if (HeadlessScriptLeft() != 0) {
     std::fprintf(stderr, "%s: the program stopped reading keys early\n", picture.file);
     return 1;

@@ -42,11 +42,8 @@ bool ReadWentWell(TextFile& file, LoadResult& result) {
       result.reason = status == IoBadNumber ? "This is not a number in the body file's form."
                                             : "This number is out of range.";
       break;
-    case IoFileShrank:
-      result.reason = "The file changed during the load: it got shorter.";
-      break;
-    default:
-      result.reason = std::string("Reading failed: ") + std::strerror(file.faultErrno);
+    case IoFileShrank: result.reason = "The file changed during the load: it got shorter."; break;
+    default: result.reason = std::string("Reading failed: ") + std::strerror(file.faultErrno);
   }
   return false;
 }

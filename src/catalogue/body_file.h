@@ -11,9 +11,9 @@ enum class LoadStatus { Loaded, CannotOpen, Broken };
 struct LoadResult {
   LoadStatus status = LoadStatus::Loaded;
   std::string fileName;
-  long line = 0;             // Broken: the 1-based line of the bad token
-  std::string offendingText; // Broken: the token that is not a number (cut for display)
-  std::string reason;        // CannotOpen / Broken: why, in words for the user
+  long line = 0;              // Broken: the 1-based line of the bad token
+  std::string offendingText;  // Broken: the token that is not a number (cut for display)
+  std::string reason;         // CannotOpen / Broken: why, in words for the user
 };
 
 // Reads the file into a new list that replaces the catalogue. A file that

@@ -11,8 +11,8 @@ struct Body {
   std::string name;  // at most NameCapacity characters
   double mass = 0;   // kg
   uint8_t colour = 0;
-  double radius = 0;          // m
-  double x = 0, y = 0, z = 0; // m
+  double radius = 0;              // m
+  double x = 0, y = 0, z = 0;     // m
   double vx = 0, vy = 0, vz = 0;  // m/s
   // Working state of the simulation's copies only: where the body was last
   // drawn (-1, -1: not drawn) and with which pixel radius (0: a single pixel).

@@ -21,7 +21,8 @@ const FileCalls* callsInUse = &HostFileCalls;
 
 }  // namespace
 
-const FileCalls HostFileCalls = {OpenFile, read, write, fsync, close, rename, unlink, kill, access, LockWholeFile};
+const FileCalls HostFileCalls = {OpenFile, read,   write, fsync,  close,
+                                 rename,   unlink, kill,  access, LockWholeFile};
 
 const FileCalls& FileCallsInUse() { return *callsInUse; }
 

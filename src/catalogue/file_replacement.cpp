@@ -159,7 +159,8 @@ bool HoldTempFile(int fd, const std::string& path, int& lockFd, bool& nameLost) 
   lockFd = -1;
   nameLost = false;
   if (FileCallsInUse().lockWholeFile(fd, F_WRLCK) != 0) return LocksUnsupported(errno);
-  struct stat opened {}, named {};
+  struct stat opened {
+  }, named{};
   nameLost = fstat(fd, &opened) != 0 || stat(path.c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
              opened.st_ino != named.st_ino;
   if (nameLost) {
@@ -312,7 +313,8 @@ bool IsOwnTempFileName(std::string_view name) {
   // character may be the one that ends it.
   for (size_t dot = name.find('.', 2); dot != std::string_view::npos; dot = name.find('.', dot + 1)) {
     pid_t maker = 0;
-    if (name[0] == '.' && TempFileMaker(name, std::string(name.substr(0, dot + 1)), maker) && maker == getpid())
+    if (name[0] == '.' && TempFileMaker(name, std::string(name.substr(0, dot + 1)), maker) &&
+        maker == getpid())
       return true;
   }
   return false;

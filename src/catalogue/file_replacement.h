@@ -8,7 +8,7 @@
 struct FileReplacement {
   std::string targetPath;  // the file finally written, symbolic links followed
   std::string tempPath;
-  int fd = -1;             // open for writing on the temporary file
+  int fd = -1;  // open for writing on the temporary file
   // The same open, which holds the temporary file's lock until it is renamed
   // or removed, so that no other save takes it for a stale one; -1 where the
   // file system has no locks.

@@ -34,7 +34,7 @@ constexpr int64_t DoubleLeastNormalExponent = -1022;
 // the little left over lies below its rounding bit.
 Extended RoundTo64Bits(uint128 value, bool inexact, int64_t exponent) {
   const int length = 128 - (uint64_t(value >> 64) != 0 ? std::countl_zero(uint64_t(value >> 64))
-                                                        : 64 + std::countl_zero(uint64_t(value)));
+                                                       : 64 + std::countl_zero(uint64_t(value)));
   if (length <= 64) return {uint64_t(value) << (64 - length), exponent - (64 - length)};
   const int dropped = length - 64;
   uint64_t mantissa = uint64_t(value >> dropped);
@@ -248,8 +248,7 @@ double ConvertText(std::string_view text, uint16_t& errorPos, bool exactOnly) {
       value = {uint64_t(1) << 63, DoubleTopExponent + 1 - 63};  // beyond DBL_MAX, inside the extended range
     } else {
       const int64_t leadingPower = power + std::max<int64_t>(m.significant - LeadingDigits, 0);
-      const bool fast = !m.tailNonzero && lead <= 308 &&
-                        FastExtended(m.leading, int(leadingPower), value);
+      const bool fast = !m.tailNonzero && lead <= 308 && FastExtended(m.leading, int(leadingPower), value);
       if (!fast) value = ExactExtended(text.substr(m.first, m.end - m.first), power);
     }
     // Beyond the extended range. An underflow merely gives a tiny value or 0.
@@ -264,7 +263,9 @@ double ConvertText(std::string_view text, uint16_t& errorPos, bool exactOnly) {
 
 double TextToReal(std::string_view text, uint16_t& errorPos) { return ConvertText(text, errorPos, false); }
 
-double TextToRealExactly(std::string_view text, uint16_t& errorPos) { return ConvertText(text, errorPos, true); }
+double TextToRealExactly(std::string_view text, uint16_t& errorPos) {
+  return ConvertText(text, errorPos, true);
+}
 
 int32_t TextToInt(std::string_view text, uint16_t& errorPos) {
   size_t i = SkipBlanks(text, 0);

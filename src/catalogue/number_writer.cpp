@@ -55,8 +55,9 @@ Scaled ScaleExactly(uint64_t significand, int binary, int scale) {
 }
 
 template <typename Real>
-concept LibraryFormatsPrecision =
-    requires(char* p, Real x) { std::to_chars(p, p, x, std::chars_format::scientific, 17); };
+concept LibraryFormatsPrecision = requires(char* p, Real x) {
+  std::to_chars(p, p, x, std::chars_format::scientific, 17);
+};
 
 SignificantDigits ExactDigits(double magnitude) {
   // magnitude = significand x 2^binary, then digits = the nearest integer to
@@ -107,8 +108,8 @@ int WriteExactDigits(char* at, double magnitude) {
 template <typename Real>
 int WriteLibraryDigits(char* at, Real magnitude) {
   if constexpr (LibraryFormatsPrecision<Real>) {
-    const char* end = std::to_chars(at, at + DigitRoom, magnitude, std::chars_format::scientific,
-                                    ExactDigitCount - 1).ptr;
+    const char* end =
+        std::to_chars(at, at + DigitRoom, magnitude, std::chars_format::scientific, ExactDigitCount - 1).ptr;
     const char* e = at + 1 + ExactDigitCount;  // at the 'e'; two or three digits follow its sign
     int exponent = (e[2] - '0') * 10 + (e[3] - '0');
     if (end - e == 5) exponent = exponent * 10 + (e[4] - '0');
@@ -204,4 +205,3 @@ std::string IntToText(int32_t n, int width) {
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
   return PaddedTo(std::string_view(buffer, size_t(end - buffer)), width);
 }
-

@@ -21,7 +21,7 @@ struct PowerOfTen {
 };
 
 constexpr int SmallestTablePower = -342;  // for 19 digits whose value reaches 10^-324
-constexpr int LargestTablePower = 342;     // 10^(17 - E) for the least double, E estimated one low
+constexpr int LargestTablePower = 342;    // 10^(17 - E) for the least double, E estimated one low
 
 std::vector<PowerOfTen> BuildPowersOfTen() {
   std::vector<PowerOfTen> table;

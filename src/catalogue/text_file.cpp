@@ -249,7 +249,9 @@ void SkipLine(TextFile& file) {
 
 double ReadReal(TextFile& file) { return ReadNumber<double>(file, RealTokenLength, TextToReal, HasRealForm); }
 
-int32_t ReadInt(TextFile& file) { return ReadNumber<int32_t>(file, IntTokenLength, TextToInt, HasIntegerForm); }
+int32_t ReadInt(TextFile& file) {
+  return ReadNumber<int32_t>(file, IntTokenLength, TextToInt, HasIntegerForm);
+}
 
 void WriteText(TextFile& file, std::string_view text) {
   while (!text.empty() && file.ioStatus == 0) {

@@ -30,11 +30,11 @@ struct TextFile {
   bool ended = false;
   // The last character taken was a CR, so an LF behind it ends no new line.
   bool afterCr = false;
-  long line = 1;       // the line of the next character to be read
-  long tokenLine = 0;  // the line on which the last number token began
+  long line = 1;           // the line of the next character to be read
+  long tokenLine = 0;      // the line on which the last number token began
   int64_t sizeAtOpen = 0;  // reading: the file's size when it was opened
   int64_t bytesRead = 0;   // reading: taken from the file so far
-  std::string token;   // the converted part of the last number token
+  std::string token;       // the converted part of the last number token
   std::vector<char> buffer;
   size_t bufferStart = 0, bufferEnd = 0;
 };

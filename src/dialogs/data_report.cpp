@@ -40,8 +40,8 @@ std::string_view Verdict(double distanceM, double speedMPerS, double centreMassK
 void WriteAbsoluteData(const Body& body, int index) {
   WriteLine("Planetary Body Data");
   WriteLine();
-  WriteLine("Body Number: " + IntToText(index + 1, 0) + "    " + "Body Letter: " +
-            std::string(1, char(uint8_t(65 + index))));
+  WriteLine("Body Number: " + IntToText(index + 1, 0) + "    " +
+            "Body Letter: " + std::string(1, char(uint8_t(65 + index))));
   WriteLine("Body Name: " + body.name);
   WriteLine("***** Absolute Data *****");
   WriteReal("Absolute X coordinate: ", body.x, " m");
@@ -66,8 +66,8 @@ void WriteRelativeData(const Body& body, const Body& centre) {
   WriteReal("Relative X velocity: ", dvx, " m/s");
   WriteReal("Relative Y velocity: ", dvy, " m/s");
   WriteReal("Relative Z velocity: ", dvz, " m/s");
-  WriteLine("Relative velocity: " + Real(speed) + " m/s" + "    Status: " +
-            std::string(Verdict(distance, speed, centre.mass)));
+  WriteLine("Relative velocity: " + Real(speed) + " m/s" +
+            "    Status: " + std::string(Verdict(distance, speed, centre.mass)));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ void SetDialogColours() {
   SetTextBackground(LightGrey);
 }
 
-void OpenDialogWindow(uint8_t left, uint8_t top, uint8_t width, uint8_t height,
-                      uint16_t titleWidth, std::string_view title) {
+void OpenDialogWindow(uint8_t left, uint8_t top, uint8_t width, uint8_t height, uint16_t titleWidth,
+                      std::string_view title) {
   OpenFramedWindow(left, top, width, height, LightBlue, LightGrey, LightBlue);
   SetTextColour(Red);
   WriteCentred(1, titleWidth, title);

@@ -178,8 +178,9 @@ void EditBodyForm(Body& body) {
       body.enabled = !body.enabled;
       menu[ToggleItem - 1].text = std::string(ToggleText(body.enabled));
     } else {
-      const FieldExit exit = choice == ColourItem ? EditColour(texts.colour, menu)
-                                                  : EditReal(choice, texts.reals[choice - FirstRealItem], menu);
+      const FieldExit exit = choice == ColourItem
+                                 ? EditColour(texts.colour, menu)
+                                 : EditReal(choice, texts.reals[choice - FirstRealItem], menu);
       direction = exit.direction;
       clicked = std::max(exit.clickedItem, 0);
     }

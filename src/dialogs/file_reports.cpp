@@ -49,7 +49,7 @@ std::string FullPathOf(std::string_view fileName) {
 
 struct Report {
   std::string title;
-  std::string path;  // the file's full path
+  std::string path;                // the file's full path
   std::vector<std::string> lines;  // what happened, one line each
 };
 
@@ -146,10 +146,8 @@ void ReportSave(const SaveResult& result) {
     report.lines.push_back("The folder is not writable, so the file cannot be");
     report.lines.push_back("replaced safely. The file is left as it was.");
   } else {
-    if (result.status == SaveStatus::CannotCreate)
-      report.lines.push_back("The file could not be created.");
-    else
-      report.lines.push_back("The file could not be written completely.");
+    if (result.status == SaveStatus::CannotCreate) report.lines.push_back("The file could not be created.");
+    else report.lines.push_back("The file could not be written completely.");
     if (!result.reason.empty()) report.lines.push_back(result.reason);
   }
   report.lines.push_back("The bodies in memory are unchanged.");

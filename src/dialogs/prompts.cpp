@@ -15,8 +15,7 @@
 #include "textui/screen_stack.h"
 #include "textui/text_windows.h"
 
-const std::array<std::string_view, 5> TimeUnitNames = {"seconds", "minutes", "hours", "days",
-                                                        "years"};
+const std::array<std::string_view, 5> TimeUnitNames = {"seconds", "minutes", "hours", "days", "years"};
 // A year is the Julian year of 365.25 days.
 const std::array<double, 5> TimeUnitSeconds = {1, 60, 3600, 86400, 31557600};
 
@@ -93,8 +92,7 @@ void EnterFileName(std::string& fileName) {
   SetCursorVisible(true);
   SetInputColours();
   int16_t direction = 0;
-  InputField(18, FieldRow, std::string(FileNameCapacity, '~'), PrintableChars, NoChars, fileName,
-             direction);
+  InputField(18, FieldRow, std::string(FileNameCapacity, '~'), PrintableChars, NoChars, fileName, direction);
   SetDialogColours();
   CloseFramedWindow();
 }

@@ -12,8 +12,8 @@ void SetDialogColours();  // light blue on light grey
 
 // A framed window in the dialog colours with its title in red, centred in
 // columns 1..titleWidth of row 1; the window's own light blue is left in force.
-void OpenDialogWindow(uint8_t left, uint8_t top, uint8_t width, uint8_t height,
-                      uint16_t titleWidth, std::string_view title);
+void OpenDialogWindow(uint8_t left, uint8_t top, uint8_t width, uint8_t height, uint16_t titleWidth,
+                      std::string_view title);
 
 extern const std::array<std::string_view, 5> TimeUnitNames;
 extern const std::array<double, 5> TimeUnitSeconds;

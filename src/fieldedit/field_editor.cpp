@@ -12,10 +12,9 @@ void ShowField(const FieldEntry& entry) {
   GotoXY(entry.column + CursorOffset(entry.tmpl, entry.placeholder, entry.cursor), entry.row);
 }
 
-void EditMaskedField(uint8_t column, uint8_t row, uint8_t cursor, std::string_view tmpl,
-                     char placeholder, uint8_t startMode, bool beepWhenFull,
-                     const CharSet& allowed, const CharSet& fullExit, const CharSet& extendedKeys,
-                     char displayFill, char resultFill, bool trimResult,
+void EditMaskedField(uint8_t column, uint8_t row, uint8_t cursor, std::string_view tmpl, char placeholder,
+                     uint8_t startMode, bool beepWhenFull, const CharSet& allowed, const CharSet& fullExit,
+                     const CharSet& extendedKeys, char displayFill, char resultFill, bool trimResult,
                      std::string& value, uint8_t& endKey) {
   FieldEntry entry;
   entry.column = column;
@@ -47,10 +46,10 @@ void EditMaskedField(uint8_t column, uint8_t row, uint8_t cursor, std::string_vi
   endKey = entry.endKey;
 }
 
-void EditYesNo(uint8_t column, uint8_t row, const CharSet& extendedKeys,
-               std::string& answer, uint8_t& endKey) {
-  EditMaskedField(column, row, 1, "~", '~', 1, false, YesNoChars, NoChars, extendedKeys,
-                  ' ', ' ', false, answer, endKey);
+void EditYesNo(uint8_t column, uint8_t row, const CharSet& extendedKeys, std::string& answer,
+               uint8_t& endKey) {
+  EditMaskedField(column, row, 1, "~", '~', 1, false, YesNoChars, NoChars, extendedKeys, ' ', ' ', false,
+                  answer, endKey);
 }
 
 void InputFieldUntil(uint8_t column, uint8_t row, std::string_view tmpl, const CharSet& allowed,

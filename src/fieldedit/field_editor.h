@@ -12,15 +12,14 @@ int CountChar(std::string_view s, char c);
 
 // The general editor; value is in template form, in and out. endKey is KeyEnter or
 // the scan code of the extended key that ended the entry.
-void EditMaskedField(uint8_t column, uint8_t row, uint8_t cursor, std::string_view tmpl,
-                     char placeholder, uint8_t startMode, bool beepWhenFull,
-                     const CharSet& allowed, const CharSet& fullExit, const CharSet& extendedKeys,
-                     char displayFill, char resultFill, bool trimResult,
+void EditMaskedField(uint8_t column, uint8_t row, uint8_t cursor, std::string_view tmpl, char placeholder,
+                     uint8_t startMode, bool beepWhenFull, const CharSet& allowed, const CharSet& fullExit,
+                     const CharSet& extendedKeys, char displayFill, char resultFill, bool trimResult,
                      std::string& value, uint8_t& endKey);
 
 // One position that takes N or Y (y and n folded to upper case).
-void EditYesNo(uint8_t column, uint8_t row, const CharSet& extendedKeys,
-               std::string& answer, uint8_t& endKey);
+void EditYesNo(uint8_t column, uint8_t row, const CharSet& extendedKeys, std::string& answer,
+               uint8_t& endKey);
 
 // The dialogs' standard field: placeholder "~", overwrite mode, Home/End/Del/Ins
 // plus extraKeys, trailing blanks cut. direction: -1 after Up, +1 after Down, else 0.

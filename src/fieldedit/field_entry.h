@@ -11,27 +11,27 @@
 // One call of the editor, from its first key to the one that ends it. Nothing
 // of it outlives the call.
 struct FieldEntry {
-  uint8_t column = 1;       // where the template's first character stands
+  uint8_t column = 1;  // where the template's first character stands
   uint8_t row = 1;
-  std::string tmpl;         // the mask, copied at entry
+  std::string tmpl;  // the mask, copied at entry
   char placeholder = '~';
   char displayFill = ' ';
-  bool overwrite = true;    // false: insert mode
+  bool overwrite = true;  // false: insert mode
   bool beepWhenFull = false;
   CharSet allowed;
   CharSet fullExit;
   CharSet extendedKeys;
-  int placeholders = 0;     // P: the longest the working value may grow
-  std::string working;      // the characters at placeholder positions, 0..P of them
-  int cursor = 1;           // 1-based into working; 1 .. working.size() + 1
-  uint8_t endKey = 0;       // last code read (the scan code for an extended key)
+  int placeholders = 0;  // P: the longest the working value may grow
+  std::string working;   // the characters at placeholder positions, 0..P of them
+  int cursor = 1;        // 1-based into working; 1 .. working.size() + 1
+  uint8_t endKey = 0;    // last code read (the scan code for an extended key)
   bool ended = false;
 };
 
 // The characters of text that stand at placeholder positions of the template,
 // with trailing displayFill and resultFill characters cut.
-std::string ExtractValue(std::string_view text, std::string_view tmpl, char placeholder,
-                         char displayFill, char resultFill);
+std::string ExtractValue(std::string_view text, std::string_view tmpl, char placeholder, char displayFill,
+                         char resultFill);
 // The working value laid out over the template: literals copied, placeholders
 // taken from working in order, fill where working has run out. Always as long
 // as the template.

@@ -166,8 +166,7 @@ void HandleMouse(FieldEntry& entry) {
 void HandleKey(FieldEntry& entry) {
   const uint8_t mouseBefore = WantMouse(MouseClicks);
   // KeyPressed lets the platform idle until input comes, so this wait is cheap.
-  while (!KeyPressed()) {
-  }
+  while (!KeyPressed()) {}
   entry.endKey = ReadKey();
   if (entry.endKey == 0 && MouseEventToCome()) {
     ReadKey();

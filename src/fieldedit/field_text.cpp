@@ -5,12 +5,10 @@
 #include "fieldedit/field_editor.h"
 #include "fieldedit/field_entry.h"
 
-int CountChar(std::string_view s, char c) {
-  return int(std::count(s.begin(), s.end(), c));
-}
+int CountChar(std::string_view s, char c) { return int(std::count(s.begin(), s.end(), c)); }
 
-std::string ExtractValue(std::string_view text, std::string_view tmpl, char placeholder,
-                         char displayFill, char resultFill) {
+std::string ExtractValue(std::string_view text, std::string_view tmpl, char placeholder, char displayFill,
+                         char resultFill) {
   std::string working;
   size_t n = std::min(text.size(), tmpl.size());
   for (size_t i = 0; i < n; ++i) {

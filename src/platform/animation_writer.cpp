@@ -127,8 +127,9 @@ void WritePngFrame(AnimationFile& file, const HeldFrame& frame) {
   }
   uLongf size = compressBound(uLong(raw.size()));
   std::vector<uint8_t> data(frame.first ? 0 : 4);
-  if (!frame.first) data = {uint8_t(file.sequence >> 24), uint8_t(file.sequence >> 16), uint8_t(file.sequence >> 8),
-                            uint8_t(file.sequence)};
+  if (!frame.first)
+    data = {uint8_t(file.sequence >> 24), uint8_t(file.sequence >> 16), uint8_t(file.sequence >> 8),
+            uint8_t(file.sequence)};
   if (!frame.first) ++file.sequence;
   const size_t head = data.size();
   data.resize(head + size);
@@ -173,7 +174,8 @@ bool StartGif(AnimationFile& file) {
   static const uint8_t Loop[3] = {1, 0, 0};
   return started && EGifPutExtensionLeader(file.gifFile, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
          EGifPutExtensionBlock(file.gifFile, 11, "NETSCAPE2.0") == GIF_OK &&
-         EGifPutExtensionBlock(file.gifFile, 3, Loop) == GIF_OK && EGifPutExtensionTrailer(file.gifFile) == GIF_OK;
+         EGifPutExtensionBlock(file.gifFile, 3, Loop) == GIF_OK &&
+         EGifPutExtensionTrailer(file.gifFile) == GIF_OK;
 }
 
 void WriteGifFrame(AnimationFile& file, HeldFrame& frame) {
@@ -184,10 +186,12 @@ void WriteGifFrame(AnimationFile& file, HeldFrame& frame) {
   control.TransparentColor = frame.first ? NO_TRANSPARENT_COLOR : Unchanged;
   GifByteType block[4];
   EGifGCBToExtension(&control, block);
-  bool written = EGifPutExtension(file.gifFile, GRAPHICS_EXT_FUNC_CODE, 4, block) == GIF_OK &&
-                 EGifPutImageDesc(file.gifFile, frame.x, frame.y, frame.width, frame.height, false, nullptr) == GIF_OK;
+  bool written =
+      EGifPutExtension(file.gifFile, GRAPHICS_EXT_FUNC_CODE, 4, block) == GIF_OK &&
+      EGifPutImageDesc(file.gifFile, frame.x, frame.y, frame.width, frame.height, false, nullptr) == GIF_OK;
   for (int y = 0; written && y < frame.height; ++y)
-    written = EGifPutLine(file.gifFile, &frame.pixels[size_t(y) * size_t(frame.width)], frame.width) == GIF_OK;
+    written =
+        EGifPutLine(file.gifFile, &frame.pixels[size_t(y) * size_t(frame.width)], frame.width) == GIF_OK;
   if (!written) Fail(file, GifErrorString(file.gifFile->Error));
 }
 
@@ -313,5 +317,5 @@ int AnimationFrames(const AnimationFile* file) {
   return file->frames + (file->holding ? 1 : 0) + (pendingIsNew ? 1 : 0);
 }
 
-const AnimationCalls LinkedAnimationCalls = {OpenAnimation, AddAnimationFrame, FinishAnimation, AnimationFrames,
-                                             NextScreenshotName};
+const AnimationCalls LinkedAnimationCalls = {OpenAnimation, AddAnimationFrame, FinishAnimation,
+                                             AnimationFrames, NextScreenshotName};

@@ -1,8 +1,8 @@
 #include "platform/cp437.h"
 
 #include <algorithm>
-#include <string>
 #include <array>
+#include <string>
 #include <utility>
 
 // clang-format off
@@ -55,8 +55,7 @@ struct ReverseTable {
 
 int UnicodeToCp437(char32_t ch) {
   static const ReverseTable table;
-  auto it = std::lower_bound(table.entries.begin(), table.entries.end(),
-                             std::pair<char32_t, uint8_t>{ch, 0});
+  auto it = std::lower_bound(table.entries.begin(), table.entries.end(), std::pair<char32_t, uint8_t>{ch, 0});
   if (it == table.entries.end() || it->first != ch) return -1;
   return it->second;
 }
@@ -83,8 +82,10 @@ Utf8Char DecodeUtf8Char(std::string_view bytes) {
   const auto byte = [&](size_t i) { return uint8_t(bytes[i]); };
   const uint8_t lead = byte(0);
   if (lead < 0x80) return {Utf8Char::Valid, lead, 1};
-  const size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
-                      : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+  const size_t length = lead >= 0xc2 && lead <= 0xdf   ? 2
+                        : lead >= 0xe0 && lead <= 0xef ? 3
+                        : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                       : 0;
   if (length == 0) return {Utf8Char::Broken, 0, 1};
   // The second byte's range rules out overlong forms, surrogates and values above U+10FFFF.
   const uint8_t low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;

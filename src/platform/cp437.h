@@ -1,7 +1,7 @@
 // Code page 437, the PC's character set, and Unicode.
 #pragma once
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 

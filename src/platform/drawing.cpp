@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "graphics_state.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
-#include "graphics_state.h"
 
 namespace {
 

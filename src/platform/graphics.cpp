@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "graphics_state.h"
 #include "platform/backend.h"
 #include "platform/console.h"
-#include "graphics_state.h"
 #include "platform_reset.h"
 
 GraphicsState graphics;
@@ -53,7 +53,8 @@ void NoteScreenSwitch() { TextPage(); }
 }  // namespace
 
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
 }
 
 PixelRect ClipRect() {

@@ -12,8 +12,8 @@
 constexpr int16_t DetectDriver = 0;
 constexpr int16_t CgaDriver = 1;
 constexpr int16_t VgaDriver = 9;
-constexpr int16_t CgaC0Mode = 0;   // 320x200, four colours, palette 0
-constexpr int16_t VgaHiMode = 2;   // 640x480, sixteen colours
+constexpr int16_t CgaC0Mode = 0;  // 320x200, four colours, palette 0
+constexpr int16_t VgaHiMode = 2;  // 640x480, sixteen colours
 constexpr uint16_t SolidLn = 0, NormWidth = 1, SolidFill = 1;
 
 // Detects the adapter (driver 0 asks for detection) and enters its highest mode.
@@ -68,7 +68,7 @@ uint64_t GraphicsGeneration();
 // again at the same place in colour 0 (the program's way of wiping it), a clear
 // of the screen or viewport over it, or a Bar over it retires it.
 struct DrawnText {
-  int x = 0, y = 0;         // absolute screen pixel of the first glyph's top-left corner
+  int x = 0, y = 0;  // absolute screen pixel of the first glyph's top-left corner
   uint8_t colour = 0;
   std::string text;
   // The clip rectangle it was drawn in (absolute, inclusive): parts of the text

@@ -168,7 +168,6 @@ void HeadlessClearTones() {
   headless.toneSounding = false;
 }
 
-
 int HeadlessPixel(int x, int y) {
   const FrameBuffer fb = CurrentFrameBuffer();
   if (!fb.pixels || x < 0 || y < 0 || x >= fb.width || y >= fb.height) return -1;

@@ -47,11 +47,11 @@ void HeadlessTypeAhead(std::string_view codes);
 size_t HeadlessScriptLeft();
 
 // The screen as a test reads it. Rows and columns are 1-based, absolute.
-std::string HeadlessRow(int row);              // 80 characters
-std::vector<std::string> HeadlessScreen();     // 25 rows
+std::string HeadlessRow(int row);           // 80 characters
+std::vector<std::string> HeadlessScreen();  // 25 rows
 uint8_t HeadlessAttribute(int column, int row);
 uint8_t HeadlessChar(int column, int row);
-int HeadlessCursorColumn();                    // absolute, 1-based
+int HeadlessCursorColumn();  // absolute, 1-based
 int HeadlessCursorRow();
 bool HeadlessCursorShown();
 

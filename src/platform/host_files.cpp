@@ -35,7 +35,8 @@ std::string CatalogueShareFile() {
   if (!backend || !backend->SharesCatalogue()) return {};
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-  return ((error ? std::filesystem::path("/tmp") : folder) / ("corvalen-shared-" + std::to_string(getpid()) + ".cvn"))
+  return ((error ? std::filesystem::path("/tmp") : folder) /
+          ("corvalen-shared-" + std::to_string(getpid()) + ".cvn"))
       .string();
 }
 

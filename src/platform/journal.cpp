@@ -204,7 +204,8 @@ void Finish() {
 }
 
 double ReplayClockMs(Clock::time_point now) {
-  return player.baseMs + std::chrono::duration<double, std::milli>(now - player.baseReal).count() * player.rate;
+  return player.baseMs +
+         std::chrono::duration<double, std::milli>(now - player.baseReal).count() * player.rate;
 }
 
 // The user's speed keys: the budget moves off the recorded one by as many
@@ -483,7 +484,9 @@ void JournalInputSeen() {
   if (!NextTypedInput(input) || input.serial <= recorder.lastSerial) return;
   recorder.lastSerial = input.serial;
   JournalEvent event;
-  event.kind = input.isMouse ? JournalKind::Mouse : input.extended ? JournalKind::ExtendedKey : JournalKind::Key;
+  event.kind = input.isMouse    ? JournalKind::Mouse
+               : input.extended ? JournalKind::ExtendedKey
+                                : JournalKind::Key;
   event.code = input.code;
   event.mouse = input.mouse;
   Record(event);

@@ -331,8 +331,9 @@ bool ParseJournal(std::string_view text, std::vector<JournalEvent>& events, std:
         headerSeen = true;
         continue;
       }
-      if (line.starts_with("corvalen journal ")) return fail("version " + std::string(line.substr(17)) +
-                                                             " of the journal is not one this program reads");
+      if (line.starts_with("corvalen journal "))
+        return fail("version " + std::string(line.substr(17)) +
+                    " of the journal is not one this program reads");
       return fail("this is not a Corvalen journal");
     }
     if (line.empty() || line[0] == '#') continue;
@@ -340,7 +341,8 @@ bool ParseJournal(std::string_view text, std::vector<JournalEvent>& events, std:
     JournalEvent event;
     event.line = lineNumber;
     std::string why;
-    if (!words.Next(event.poll) || !words.Next(event.ms)) return fail("the line does not begin with a poll and a time");
+    if (!words.Next(event.poll) || !words.Next(event.ms))
+      return fail("the line does not begin with a poll and a time");
     if (!ReadEvent(words, event, why) || !Follows(events, event, why)) return fail(why);
     events.push_back(std::move(event));
   }

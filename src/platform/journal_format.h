@@ -32,14 +32,14 @@ struct JournalEvent {
   JournalKind kind = JournalKind::Tick;
   uint64_t poll = 0;
   uint64_t ms = 0;
-  uint8_t code = 0;         // Key, ExtendedKey
-  MouseEvent mouse;         // Mouse
-  int speed = 0;            // Speed: steps a second, 0 unlimited
-  std::string name;         // Folder, Catalogue, File
-  bool readable = false;    // Catalogue, File: bytes holds the file; else it could not be read
-  bool named = false;       // Catalogue: the user named it
+  uint8_t code = 0;       // Key, ExtendedKey
+  MouseEvent mouse;       // Mouse
+  int speed = 0;          // Speed: steps a second, 0 unlimited
+  std::string name;       // Folder, Catalogue, File
+  bool readable = false;  // Catalogue, File: bytes holds the file; else it could not be read
+  bool named = false;     // Catalogue: the user named it
   std::string bytes;
-  long line = 0;            // the journal's line it was read from
+  long line = 0;  // the journal's line it was read from
 };
 
 // A key, an extended key or a mouse event: what the program reads.

@@ -7,7 +7,8 @@
 
 bool PlaceMouseAtPixel(MouseEvent& event, int x, int y) {
   const FrameBuffer frame = CurrentFrameBuffer();
-  if (frame.width <= 0 || frame.height <= 0 || x < 0 || y < 0 || x >= frame.width || y >= frame.height) return false;
+  if (frame.width <= 0 || frame.height <= 0 || x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+    return false;
   event.x = x;
   event.y = y;
   event.column = int(int64_t(x) * ScreenColumns / frame.width) + 1;

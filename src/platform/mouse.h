@@ -16,8 +16,8 @@ enum class MouseButton : uint8_t { None, Left, Middle, Right };
 struct MouseEvent {
   MouseAction action = MouseAction::Move;
   MouseButton button = MouseButton::None;  // for Press
-  int column = 0, row = 0;  // the text cell under the pointer, 1-based, absolute
-  int x = -1, y = -1;       // the framebuffer pixel in graphics mode, else -1
+  int column = 0, row = 0;                 // the text cell under the pointer, 1-based, absolute
+  int x = -1, y = -1;                      // the framebuffer pixel in graphics mode, else -1
   // How many pixels the pointer's place reaches either side of (x, y): 0 for
   // a pointer on one pixel, half a character cell in a terminal, whose click
   // cannot tell the pixels of its cell apart.

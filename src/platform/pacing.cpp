@@ -75,7 +75,8 @@ void FollowSettings() {
 }
 
 bool ScreenChanged(const Backend* backend) {
-  if (!presentedOnce || presentedConsole != ConsoleGeneration() || presentedGraphics != GraphicsGeneration()) {
+  if (!presentedOnce || presentedConsole != ConsoleGeneration() ||
+      presentedGraphics != GraphicsGeneration()) {
     return true;
   }
   // Comparing the page costs little at a paced backend's poll rate; the
@@ -94,8 +95,9 @@ void Present(Backend* backend, Clock::time_point now) {
   // back in text mode the generations have moved on, so it is copied again.
   if (!InGraphicsMode()) std::memcpy(presentedPage, ShownTextPage(), TextPageBytes);
   const int rate = backend->MaxPresentsPerSecond();
-  const auto framePeriod = rate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate
-                                    : Clock::duration::zero();
+  const auto framePeriod = rate > 0
+                               ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate
+                               : Clock::duration::zero();
   // Keep to the frame rate over time, but never bank frames during a pause,
   // and never run up a debt either: presents made at once (a ReadKey on an
   // empty buffer presents without waiting for the frame) must not hold back
@@ -128,7 +130,9 @@ void IdlePoll() {
 void PresentIfDueAt(Backend* backend, Clock::time_point now);
 
 // Whether a changed screen waits for its frame: a wait must not outlast it.
-bool PresentWaiting(const Backend* backend) { return backend->MaxPresentsPerSecond() > 0 && ScreenChanged(backend); }
+bool PresentWaiting(const Backend* backend) {
+  return backend->MaxPresentsPerSecond() > 0 && ScreenChanged(backend);
+}
 
 void EndIteration() {
   Backend* backend = CurrentBackend();

@@ -33,7 +33,9 @@ PictureRect Fit(int outputWidth, int outputHeight, bool wholeMultiples) {
 void SetIntegerScaling(bool on) { integerScaling = on; }
 bool IntegerScaling() { return integerScaling; }
 
-PictureRect FitPicture(int outputWidth, int outputHeight) { return Fit(outputWidth, outputHeight, integerScaling); }
+PictureRect FitPicture(int outputWidth, int outputHeight) {
+  return Fit(outputWidth, outputHeight, integerScaling);
+}
 
 PictureRect FitPictureInWholeMultiples(int outputWidth, int outputHeight) {
   return Fit(outputWidth, outputHeight, true);
@@ -46,8 +48,8 @@ PictureRect OpeningWindowSize(int usableWidth, int usableHeight) {
   return {0, 0, units * 4, units * 3};
 }
 
-bool PointOnGrid(int64_t x, int64_t y, int64_t pictureWidth, int64_t pictureHeight, int gridWidth, int gridHeight,
-                 int& gridX, int& gridY) {
+bool PointOnGrid(int64_t x, int64_t y, int64_t pictureWidth, int64_t pictureHeight, int gridWidth,
+                 int gridHeight, int& gridX, int& gridY) {
   if (pictureWidth <= 0 || pictureHeight <= 0 || gridWidth <= 0 || gridHeight <= 0) return false;
   if (x < 0 || y < 0 || x >= pictureWidth || y >= pictureHeight) return false;
   gridX = int(x * gridWidth / pictureWidth);
@@ -55,7 +57,8 @@ bool PointOnGrid(int64_t x, int64_t y, int64_t pictureWidth, int64_t pictureHeig
   return true;
 }
 
-bool PlaceMouseOnPicture(MouseEvent& event, int64_t x, int64_t y, int64_t pictureWidth, int64_t pictureHeight) {
+bool PlaceMouseOnPicture(MouseEvent& event, int64_t x, int64_t y, int64_t pictureWidth,
+                         int64_t pictureHeight) {
   const bool graphics = InGraphicsMode();
   const FrameBuffer frame = CurrentFrameBuffer();
   int gridX = 0, gridY = 0;

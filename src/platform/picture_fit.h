@@ -38,15 +38,16 @@ PictureRect OpeningWindowSize(int usableWidth, int usableHeight);
 // The cell of a grid gridWidth x gridHeight laid over a picture of
 // pictureWidth x pictureHeight (in any unit) that holds its point (x, y);
 // false for a point outside the picture.
-bool PointOnGrid(int64_t x, int64_t y, int64_t pictureWidth, int64_t pictureHeight, int gridWidth, int gridHeight,
-                 int& gridX, int& gridY);
+bool PointOnGrid(int64_t x, int64_t y, int64_t pictureWidth, int64_t pictureHeight, int gridWidth,
+                 int gridHeight, int& gridX, int& gridY);
 
 // Places a pointer event at the point (x, y) of the picture on show, in the
 // picture's own units (output pixels, a fraction of the page's canvas): on
 // the cell of the text page, or in graphics mode on the framebuffer's pixel
 // and the cell over it. True when the event is to be delivered: placed on the
 // picture, or a wheel step, which zooms or scrolls wherever the pointer is.
-bool PlaceMouseOnPicture(MouseEvent& event, int64_t x, int64_t y, int64_t pictureWidth, int64_t pictureHeight);
+bool PlaceMouseOnPicture(MouseEvent& event, int64_t x, int64_t y, int64_t pictureWidth,
+                         int64_t pictureHeight);
 
 // Which source pixels [from, to) one output pixel of a scaled row or column
 // shows: the one it lies on when the picture is enlarged, the whole span it

@@ -135,7 +135,8 @@ void ScaleRegion(const RgbImage& image, const ScaleAxis& across, const ScaleAxis
     if (last == first + 1) {
       const uint16_t* p = rows.data() + size_t(down.line[size_t(first)] - rowFrom) * width * 3;
       for (size_t x = 0; x < width; ++x, p += 3)
-        *to++ = (uint32_t((p[0] + 128u) >> 8) << 16) | (uint32_t((p[1] + 128u) >> 8) << 8) | ((p[2] + 128u) >> 8);
+        *to++ =
+            (uint32_t((p[0] + 128u) >> 8) << 16) | (uint32_t((p[1] + 128u) >> 8) << 8) | ((p[2] + 128u) >> 8);
       continue;
     }
     for (size_t x = 0; x < width; ++x) {

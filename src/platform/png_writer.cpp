@@ -10,7 +10,8 @@
 #include <cstring>
 
 bool WritePng(const RgbImage& image, const std::string& path, double pixelAspect, std::string& error) {
-  if (image.width <= 0 || image.height <= 0 || image.rgb.size() != size_t(image.width) * size_t(image.height) * 3) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgb.size() != size_t(image.width) * size_t(image.height) * 3) {
     error = "the image is empty";
     return false;
   }

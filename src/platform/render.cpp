@@ -70,8 +70,9 @@ void Frame(double atMs, uint64_t nowMs) {
                  frames, static_cast<long long>(status.st_size), (finalMs + period) / 1000);
   }
   const std::string& problem = JournalReplayProblem();
-  if (!problem.empty()) std::fprintf(stderr, "corvalen: %s: the replay stopped at %s\n", render.request.journal.c_str(),
-                                     problem.c_str());
+  if (!problem.empty())
+    std::fprintf(stderr, "corvalen: %s: the replay stopped at %s\n", render.request.journal.c_str(),
+                 problem.c_str());
   if (!written) {
     std::fprintf(stderr, "corvalen: %s\n", error.c_str());
     // A file that could not be written whole is no animation: none is left

@@ -9,7 +9,7 @@
 
 struct RenderRequest {
   std::string journal;
-  std::string output;       // ".png": an animated PNG; ".gif": a GIF
+  std::string output;  // ".png": an animated PNG; ".gif": a GIF
   int framesPerSecond = 30;
   uint64_t everyPolls = 0;  // 0: by the recorded time; else a frame every so many polls,
                             // each standing 1 / framesPerSecond

@@ -26,7 +26,8 @@ struct Changes {
 // Resizes the picture for a new size or source; true when everything must be
 // converted afresh.
 bool Reshape(RgbaPicture& picture, int width, int height, bool fromFrameBuffer) {
-  if (picture.width == width && picture.height == height && picture.fromFrameBuffer == fromFrameBuffer) return false;
+  if (picture.width == width && picture.height == height && picture.fromFrameBuffer == fromFrameBuffer)
+    return false;
   picture.width = width;
   picture.height = height;
   picture.fromFrameBuffer = fromFrameBuffer;

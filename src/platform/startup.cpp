@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/program_environment.h"
 #include "platform/png_module.h"
+#include "platform/program_environment.h"
 #include "platform/program_modules.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/window/window_module.h"

@@ -57,7 +57,8 @@ std::string StatusLine(bool withSpeed) {
     parts.push_back(activity);
   } else if (InGraphicsMode()) {
     const int speed = IterationsPerSecond();
-    if (withSpeed && speed > 0) parts.push_back(std::to_string(speed) + (speed == 1 ? " step/s" : " steps/s"));
+    if (withSpeed && speed > 0)
+      parts.push_back(std::to_string(speed) + (speed == 1 ? " step/s" : " steps/s"));
     if (withSpeed && speed == 0) parts.push_back("unlimited speed");
     if (RunPaused()) parts.push_back("paused");
   }

@@ -24,7 +24,8 @@ std::string FindDataFile(std::string_view name, const std::vector<std::string>& 
   for (const std::string& folder : folders) {
     const fs::path path = fs::path(folder) / name;
     std::error_code error;
-    if (fs::is_regular_file(path, error) && FileCallsInUse().access(path.c_str(), R_OK) == 0) return path.string();
+    if (fs::is_regular_file(path, error) && FileCallsInUse().access(path.c_str(), R_OK) == 0)
+      return path.string();
   }
   return {};
 }
@@ -32,9 +33,8 @@ std::string FindDataFile(std::string_view name, const std::vector<std::string>& 
 namespace {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // The example of the folder whose name differs from `name` in case only;
@@ -58,7 +58,8 @@ std::string CataloguePath(const std::string& name, const std::vector<std::string
   std::error_code error;
   if (name.find('/') != std::string::npos || fs::exists(fs::symlink_status(name, error))) return name;
   std::vector<std::string> examples;
-  for (const std::string& folder : dataFolders) examples.push_back((fs::path(folder) / ExamplesFolder).string());
+  for (const std::string& folder : dataFolders)
+    examples.push_back((fs::path(folder) / ExamplesFolder).string());
   if (std::string path = FindDataFile(name, examples); !path.empty()) return path;
   for (const std::string& folder : examples)
     if (std::string path = ExampleInAnyCase(name, folder); !path.empty()) return path;

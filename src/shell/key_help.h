@@ -10,8 +10,8 @@ struct KeyHelp {
 };
 
 struct KeyHelpGroup {
-  const char* where;   // "In the simulation"
-  const char* note;    // the manual page's paragraph under the heading, or null
+  const char* where;  // "In the simulation"
+  const char* note;   // the manual page's paragraph under the heading, or null
   std::span<const KeyHelp> keys;
 };
 

@@ -71,12 +71,13 @@ std::string HelpText() {
 }
 
 const char VersionText[] =
-    "corvalen " CORVALEN_VERSION "\n"
+    "corvalen " CORVALEN_VERSION
+    "\n"
     "Copyright (C) 2026 The Corvalen developers.\n"
     "License MIT for Corvalen's own code: <https://opensource.org/license/mit>.\n"
     "The program holds glyphs of GNU Unifont (GPL-2+), which this build is\n"
-    "distributed under as a whole, and of the console-setup VGA font; see\n"
-    CORVALEN_DOC_DIR "/copyright.\n"
+    "distributed under as a whole, and of the console-setup VGA font; see\n" CORVALEN_DOC_DIR
+    "/copyright.\n"
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
@@ -121,14 +122,18 @@ bool CountIn(const char* text, unsigned long most, unsigned long& count) {
 // in its journal.
 int CheckJournalOptions(const CommandLine& line) {
   unsigned long count = 0;
-  if (line.render && (line.record || line.replay)) return Refuse("--render does not go with", line.record ? "--record" : "--replay");
-  if ((line.fps || line.every) && !line.render) return Refuse("only --render takes", line.fps ? "--fps" : "--every");
+  if (line.render && (line.record || line.replay))
+    return Refuse("--render does not go with", line.record ? "--record" : "--replay");
+  if ((line.fps || line.every) && !line.render)
+    return Refuse("only --render takes", line.fps ? "--fps" : "--every");
   if (line.fps && !CountIn(line.fps, 1000, count)) return Refuse("invalid frame rate", line.fps);
-  if (line.every && !CountIn(line.every, 1'000'000'000, count)) return Refuse("invalid count of polls", line.every);
+  if (line.every && !CountIn(line.every, 1'000'000'000, count))
+    return Refuse("invalid count of polls", line.every);
   const std::string_view out = line.file ? line.file : "";
   if (line.render && !out.ends_with(".png") && !out.ends_with(".gif"))
     return Refuse("--render writes OUT.png or OUT.gif, not", line.file ? line.file : "nothing");
-  if (line.replay && line.file) return Refuse("a replay's catalogue is in its journal; extra operand", line.file);
+  if (line.replay && line.file)
+    return Refuse("a replay's catalogue is in its journal; extra operand", line.file);
   return 0;
 }
 

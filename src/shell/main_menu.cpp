@@ -143,10 +143,9 @@ void SaveFile(MainMenuState& s) {
 bool RunCommand(MainMenuState& s) {
   switch (s.choice) {
     case 1:
-      RunSimulation(s.plotArea.width, s.plotArea.height, s.plotArea.centreColumn,
-                    s.plotArea.centreRow, s.viewHalfWidthX, s.viewHalfWidthY, s.trailColour,
-                    s.panelTextColour, s.panelBackColour, s.graphMode, s.graphDriver, s.dt,
-                    s.list, s.centreNode);
+      RunSimulation(s.plotArea.width, s.plotArea.height, s.plotArea.centreColumn, s.plotArea.centreRow,
+                    s.viewHalfWidthX, s.viewHalfWidthY, s.trailColour, s.panelTextColour, s.panelBackColour,
+                    s.graphMode, s.graphDriver, s.dt, s.list, s.centreNode);
       return true;
     case 2: EnterTimeStep(s.dt); return true;
     case 3:

@@ -10,8 +10,8 @@ namespace {
 // value the adapter could not report, gives 0 rather than a fault.
 uint16_t ScaledPixels(int32_t a, uint16_t b, uint16_t c) {
   if (c == 0 || a <= 0) return 0;
-  int64_t product = int64_t(a) * b;                 // fits: |a| < 2^31, b < 2^16
-  uint32_t product32 = uint32_t(product);           // the 32-bit product
+  int64_t product = int64_t(a) * b;        // fits: |a| < 2^31, b < 2^16
+  uint32_t product32 = uint32_t(product);  // the 32-bit product
   return uint16_t(product32 / c);
 }
 

@@ -19,7 +19,8 @@ struct View {
 
 View ViewOf(const Body* bodies, int8_t centreIndex, double kmPerPixelX, double kmPerPixelY,
             double viewHalfWidthX, double viewHalfWidthY) {
-  return {bodies[centreIndex].x, bodies[centreIndex].y, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY};
+  return {bodies[centreIndex].x, bodies[centreIndex].y, kmPerPixelX,
+          kmPerPixelY,           viewHalfWidthX,        viewHalfWidthY};
 }
 
 // A whole pixel count as a screen field; false when it does not fit 16 bits
@@ -142,8 +143,8 @@ class DotBatch {
 
 }  // namespace
 
-void PlotDot(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
-             double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY) {
+void PlotDot(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX, double kmPerPixelY,
+             double viewHalfWidthX, double viewHalfWidthY) {
   const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
   DotBatch batch;
   PlotEach(
@@ -152,23 +153,23 @@ void PlotDot(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPix
   batch.Flush();
 }
 
-void PlotTrail(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
-               double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY,
-               uint8_t trailColour) {
+void PlotTrail(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX, double kmPerPixelY,
+               double viewHalfWidthX, double viewHalfWidthY, uint8_t trailColour) {
   const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
   // A body in the trail's own colour would vanish into its trail.
   const uint8_t standOut = CurrentPlot.graphDriver == CgaDriver ? 1 : 3;
   DotBatch batch;
   PlotEach(
-      lastIndex, bodies, v, [&batch, trailColour](const Body& b) { batch.Add(b.screenX, b.screenY, trailColour); },
+      lastIndex, bodies, v,
+      [&batch, trailColour](const Body& b) { batch.Add(b.screenX, b.screenY, trailColour); },
       [&batch, trailColour, standOut](const Body& b, int16_t px, int16_t py) {
         batch.Add(px, py, b.colour == trailColour ? standOut : b.colour);
       });
   batch.Flush();
 }
 
-void PlotCircle(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
-                double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY) {
+void PlotCircle(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX, double kmPerPixelY,
+                double viewHalfWidthX, double viewHalfWidthY) {
   const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
   PlotEach(
       lastIndex, bodies, v, [](const Body& b) { WipeCircleMark(b); },
@@ -180,8 +181,8 @@ void PlotCircle(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPer
       });
 }
 
-void PlotName(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
-              double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY) {
+void PlotName(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX, double kmPerPixelY,
+              double viewHalfWidthX, double viewHalfWidthY) {
   const View v = ViewOf(bodies, centreIndex, kmPerPixelX, kmPerPixelY, viewHalfWidthX, viewHalfWidthY);
   PlotEach(
       lastIndex, bodies, v,

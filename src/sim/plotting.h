@@ -6,7 +6,7 @@
 
 // What the plotting procedures read from the simulation screen that calls them.
 struct PlotGeometry {
-  uint16_t width = 0;         // plot width in pixels
+  uint16_t width = 0;  // plot width in pixels
   uint16_t centreColumn = 0;
   uint16_t centreRow = 0;
   int16_t graphDriver = 0;
@@ -21,12 +21,11 @@ inline void ForgetMark(Body& b) {
   b.screenRadius = 0;
 }
 
-void PlotDot(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
-             double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY);
-void PlotTrail(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
-               double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY,
-               uint8_t trailColour);
-void PlotCircle(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
-                double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY);
-void PlotName(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX,
-              double kmPerPixelY, double viewHalfWidthX, double viewHalfWidthY);
+void PlotDot(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX, double kmPerPixelY,
+             double viewHalfWidthX, double viewHalfWidthY);
+void PlotTrail(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX, double kmPerPixelY,
+               double viewHalfWidthX, double viewHalfWidthY, uint8_t trailColour);
+void PlotCircle(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX, double kmPerPixelY,
+                double viewHalfWidthX, double viewHalfWidthY);
+void PlotName(int8_t lastIndex, Body* bodies, int8_t centreIndex, double kmPerPixelX, double kmPerPixelY,
+              double viewHalfWidthX, double viewHalfWidthY);

@@ -13,10 +13,9 @@ extern const uint8_t CgaColourMap[16];
 void SimulationScreen(uint16_t width, uint16_t height, uint16_t centreColumn, uint16_t centreRow,
                       double& viewHalfWidthX, double& viewHalfWidthY, uint8_t trailColour,
                       uint8_t panelTextColour, uint8_t panelBackColour, int16_t graphMode,
-                      int16_t graphDriver, int8_t lastIndex, int8_t& centreIndex, double dt,
-                      Body* bodies);
+                      int16_t graphDriver, int8_t lastIndex, int8_t& centreIndex, double dt, Body* bodies);
 
 void RunSimulation(uint16_t width, uint16_t height, uint16_t centreColumn, uint16_t centreRow,
                    double& viewHalfWidthX, double& viewHalfWidthY, uint8_t trailColour,
-                   uint8_t panelTextColour, uint8_t panelBackColour, int16_t graphMode,
-                   int16_t graphDriver, double dt, BodyList& list, BodyNode*& centreNode);
+                   uint8_t panelTextColour, uint8_t panelBackColour, int16_t graphMode, int16_t graphDriver,
+                   double dt, BodyList& list, BodyNode*& centreNode);

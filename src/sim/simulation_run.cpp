@@ -23,8 +23,8 @@ bool FiniteState(const Body& b) {
 
 void RunSimulation(uint16_t width, uint16_t height, uint16_t centreColumn, uint16_t centreRow,
                    double& viewHalfWidthX, double& viewHalfWidthY, uint8_t trailColour,
-                   uint8_t panelTextColour, uint8_t panelBackColour, int16_t graphMode,
-                   int16_t graphDriver, double dt, BodyList& list, BodyNode*& centreNode) {
+                   uint8_t panelTextColour, uint8_t panelBackColour, int16_t graphMode, int16_t graphDriver,
+                   double dt, BodyList& list, BodyNode*& centreNode) {
   BodyNode* slotNodes[MaxSimBodies];
   RewindList(list);
   int count = 0;

@@ -59,10 +59,18 @@ double ActOnScanCode(SimulationView& view, uint8_t scanCode) {
     case ScanPgUp: return 0.5;
     case ScanEnd: return 1.2;
     case ScanPgDn: return 2.0;
-    case ScanUp: if (nudged) nudged->vy += nudge; break;
-    case ScanDown: if (nudged) nudged->vy -= nudge; break;
-    case ScanRight: if (nudged) nudged->vx += nudge; break;
-    case ScanLeft: if (nudged) nudged->vx -= nudge; break;
+    case ScanUp:
+      if (nudged) nudged->vy += nudge;
+      break;
+    case ScanDown:
+      if (nudged) nudged->vy -= nudge;
+      break;
+    case ScanRight:
+      if (nudged) nudged->vx += nudge;
+      break;
+    case ScanLeft:
+      if (nudged) nudged->vx -= nudge;
+      break;
     default: break;
   }
   return 1.0;
@@ -247,13 +255,13 @@ void EndSimulationScreen(SimulationView& view) {
 void SimulationScreen(uint16_t width, uint16_t height, uint16_t centreColumn, uint16_t centreRow,
                       double& viewHalfWidthX, double& viewHalfWidthY, uint8_t trailColour,
                       uint8_t panelTextColour, uint8_t panelBackColour, int16_t graphMode,
-                      int16_t graphDriver, int8_t lastIndex, int8_t& centreIndex, double dt,
-                      Body* bodies) {
+                      int16_t graphDriver, int8_t lastIndex, int8_t& centreIndex, double dt, Body* bodies) {
   SimulationView view;
   view.width = width, view.height = height;
   view.centreColumn = centreColumn, view.centreRow = centreRow;
   view.viewHalfWidthX = viewHalfWidthX, view.viewHalfWidthY = viewHalfWidthY;
-  view.trailColour = trailColour, view.panelTextColour = panelTextColour, view.panelBackColour = panelBackColour;
+  view.trailColour = trailColour, view.panelTextColour = panelTextColour,
+  view.panelBackColour = panelBackColour;
   view.graphMode = graphMode, view.graphDriver = graphDriver;
   view.lastIndex = lastIndex, view.centreIndex = centreIndex;
   view.dt = dt;

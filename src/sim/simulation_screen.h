@@ -23,8 +23,8 @@ struct SimulationView {
   // plotted only after a key, which may have cleared the plot or moved the view.
   bool paused = false;
   bool replot = false;
-  double dt = 0;  // seconds
-  Body* bodies = nullptr;  // slots 0..lastIndex, in step units
+  double dt = 0;            // seconds
+  Body* bodies = nullptr;   // slots 0..lastIndex, in step units
   uint8_t mouseBefore = 0;  // what the screen below read of the mouse (WantMouse)
 };
 

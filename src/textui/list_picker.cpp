@@ -77,9 +77,7 @@ void DrawVisibleRows(const BodyNode* current, int halfRows, int width, uint8_t b
 void MoveByScanCode(uint8_t scan, BodyNode* first, BodyNode*& current) {
   switch (scan) {
     case ScanHome:
-    case ScanPgUp:
-      current = first;
-      break;
+    case ScanPgUp: current = first; break;
     case ScanUp:
       if (current->prev != nullptr) current = current->prev;
       break;
@@ -90,8 +88,7 @@ void MoveByScanCode(uint8_t scan, BodyNode* first, BodyNode*& current) {
     case ScanDown:
       if (current->next != nullptr) current = current->next;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -106,8 +103,8 @@ BodyNode* EntryInRow(BodyNode* current, int row, int halfRows) {
 
 // The wheel moves the highlight as Up and Down; a click on an entry chooses
 // it, as Enter on it would. Anything else of the mouse does nothing.
-void ActOnMouse(int listLeft, int listTop, int width, int halfRows, BodyNode* first,
-                BodyNode*& current, uint8_t& key) {
+void ActOnMouse(int listLeft, int listTop, int width, int halfRows, BodyNode* first, BodyNode*& current,
+                uint8_t& key) {
   const MouseEvent event = TakeMouseEvent();
   if (event.action == MouseAction::WheelUp) MoveByScanCode(ScanUp, first, current);
   if (event.action == MouseAction::WheelDown) MoveByScanCode(ScanDown, first, current);
@@ -122,9 +119,9 @@ void ActOnMouse(int listLeft, int listTop, int width, int halfRows, BodyNode* fi
 
 }  // namespace
 
-void PickFromList(uint8_t left, uint8_t top, uint8_t width, uint8_t height,
-                  uint8_t boxBackground, uint8_t helpTitleColour, uint8_t boxForeground,
-                  std::string_view extraText, BodyList list, BodyNode*& chosen, bool& cancelled) {
+void PickFromList(uint8_t left, uint8_t top, uint8_t width, uint8_t height, uint8_t boxBackground,
+                  uint8_t helpTitleColour, uint8_t boxForeground, std::string_view extraText, BodyList list,
+                  BodyNode*& chosen, bool& cancelled) {
   int halfRows = (int(height) - 1) / 2;  // truncates toward zero: heights 0, 1, 2 give 0
 
   BodyNode* extra = AppendNode(list);

@@ -6,6 +6,6 @@
 
 #include "catalogue/body_list.h"
 
-void PickFromList(uint8_t left, uint8_t top, uint8_t width, uint8_t height,
-                  uint8_t boxBackground, uint8_t helpTitleColour, uint8_t boxForeground,
-                  std::string_view extraText, BodyList list, BodyNode*& chosen, bool& cancelled);
+void PickFromList(uint8_t left, uint8_t top, uint8_t width, uint8_t height, uint8_t boxBackground,
+                  uint8_t helpTitleColour, uint8_t boxForeground, std::string_view extraText, BodyList list,
+                  BodyNode*& chosen, bool& cancelled);

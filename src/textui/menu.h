@@ -11,8 +11,8 @@ constexpr int MaxMenuItems = 20;
 constexpr size_t MenuTextCapacity = 52;
 
 struct MenuItem {
-  std::string text;     // at most MenuTextCapacity characters
-  uint8_t column = 0;   // relative to the current window
+  std::string text;    // at most MenuTextCapacity characters
+  uint8_t column = 0;  // relative to the current window
   uint8_t row = 0;
   // How many columns from `column` the pointer finds the item in; 0: its
   // text's. A form's item takes its row's value too.

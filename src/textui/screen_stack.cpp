@@ -56,8 +56,8 @@ void DrawFrame(uint8_t width, uint8_t height) {
   WriteFrameLine(192, width, 217);
 }
 
-void OpenFramedWindow(uint8_t left, uint8_t top, uint8_t width, uint8_t height,
-                      uint8_t textColour, uint8_t backColour, uint8_t frameColour) {
+void OpenFramedWindow(uint8_t left, uint8_t top, uint8_t width, uint8_t height, uint8_t textColour,
+                      uint8_t backColour, uint8_t frameColour) {
   PushScreen();
   if (MonoDisplay) {
     textColour = LightGrey;

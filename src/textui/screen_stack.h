@@ -7,9 +7,9 @@
 struct ScreenSnapshot {
   uint8_t page[TextPageBytes];
   bool savedCursorVisible;
-  uint8_t cursorColumn;      // relative to the window then in force
+  uint8_t cursorColumn;  // relative to the window then in force
   uint8_t cursorRow;
-  uint16_t windowTopLeft;    // zero-based column in the low byte, row in the high byte
+  uint16_t windowTopLeft;  // zero-based column in the low byte, row in the high byte
   uint16_t windowBottomRight;
   uint8_t attribute;
   ScreenSnapshot* previous;
@@ -20,8 +20,8 @@ void PushScreen();
 void PopScreen();
 // left/top: absolute 1-based corner of the inner area; width/height: its size.
 // The frame takes one more column each side and one more row above and below.
-void OpenFramedWindow(uint8_t left, uint8_t top, uint8_t width, uint8_t height,
-                      uint8_t textColour, uint8_t backColour, uint8_t frameColour);
+void OpenFramedWindow(uint8_t left, uint8_t top, uint8_t width, uint8_t height, uint8_t textColour,
+                      uint8_t backColour, uint8_t frameColour);
 void CloseFramedWindow();
 
 // The single-line box of a framed window, drawn from (1, 1) of the current

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-extern uint8_t* VideoPage;   // the visible text page (4000 bytes)
-extern bool MonoDisplay;     // the equipment word reports a monochrome adapter
-extern bool CursorVisible;   // the value last given to SetCursorVisible
+extern uint8_t* VideoPage;  // the visible text page (4000 bytes)
+extern bool MonoDisplay;    // the equipment word reports a monochrome adapter
+extern bool CursorVisible;  // the value last given to SetCursorVisible
 
 // Once at start-up, after the platform is up: learns the display kind and
 // empties the screen stack.

@@ -1,7 +1,7 @@
 #include "catalogue/body_file.h"
 
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,13 +12,13 @@
 
 #include <cfloat>
 #include <climits>
-#include <iostream>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
 #include <new>
 #include <random>
 #include <span>
-#include <functional>
 
 #include "catalogue/file_replacement.h"
 #include "catalogue/number_text.h"
@@ -89,9 +89,9 @@ const char* const EarthRecord =
     "-5.32830000000000E+0003 ; y velocity\r\n"
     "-0.00000000000000E+0000 ; z velocity\r\n";
 
-const Body Earth = MakeBody("Earth", true, 9,
-                            {5.9736E+24, 6378137, -2.643457654300E+10, 1.4449624104E+11, 0,
-                             -29829.909, -5328.3, -0.0});
+const Body Earth =
+    MakeBody("Earth", true, 9,
+             {5.9736E+24, 6378137, -2.643457654300E+10, 1.4449624104E+11, 0, -29829.909, -5328.3, -0.0});
 
 class BodyFileTest : public ScratchDirTest {
  protected:
@@ -125,8 +125,7 @@ TEST_F(BodyFileTest, SavesElevenCommentedLinesPerBodyWithCrLf) {
   const SaveResult result = SaveBodies(PathOf("out.cvn"), list);
   EXPECT_EQ(result.status, SaveStatus::Saved) << result.reason;
   EXPECT_EQ(ReadWholeFile(PathOf("out.cvn")),
-            std::string(EarthRecord) +
-                "\r\n0 ; disabled\r\n255 ; color\r\n" +
+            std::string(EarthRecord) + "\r\n0 ; disabled\r\n255 ; color\r\n" +
                 " 0.00000000000000E+0000 ; mass\r\n 0.00000000000000E+0000 ; radius\r\n"
                 " 0.00000000000000E+0000 ; x position\r\n 0.00000000000000E+0000 ; y position\r\n"
                 " 0.00000000000000E+0000 ; z position\r\n 0.00000000000000E+0000 ; x velocity\r\n"
@@ -286,7 +285,8 @@ TEST_F(BodyFileTest, ABrokenFileLeavesTheCatalogueAndSaysWhere) {
 
 TEST_F(BodyFileTest, AFileThatCannotBeOpenedChangesNothing) {
   ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
-  for (const std::string& name : {PathOf("missing.cvn"), dir.string(), PathOf("fifo"), std::string("/dev/zero")}) {
+  for (const std::string& name :
+       {PathOf("missing.cvn"), dir.string(), PathOf("fifo"), std::string("/dev/zero")}) {
     SCOPED_TRACE(name);
     HaveCatalogue();
     const LoadResult result = LoadBodies(name, list);
@@ -310,14 +310,18 @@ TEST_F(BodyFileTest, AnEnormousLineCostsNoMoreThanItsFirstCharacters) {
   const std::string hugeReal = "1" + std::string(8 << 20, '0');  // its first 64 characters count
   const LoadResult result = Load(hugeName + "\r\n1\r\n2\r\n" + hugeReal + "\r\n5\r\n");
   ASSERT_EQ(result.status, LoadStatus::Loaded) << result.reason;
-  EXPECT_EQ(Summaries(list), std::vector<std::string>{Summary(MakeBody(std::string(25, 'N'), true, 2, {1e63, 5}))});
+  EXPECT_EQ(Summaries(list),
+            std::vector<std::string>{Summary(MakeBody(std::string(25, 'N'), true, 2, {1e63, 5}))});
 }
 
 TEST_F(BodyFileTest, BinaryGarbageNeverBreaksTheCatalogue) {
   std::mt19937 random(7);
   for (int round = 0; round < 200; ++round) {
     std::string bytes(size_t(random() % 2000), '\0');
-    for (char& c : bytes) c = char(random() % 8 == 0 ? "\r\n \x1a" "019."[random() % 8] : random());
+    for (char& c : bytes)
+      c = char(random() % 8 == 0 ? "\r\n \x1a"
+                                   "019."[random() % 8]
+                                 : random());
     HaveCatalogue();
     const LoadResult result = Load(bytes);
     ASSERT_NE(result.status, LoadStatus::CannotOpen);
@@ -433,7 +437,7 @@ TEST_F(BodyFileTest, SavingThroughASymbolicLinkWritesItsTarget) {
   ASSERT_EQ(mkdir(PathOf("real").c_str(), 0700), 0);
   WriteWholeFile(PathOf("real/bodies.cvn"), "old");
   ASSERT_EQ(symlink("real/bodies.cvn", PathOf("link.cvn").c_str()), 0);
-  ASSERT_EQ(symlink("link.cvn", PathOf("link2.cvn").c_str()), 0);        // a chain of links
+  ASSERT_EQ(symlink("link.cvn", PathOf("link2.cvn").c_str()), 0);         // a chain of links
   ASSERT_EQ(symlink("real/new.cvn", PathOf("dangling.cvn").c_str()), 0);  // its target is made
   // A relative target is read from the link's own folder, not the current one.
   ASSERT_EQ(symlink("inner.cvn", PathOf("real/beside.cvn").c_str()), 0);
@@ -473,7 +477,8 @@ TEST_F(BodyFileTest, AFileCutShortWhileItIsReadLeavesTheCatalogue) {
   const struct {
     const char* what;
     off_t cutTo;
-  } cases[] = {{"emptied", 0}, {"cut behind what was read", 200 * 1024}, {"cut inside a record", 300 * 1024 + 7}};
+  } cases[] = {
+      {"emptied", 0}, {"cut behind what was read", 200 * 1024}, {"cut inside a record", 300 * 1024 + 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     HaveCatalogue();
@@ -538,11 +543,17 @@ TEST_F(BodyFileTest, OnlyASavesOwnTemporaryFileIsTakenForOne) {
   EXPECT_TRUE(IsOwnTempFileName(entries[0])) << entries[0];
   ASSERT_EQ(FinishSave(save).status, SaveStatus::Saved);
   const std::string own = std::to_string(getpid()), other = std::to_string(getpid() + 1);
-  const std::string lookalikes[] = {".1..t..tmp", ".tmp", "..1-1.tmp", ".x.tmp", ".x.-1.tmp", ".x.1-.tmp",
-                                    ".x." + other + "-1.tmp", ".x." + own + "-1.tmp~", "x." + own + "-1.tmp",
+  const std::string lookalikes[] = {".1..t..tmp",
+                                    ".tmp",
+                                    "..1-1.tmp",
+                                    ".x.tmp",
+                                    ".x.-1.tmp",
+                                    ".x.1-.tmp",
+                                    ".x." + other + "-1.tmp",
+                                    ".x." + own + "-1.tmp~",
+                                    "x." + own + "-1.tmp",
                                     ".x." + own + "-1.tmp.cvn"};
-  for (const std::string& name : lookalikes)
-    EXPECT_FALSE(IsOwnTempFileName(name)) << name;
+  for (const std::string& name : lookalikes) EXPECT_FALSE(IsOwnTempFileName(name)) << name;
   EXPECT_TRUE(IsOwnTempFileName(".a.b." + own + "-7.tmp"));
 }
 
@@ -799,7 +810,8 @@ TEST_F(BodyFileTest, ASaveFromAnotherPidNamespaceKeepsALiveSavesFile) {
   BodyFileSave live;
   ASSERT_TRUE(BeginSave(PathOf("out.cvn"), list, live));
   const std::string target = PathOf("out.cvn");
-  const int status = SaveInNewPidNamespace([&] { return SaveBodies(target, list).status == SaveStatus::Saved; });
+  const int status =
+      SaveInNewPidNamespace([&] { return SaveBodies(target, list).status == SaveStatus::Saved; });
   if (status == 77) {
     AbandonReplacement(live.replacement);
     GTEST_SKIP() << "no PID namespace may be made here: unshare(CLONE_NEWPID) is not permitted";

@@ -283,7 +283,8 @@ TEST(NumberTexts, ReproduceTheGoldenTable) {
     const double x = DoubleOf(w.bits);
     for (size_t i = 0; i < w.texts.size(); ++i) {
       EXPECT_EQ(RealToText(x, GoldenWidths[i]), w.texts[i]) << std::hexfloat << x;
-      EXPECT_EQ(RealToTextFromExactDigits(x, GoldenWidths[i]), w.texts[i]) << "exact digits: " << std::hexfloat << x;
+      EXPECT_EQ(RealToTextFromExactDigits(x, GoldenWidths[i]), w.texts[i])
+          << "exact digits: " << std::hexfloat << x;
     }
   }
 }
@@ -293,7 +294,8 @@ TEST(NumberTexts, ReproduceTheGoldenTable) {
 // and the golden table holds them to the truth.
 TEST(RealToText, GivesTheSameTextsFromTheLibrarysDigitsAndFromOurOwn) {
   RecordProperty("RealToTextDigits", LibraryHasDigits() ? "std::to_chars" : "own exact digits");
-  std::vector<double> values = {0.0, -0.0, DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 1.0, 0.1, 1e22, 1e23, 9.5, 0.3, -2.5};
+  std::vector<double> values = {0.0, -0.0, DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 1.0,
+                                0.1, 1e22, 1e23,    9.5,     0.3,          -2.5};
   for (int k = -1074; k <= 1023; ++k) values.push_back(std::ldexp(1.0, k));
   for (int q = -323; q <= 308; ++q) {
     const double p = std::pow(10.0, q);
@@ -329,11 +331,12 @@ TEST(TextToReal, FastPathAgreesWithExactArithmetic) {
     const double up = std::nextafter(x, INFINITY);
     if (!std::isfinite(up) || x == 0) continue;
     const std::string low = RealToText(x, 26), high = RealToText(up, 26);  // " d.dddddddddddddddddE+dddd"
-    if (low.substr(20) != high.substr(20)) continue;                        // a power of ten between them
+    if (low.substr(20) != high.substr(20)) continue;                       // a power of ten between them
     const auto digitsOf = [](const std::string& t) { return std::stoull(t.substr(1, 1) + t.substr(3, 17)); };
     const uint64_t mid = 5 * (digitsOf(low) + digitsOf(high));  // below 10^19, inside 64 bits
     const int power = std::stoi(low.substr(21)) - 18;
-    for (uint64_t m : {mid - 1, mid, mid + 1}) texts.push_back(std::to_string(m) + "E" + std::to_string(power));
+    for (uint64_t m : {mid - 1, mid, mid + 1})
+      texts.push_back(std::to_string(m) + "E" + std::to_string(power));
   }
   for (const std::string& text : texts) {
     uint16_t fastPos = 99, exactPos = 99;

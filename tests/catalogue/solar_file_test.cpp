@@ -28,8 +28,8 @@ class SolarFileTest : public ScratchDirTest {
 };
 
 TEST_F(SolarFileTest, HoldsTheSunFirstThenThePlanetsMoonAndPlutoThenDisabledBodies) {
-  const std::vector<std::string> enabled = {"Sun",    "Mercury", "Venus",  "Earth",   "Moon", "Mars",
-                                            "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
+  const std::vector<std::string> enabled = {"Sun",     "Mercury", "Venus",  "Earth",   "Moon", "Mars",
+                                            "Jupiter", "Saturn",  "Uranus", "Neptune", "Pluto"};
   ASSERT_GT(bodies.size(), enabled.size());
   std::set<int> colours;
   for (size_t i = 0; i < bodies.size(); ++i) {
@@ -125,7 +125,8 @@ TEST_F(SolarFileTest, PutsEachPlanetAndPlutoAtItsPlaceOfJ2000) {
     const Offset offset = Between(sun, Named(bodies, place.name));
     const double longitude = std::atan2(offset.y, offset.x) * DegreesPerRadian;
     const double latitude = std::atan2(offset.z, std::hypot(offset.x, offset.y)) * DegreesPerRadian;
-    EXPECT_LT(std::fabs(std::remainder(longitude - place.longitudeDeg, 360.0)) * 3600, 30) << "arcseconds off";
+    EXPECT_LT(std::fabs(std::remainder(longitude - place.longitudeDeg, 360.0)) * 3600, 30)
+        << "arcseconds off";
     EXPECT_LT(std::fabs(latitude - place.latitudeDeg) * 3600, 30) << "arcseconds off";
     EXPECT_NEAR(Length(offset) / place.distanceKm, 1, 1e-4);
   }

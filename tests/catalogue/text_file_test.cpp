@@ -109,7 +109,9 @@ TEST_F(TextFileTest, ConvertsOnlyTheStartOfALongToken) {
 }
 
 TEST_F(TextFileTest, CtrlZEndsTheFileWhereverItStands) {
-  Open("12\x1a" "34\r\nname\r\n");
+  Open(
+      "12\x1a"
+      "34\r\nname\r\n");
   EXPECT_EQ(ReadInt(file), 12);
   EXPECT_TRUE(AtEndMark(file));
   EXPECT_EQ(ReadInt(file), 0);

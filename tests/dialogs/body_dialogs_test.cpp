@@ -45,8 +45,7 @@ TEST(DeleteBody, PickerScreen) {
   StartConsole();
   CentredCatalogue c{Named("Sun"), Named("Earth"), Named("Mars")};
   EXPECT_THROW(DeleteBody(c.centreNode, c.list), NoKeyQueued);
-  EXPECT_TRUE(RowsAre(9, {At(9, screen::Top(55)),
-                          At(9, screen::Side(screen::Centred("DELETE BODY", 50), 55)),
+  EXPECT_TRUE(RowsAre(9, {At(9, screen::Top(55)), At(9, screen::Side(screen::Centred("DELETE BODY", 50), 55)),
                           At(9, screen::Side(screen::Centred("Choose the body to be deleted", 50), 55))}));
   EXPECT_TRUE(AttributesAre(10, 29, 39, 0x74));
   EXPECT_EQ(PickerRows(), (Names{"", "", "", "", "Sun", "Earth", "Mars", "EXIT", ""}));
@@ -73,8 +72,7 @@ TEST(DeleteBody, ConfirmationIsAsWideAsItsQuestion) {
   WritePicture("delete-confirmation");
   // 10 characters of name give an inner width of 46: frame columns 2 to 49.
   EXPECT_EQ(HeadlessRow(14).substr(1, 48), screen::Top(46));
-  EXPECT_EQ(HeadlessRow(15).substr(1, 48),
-            screen::Side("Are you sure you want to delete Callisto I? N", 46));
+  EXPECT_EQ(HeadlessRow(15).substr(1, 48), screen::Side("Are you sure you want to delete Callisto I? N", 46));
   EXPECT_EQ(HeadlessRow(16).substr(1, 48), screen::Bottom(46));
   EXPECT_TRUE(AttributesAre(15, 3, 34, 0x79));
   EXPECT_TRUE(AttributesAre(15, 35, 44, 0x71)) << "the name in blue";
@@ -132,10 +130,10 @@ TEST(AddEditBody, PickerListsAddBodyBeforeExit) {
   StartConsole();
   CentredCatalogue empty{};
   EXPECT_THROW(AddEditBody(empty.centreNode, empty.list), NoKeyQueued);
-  EXPECT_TRUE(RowsAre(8, {At(9, screen::Top(55)),
-                          At(9, screen::Side(screen::Centred("ADD/EDIT BODY", 55), 55)),
-                          At(9, screen::Side(screen::Centred("Choose the body to be edited", 55), 55)),
-                          At(9, screen::Side(screen::Centred("or choose 'ADD BODY'", 55), 55))}));
+  EXPECT_TRUE(
+      RowsAre(8, {At(9, screen::Top(55)), At(9, screen::Side(screen::Centred("ADD/EDIT BODY", 55), 55)),
+                  At(9, screen::Side(screen::Centred("Choose the body to be edited", 55), 55)),
+                  At(9, screen::Side(screen::Centred("or choose 'ADD BODY'", 55), 55))}));
   EXPECT_TRUE(AttributesAre(9, 31, 43, 0x74));
   EXPECT_EQ(PickerRows(), (Names{"", "", "", "", "ADD BODY", "EXIT", "", "", ""}));
   ReleaseAfterIdle(empty);

@@ -19,12 +19,29 @@ namespace {
 std::string Real(double v) { return RealToText(v, 15); }
 
 Body Sun() {
-  return Body{.name = "Sun", .mass = 1.989e30, .colour = 14, .radius = 6.96e8,
-              .x = 1e6, .y = -2e5, .z = 0, .vx = 12, .vy = 0, .vz = 0.5, .enabled = true};
+  return Body{.name = "Sun",
+              .mass = 1.989e30,
+              .colour = 14,
+              .radius = 6.96e8,
+              .x = 1e6,
+              .y = -2e5,
+              .z = 0,
+              .vx = 12,
+              .vy = 0,
+              .vz = 0.5,
+              .enabled = true};
 }
 Body Earth() {
-  return Body{.name = "Earth", .mass = 5.9736e24, .colour = 9, .radius = 6.378e6,
-              .x = 1.496e11, .y = 2e9, .z = -3e7, .vx = 100, .vy = 29780, .vz = -5,
+  return Body{.name = "Earth",
+              .mass = 5.9736e24,
+              .colour = 9,
+              .radius = 6.378e6,
+              .x = 1.496e11,
+              .y = 2e9,
+              .z = -3e7,
+              .vx = 100,
+              .vy = 29780,
+              .vz = -5,
               .enabled = true};
 }
 
@@ -197,7 +214,8 @@ TEST(ShowBodyData, AClickTurnsOnePageAndPointingNone) {
 TEST(ShowBodyData, EveryBodyIsCountedDisabledOrNot) {
   StartConsole();
   CentredCatalogue c{};
-  for (int i = 0; i < 28; ++i) AppendBody(c.list, Body{.name = "Body " + std::to_string(i + 1), .enabled = i % 2 == 0});
+  for (int i = 0; i < 28; ++i)
+    AppendBody(c.list, Body{.name = "Body " + std::to_string(i + 1), .enabled = i % 2 == 0});
   RewindList(c.list);
   c.centreNode = c.list;
   Keys(" ");

@@ -78,5 +78,6 @@ inline void ExpectScreenRestored(std::string_view what, const std::function<void
 // The same with the keys written as text (support/keys.h).
 inline void ExpectScreenRestored(std::string_view what, const std::string& keys,
                                  const std::function<void()>& dialog, bool cursorOn = false) {
-  ExpectScreenRestored(what, [&keys] { Keys(keys); }, dialog, cursorOn);
+  ExpectScreenRestored(
+      what, [&keys] { Keys(keys); }, dialog, cursorOn);
 }

@@ -25,8 +25,17 @@ const std::string Del25 = Repeat("<Del>", 25);
 const char* const LeaveByExit = "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>";
 
 Body Earth() {
-  return Body{.name = "Earth", .mass = 5.9736e24, .colour = 9, .radius = 6.378e6,
-              .x = 1.496e11, .y = 0, .z = 0, .vx = 0, .vy = 29780, .vz = 0, .enabled = true};
+  return Body{.name = "Earth",
+              .mass = 5.9736e24,
+              .colour = 9,
+              .radius = 6.378e6,
+              .x = 1.496e11,
+              .y = 0,
+              .z = 0,
+              .vx = 0,
+              .vy = 29780,
+              .vz = 0,
+              .enabled = true};
 }
 
 // The screen row of form item 1 to 10; "EXIT" stands on row 18.
@@ -277,11 +286,20 @@ TEST(EditBodyForm, AClickOnAFieldsRowOpensIt) {
       {"on the mass value", {{"", 30, mass}, {Del25 + "2E3<Enter>"}}, 2000, 6.378e6},
       {"on the radius label", {{"", 5, radius}, {Del25 + "7<Enter>"}}, 5.9736e24, 7},
       {"on the radius value from the mass field",
-       {{"<Down><Down><Enter>" + Del25 + "2E3"}, {"", 40, radius}, {Del25 + "7<Enter>"}}, 2000, 7},
+       {{"<Down><Down><Enter>" + Del25 + "2E3"}, {"", 40, radius}, {Del25 + "7<Enter>"}},
+       2000,
+       7},
       {"on the toggle from the mass field",
-       {{"<Down><Down><Enter>" + Del25 + "2E3"}, {"", 5, ItemScreenRow(1)}}, 2000, 6.378e6, false},
+       {{"<Down><Down><Enter>" + Del25 + "2E3"}, {"", 5, ItemScreenRow(1)}},
+       2000,
+       6.378e6,
+       false},
       {"on EXIT from the mass field",
-       {{"<Down><Down><Enter>" + Del25 + "5"}, {"", 38, 18}}, 5, 6.378e6, true, true},
+       {{"<Down><Down><Enter>" + Del25 + "5"}, {"", 38, 18}},
+       5,
+       6.378e6,
+       true,
+       true},
       {"on no item from the mass field", {{"<Down><Down><Enter>" + Del25 + "5"}, {"", 70, 19}}, 5, 6.378e6},
   };
   for (const Case& c : cases) {

@@ -96,8 +96,8 @@ TEST(ReportLoad, ShowsWhyAndWaitsForAKey) {
     EXPECT_FALSE(HeadlessCursorShown()) << k.what;
 
     // Both codes of an extended key are taken.
-    ExpectScreenRestored(k.what, [] { HeadlessExtendedKey(ScanF1); }, [&] { ReportLoad(k.result, true); },
-                         true);
+    ExpectScreenRestored(
+        k.what, [] { HeadlessExtendedKey(ScanF1); }, [&] { ReportLoad(k.result, true); }, true);
 
     // A click is a key press too, and is taken whole.
     StartConsole();
@@ -296,7 +296,8 @@ class FailingCall : public InScratchFolder {
  protected:
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -312,7 +313,8 @@ class FailingCall : public InScratchFolder {
 TEST_F(FailingCall, EachFailureIsToldAndLosesNothing) {
   // 300 bodies make a file of several 64 kB blocks, read and written in turn.
   Catalogue saved;
-  for (int i = 0; i < 300; ++i) AppendBody(saved.list, Body{.name = "New " + std::to_string(i), .mass = 1e24});
+  for (int i = 0; i < 300; ++i)
+    AppendBody(saved.list, Body{.name = "New " + std::to_string(i), .mass = 1e24});
   ASSERT_EQ(SaveBodies("new.cvn", saved.list).status, SaveStatus::Saved);
   const std::string newFile = Read("new.cvn"), oldFile = "Old\r\n1 ; enabled\r\n";
   std::filesystem::remove("new.cvn");

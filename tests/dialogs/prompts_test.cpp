@@ -124,7 +124,8 @@ TEST(EnterTimeStep, LeavingWithoutANumberRestoresEverything) {
   // clang-format on
   for (const Case& c : cases) {
     double dt = 86400;
-    ExpectScreenRestored(c.what, c.keys, [&] { EnterTimeStep(dt); }, true);
+    ExpectScreenRestored(
+        c.what, c.keys, [&] { EnterTimeStep(dt); }, true);
     EXPECT_EQ(dt, 86400) << c.what;
     EXPECT_EQ(SnapshotTop, nullptr) << c.what;
   }
@@ -183,7 +184,8 @@ TEST(EnterFileName, ReturnsWhatWasTypedWithoutTrailingBlanks) {
   };
   for (const Case& c : cases) {
     std::string name = "previous.cvn";
-    ExpectScreenRestored(c.typed, [&] { TypeLine(c.typed); }, [&] { EnterFileName(name); });
+    ExpectScreenRestored(
+        c.typed, [&] { TypeLine(c.typed); }, [&] { EnterFileName(name); });
     EXPECT_EQ(name, c.name) << c.typed;
     EXPECT_LE(name.size(), FileNameCapacity);
   }
@@ -233,7 +235,8 @@ TEST(EnterBodyName, ReturnsAtMostTwentyCharacters) {
   };
   for (const Case& c : cases) {
     std::string name = "previous";
-    ExpectScreenRestored(c.typed, [&] { TypeLine(c.typed); }, [&] { EnterBodyName(name); });
+    ExpectScreenRestored(
+        c.typed, [&] { TypeLine(c.typed); }, [&] { EnterBodyName(name); });
     EXPECT_EQ(name, c.name) << c.typed;
   }
 }

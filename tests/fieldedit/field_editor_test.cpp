@@ -25,8 +25,8 @@ void Script(std::string_view typed) { HeadlessType(typed); }
 uint8_t Edit(std::string_view tmpl, std::string& value, const CharSet& allowed = PrintableChars,
              bool trim = true, char resultFill = ' ', uint8_t cursor = 1, uint8_t startMode = 1) {
   uint8_t endKey = 0;
-  EditMaskedField(10, 5, cursor, tmpl, '~', startMode, false, allowed, NoChars,
-                  HomeEndDelScans + InsScan, ' ', resultFill, trim, value, endKey);
+  EditMaskedField(10, 5, cursor, tmpl, '~', startMode, false, allowed, NoChars, HomeEndDelScans + InsScan,
+                  ' ', resultFill, trim, value, endKey);
   return endKey;
 }
 
@@ -132,7 +132,8 @@ TEST(EditMaskedFieldTest, TrimmingCutsOnlyTrailingResultFill) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "trim " << c.trim << ", fill '" << c.resultFill << "', \"" << c.before << "\"");
+    SCOPED_TRACE(testing::Message() << "trim " << c.trim << ", fill '" << c.resultFill << "', \"" << c.before
+                                    << "\"");
     HeadlessStart();
     std::string value = c.before;
     Script({Enter});
@@ -180,8 +181,8 @@ TEST(EditMaskedFieldTest, EndsWithTheExtendedKeyThatEndedIt) {
   std::string value = "AB";
   uint8_t endKey = 0;
   Script({Ext(ScanPgDn), Ext(ScanF1), {'C'}, Ext(ScanUp)});
-  EditMaskedField(1, 1, 1, "~~~", '~', 1, false, PrintableChars, NoChars, UpDownScans, ' ', ' ', false,
-                  value, endKey);
+  EditMaskedField(1, 1, 1, "~~~", '~', 1, false, PrintableChars, NoChars, UpDownScans, ' ', ' ', false, value,
+                  endKey);
   EXPECT_EQ(endKey, ScanUp);
   EXPECT_EQ(value, "CB ");
   EXPECT_EQ(HeadlessBeepCount(), 0u);

@@ -6,9 +6,9 @@
 
 #include "fieldedit/field_editor.h"
 #include "fieldedit/field_entry.h"
+#include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "platform/console.h"
 #include "platform/mouse.h"
 #include "support/keys.h"
 #include "support/mouse.h"
@@ -195,8 +195,8 @@ TEST(FieldKeysTest, InsTogglesTheModeOnlyWhenListed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "listed " << c.listed << ", overwrite " << c.overwriteBefore);
     HeadlessStart();
-    FieldEntry entry = MakeEntry({.overwrite = c.overwriteBefore, .extendedKeys = c.listed ? InsScan : NoChars},
-                                 "AB", 1);
+    FieldEntry entry =
+        MakeEntry({.overwrite = c.overwriteBefore, .extendedKeys = c.listed ? InsScan : NoChars}, "AB", 1);
     HeadlessExtendedKey(ScanIns);
     HandleKey(entry);
     EXPECT_EQ(entry.overwrite, c.overwriteAfter);
@@ -216,7 +216,8 @@ TEST(FieldKeysTest, BeepIsOneThousandHertzForThirtyMilliseconds) {
 // Whatever the caller passes and whatever is typed, the working value never
 // grows past the placeholders and the cursor never leaves 1 .. length + 1.
 TEST(FieldKeysTest, RandomKeysKeepTheEntryInsideItsValue) {
-  const uint8_t scans[] = {ScanHome, ScanUp, ScanLeft, ScanRight, ScanEnd, ScanDown, ScanIns, ScanDel, ScanF1};
+  const uint8_t scans[] = {ScanHome, ScanUp,  ScanLeft, ScanRight, ScanEnd,
+                           ScanDown, ScanIns, ScanDel,  ScanF1};
   // clang-format off
   const Options shapes[] = {
       {.placeholders = 0, .allowed = AsciiChars, .extendedKeys = HomeEndDelScans + InsScan},

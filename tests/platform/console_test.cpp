@@ -118,8 +118,8 @@ TEST_F(ConsoleTest, ColoursBuildTheAttributeByte) {
     SetTextAttribute(c.before);
     if (c.call == 'f') SetTextColour(c.colour);
     else SetTextBackground(c.colour);
-    EXPECT_EQ(TextAttribute(), c.after) << std::hex << "before " << int(c.before) << " " << c.call << " "
-                                        << int(c.colour);
+    EXPECT_EQ(TextAttribute(), c.after)
+        << std::hex << "before " << int(c.before) << " " << c.call << " " << int(c.colour);
   }
 }
 
@@ -146,11 +146,9 @@ TEST_F(ConsoleTest, TextWrapsAtTheWindowEdgeAndScrollsOnlyTheWindow) {
   SetTextWindow(11, 3, 15, 5);  // 5 columns, 3 rows
   SetTextAttribute(0x20);
   WriteText("12345678901234");
-  EXPECT_TRUE(RowsAre(2, {std::string(80, 'c'),
-                          std::string(10, 'd') + "12345" + std::string(65, 'd'),
+  EXPECT_TRUE(RowsAre(2, {std::string(80, 'c'), std::string(10, 'd') + "12345" + std::string(65, 'd'),
                           std::string(10, 'e') + "67890" + std::string(65, 'e'),
-                          std::string(10, 'f') + "1234" + std::string(66, 'f'),
-                          std::string(80, 'g')}));
+                          std::string(10, 'f') + "1234" + std::string(66, 'f'), std::string(80, 'g')}));
   // The last cell of the bottom row moves on at once: the window scrolls.
   WriteChar('X');
   EXPECT_TRUE(RowsAre(3, {std::string(10, 'd') + "67890" + std::string(65, 'd'),
@@ -178,8 +176,7 @@ TEST_F(ConsoleTest, ShownPageTextIsTheRowsDownToTheLastThatIsNotBlank) {
   WriteChar(255);
   WriteChar(130);
   WriteText("   ");
-  EXPECT_EQ(ShownPageText("\n"),
-            "Program terminated.\nEnd of line.\n\n\n\u250c\u2500\u263a  \u00e9\n");
+  EXPECT_EQ(ShownPageText("\n"), "Program terminated.\nEnd of line.\n\n\n\u250c\u2500\u263a  \u00e9\n");
 }
 
 TEST_F(ConsoleTest, WriteLineEndsTheLineAndScrollsAtTheBottom) {
@@ -213,8 +210,8 @@ TEST_F(ConsoleTest, ClearWindowBlanksTheWindowInTheCurrentAttribute) {
 }
 
 TEST_F(ConsoleTest, NonsenseCornersNeverWriteOffThePage) {
-  const uint16_t corners[][2] = {{0xFFFF, 0xFFFF}, {0x1850, 0x0000}, {0x0000, 0xFFFF}, {0x0A0A, 0x0505},
-                                 {0x1900, 0x1950}};
+  const uint16_t corners[][2] = {
+      {0xFFFF, 0xFFFF}, {0x1850, 0x0000}, {0x0000, 0xFFFF}, {0x0A0A, 0x0505}, {0x1900, 0x1950}};
   for (const auto& c : corners) {
     SCOPED_TRACE(::testing::Message() << std::hex << c[0] << " " << c[1]);
     HeadlessStart();
@@ -238,7 +235,9 @@ TEST_F(ConsoleTest, NonsenseCornersNeverWriteOffThePage) {
 TEST_F(ConsoleTest, RandomCallsWriteOnlyInsideTheWindow) {
   std::mt19937 random(7);
   const int extremes[] = {INT_MIN, -1, 0, 1, 2, 24, 25, 26, 79, 80, 81, 255, 256, INT_MAX};
-  auto number = [&]() { return random() % 2 ? extremes[random() % std::size(extremes)] : int(random() % 90) - 5; };
+  auto number = [&]() {
+    return random() % 2 ? extremes[random() % std::size(extremes)] : int(random() % 90) - 5;
+  };
   for (bool uncheckedCorners : {false, true}) {
     HeadlessStart();
     int left = 1, top = 1, right = 80, bottom = 25;
@@ -249,7 +248,8 @@ TEST_F(ConsoleTest, RandomCallsWriteOnlyInsideTheWindow) {
         case 0: {
           const int l = number(), t = number(), r = number(), b = number();
           SetTextWindow(l, t, r, b);
-          if (l >= 1 && t >= 1 && r <= 80 && b <= 25 && l <= r && t <= b) left = l, top = t, right = r, bottom = b;
+          if (l >= 1 && t >= 1 && r <= 80 && b <= 25 && l <= r && t <= b)
+            left = l, top = t, right = r, bottom = b;
           break;
         }
         case 1: GotoXY(number(), number()); break;
@@ -308,8 +308,8 @@ TEST_F(ConsoleTest, CursorShapeBitFiveHidesTheCursor) {
     uint8_t start, end;
     bool shown;
   };
-  const Case cases[] = {{0x06, 0x07, true}, {0xFF, 0xEE, false}, {0x20, 0x00, false}, {0x00, 0x0F, true},
-                        {0x1F, 0x07, true}};
+  const Case cases[] = {
+      {0x06, 0x07, true}, {0xFF, 0xEE, false}, {0x20, 0x00, false}, {0x00, 0x0F, true}, {0x1F, 0x07, true}};
   for (const Case& c : cases) {
     SetCursorShape(c.start, c.end);
     EXPECT_EQ(HardwareCursorShown(), c.shown) << std::hex << int(c.start) << " " << int(c.end);

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <iterator>
 #include <random>
-#include <string>
-#include <vector>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/fonts.h"
@@ -20,7 +20,6 @@
 namespace {
 
 using Points = std::set<std::pair<int, int>>;
-
 
 Points LitPixels() {
   Points lit;
@@ -51,8 +50,8 @@ TEST(PutPixelTest, IsRelativeToTheViewportAndClippedToIt) {
 TEST(PutPixelTest, ManyInOneCallDrawAsOneCallEach) {
   // In order (the later of two at one place stays), clipped to the viewport,
   // colours past the mode's count wrapped as PutPixel wraps them.
-  const std::vector<PixelDot> dots = {{0, 0, 1},    {5, 5, 17},  {5, 5, 2},        {-1, -1, 3},
-                                      {99, 49, 7},  {100, 0, 3}, {INT_MAX, 0, 3}, {3, 4, 0xFFFF}};
+  const std::vector<PixelDot> dots = {{0, 0, 1},   {5, 5, 17},  {5, 5, 2},       {-1, -1, 3},
+                                      {99, 49, 7}, {100, 0, 3}, {INT_MAX, 0, 3}, {3, 4, 0xFFFF}};
   for (bool cga : {false, true}) {
     SCOPED_TRACE(cga ? "CGA" : "VGA");
     EnterGraphics(cga);
@@ -128,7 +127,10 @@ TEST(DrawingTest, RandomCallsStayInsideTheViewportAndTheModesColours) {
         }
         case 1: PutPixel(a, b, uint16_t(random())); break;
         case 2: Line(a, b, c, d); break;
-        case 3: SetFillStyle(uint16_t(random() % 2), uint16_t(random())); Bar(a, b, c, d); break;
+        case 3:
+          SetFillStyle(uint16_t(random() % 2), uint16_t(random()));
+          Bar(a, b, c, d);
+          break;
         case 4: Circle(a, b, uint16_t(random() % 2 ? random() % 300 : random())); break;
         case 5: OutTextXY(a, b, std::string(random() % 12, char(random()))); break;
         case 6: ClearViewPort(); break;
@@ -314,7 +316,8 @@ TEST(OutTextXYTest, DrawsTheEightByEightGlyphsInTheCurrentColourOverWhatIsThere)
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c) {
         const int want = (glyph[r] & (0x80 >> c)) ? 14 : 1;  // the background shows through
-        ASSERT_EQ(HeadlessPixel(16 + i * 8 + c, 24 + r), want) << "glyph " << i << " row " << r << " col " << c;
+        ASSERT_EQ(HeadlessPixel(16 + i * 8 + c, 24 + r), want)
+            << "glyph " << i << " row " << r << " col " << c;
       }
   }
 }

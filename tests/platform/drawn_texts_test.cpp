@@ -20,7 +20,8 @@ class DrawnTextsTest : public ::testing::Test {
 std::string Listed() {
   std::string out;
   for (const DrawnText& t : DrawnTexts())
-    out += t.text + "@" + std::to_string(t.x) + "," + std::to_string(t.y) + "/" + std::to_string(t.colour) + " ";
+    out +=
+        t.text + "@" + std::to_string(t.x) + "," + std::to_string(t.y) + "/" + std::to_string(t.colour) + " ";
   return out;
 }
 

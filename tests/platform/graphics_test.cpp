@@ -9,7 +9,6 @@
 
 namespace {
 
-
 TEST(GraphicsModeTest, DetectionFindsVgaOrTheChosenCga) {
   struct Case {
     bool cga;
@@ -132,7 +131,8 @@ TEST(GraphicsModeTest, CloseGraphKeepsThePageAndReleasesTheFramebuffer) {
 TEST(GraphicsModeTest, ViewportsOffTheScreenOrInsideOutAreRefused) {
   EnterGraphics(false);
   SetViewPort(100, 100, 199, 199, true);
-  const int refused[][4] = {{-1, 0, 10, 10}, {0, 0, 640, 10}, {0, 0, 10, 480}, {50, 0, 40, 10}, {0, 50, 10, 40}};
+  const int refused[][4] = {
+      {-1, 0, 10, 10}, {0, 0, 640, 10}, {0, 0, 10, 480}, {50, 0, 40, 10}, {0, 50, 10, 40}};
   for (const auto& v : refused) SetViewPort(v[0], v[1], v[2], v[3], false);
   PutPixel(0, 0, 4);
   PutPixel(-1, -1, 4);

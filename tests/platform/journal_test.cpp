@@ -48,8 +48,7 @@ std::vector<std::string> PollingProgram(int iterations) {
       const uint8_t second = ReadKey();
       seen.push_back(std::to_string(JournalPolls()) + ":" + std::to_string(second));
     }
-  } catch (const NoKeyQueued&) {
-  }
+  } catch (const NoKeyQueued&) {}
   return seen;
 }
 
@@ -77,8 +76,8 @@ class JournalTest : public ScratchFolderTest {
 
   std::string WriteJournal(const std::string& events) {
     const std::string path = (dir / "made.journal").string();
-    std::ofstream(path, std::ios::binary)
-        << JournalHeader << "\n0 0 catalogue \"SUN.CVN\" default missing\n" << events;
+    std::ofstream(path, std::ios::binary) << JournalHeader << "\n0 0 catalogue \"SUN.CVN\" default missing\n"
+                                          << events;
     return path;
   }
 
@@ -114,7 +113,8 @@ TEST_F(JournalTest, AReplayGivesTheProgramEveryInputAtThePollItTookIt) {
   ASSERT_TRUE(ParseJournal(ReadAll(path), events, error)) << error;
   std::vector<std::string> inputs;
   for (const JournalEvent& event : events)
-    if (IsJournalInput(event.kind)) inputs.push_back(std::to_string(event.poll) + ":" + std::to_string(event.code));
+    if (IsJournalInput(event.kind))
+      inputs.push_back(std::to_string(event.poll) + ":" + std::to_string(event.code));
   // Each at the poll that found it, one before ReadKey took it; 'c' only
   // once 'b' had gone.
   EXPECT_EQ(inputs, (std::vector<std::string>{"1:98", "3:99", "8:97", "15:72"}));
@@ -169,8 +169,7 @@ TEST_F(JournalTest, AReplayThatTheProgramDoesNotFollowStopsAtItsLine) {
     try {
       for (int i = 0; i < 3 && ReplayingJournal(); ++i) KeyPressed();
       if (ReplayingJournal()) ReadKey();
-    } catch (const NoKeyQueued&) {
-    }
+    } catch (const NoKeyQueued&) {}
     EXPECT_FALSE(ReplayingJournal());
     EXPECT_FALSE(JournalReplayDone());
     EXPECT_EQ(JournalReplayProblem(), c.problem);

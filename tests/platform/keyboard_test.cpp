@@ -112,7 +112,7 @@ TEST_F(KeyboardTest, DroppingTypedKeysEmptiesEverythingWithoutWaitingOrPresentin
   HoldingBackend backend;
   SetBackend(&backend);
   PushExtendedKey(ScanPgUp);
-  EXPECT_EQ(ReadKey(), 0);  // its scan code still to come
+  EXPECT_EQ(ReadKey(), 0);                                                      // its scan code still to come
   for (char ch : std::string(KeyBufferSize + 3, 'k')) DeliverKey(uint8_t(ch));  // three behind the buffer
   DropTypedKeys();
   EXPECT_FALSE(KeyBuffered());

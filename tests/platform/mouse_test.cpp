@@ -94,7 +94,8 @@ TEST_F(MouseQueueTest, NarrowingTheInterestDropsWaitingEventsNoLongerWanted) {
 TEST_F(MouseQueueTest, AFloodOfClicksIsBoundedLikeTyping) {
   WantMouse(MouseClicks);
   int delivered = 0;
-  for (int i = 0; i < 1000; ++i) delivered += DeliverMouse(AtCell(MouseAction::Press, 1, 1, MouseButton::Left));
+  for (int i = 0; i < 1000; ++i)
+    delivered += DeliverMouse(AtCell(MouseAction::Press, 1, 1, MouseButton::Left));
   EXPECT_EQ(delivered, KeyBufferSize + KeyQueueBehindBuffer);
 }
 

@@ -274,7 +274,8 @@ TEST_F(FakeClockPacingTest, AStallOfMoreThanAQuarterSecondRestartsTheScheduleIns
 }
 
 long MsSinceStart() {
-  return long(std::chrono::duration_cast<std::chrono::milliseconds>(fakeNow - FakeClockBackend::At(0)).count());
+  return long(
+      std::chrono::duration_cast<std::chrono::milliseconds>(fakeNow - FakeClockBackend::At(0)).count());
 }
 
 TEST_F(FakeClockPacingTest, ASpeedChangeDuringASlotEndsItsWait) {

@@ -59,7 +59,7 @@ TEST(PictureLayout, TheWindowOpensAt4To3WithinFourFifthsOfTheDesktopAndAtLeast64
   const Row rows[] = {
       {1366, 768, 816, 612},   {1366, 738, 784, 588},  // a laptop, with and without a panel
       {1920, 1080, 1152, 864}, {1920, 1050, 1120, 840}, {3840, 2160, 2304, 1728},
-      {1280, 1024, 1024, 768}, {800, 600, 640, 480},     {0, 0, 640, 480},
+      {1280, 1024, 1024, 768}, {800, 600, 640, 480},    {0, 0, 640, 480},
   };
   for (const Row& row : rows) {
     const PictureRect size = OpeningWindowSize(row.usableWidth, row.usableHeight);
@@ -91,7 +91,8 @@ TEST(PictureLayout, APointOnThePictureIsACellOfTheGridOverIt) {
       {0, 0, 0, 0, 80, 25, false, 0, 0},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y) + " of " + SizeName(int(r.pictureWidth), int(r.pictureHeight)));
+    SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y) + " of " +
+                 SizeName(int(r.pictureWidth), int(r.pictureHeight)));
     int x = -1, y = -1;
     ASSERT_EQ(PointOnGrid(r.x, r.y, r.pictureWidth, r.pictureHeight, r.gridWidth, r.gridHeight, x, y), r.on);
     if (!r.on) continue;

@@ -12,11 +12,12 @@ namespace {
 // weights that add up to one: a flat colour stays that colour to the last
 // pixel, at the edges too.
 TEST(PictureScale, EveryLineReadsTheSourceWithWeightsThatAddUpToOne) {
-  const int sizes[][2] = {{640, 1440}, {640, 1280}, {720, 1024}, {400, 768}, {400, 1080}, {480, 1080},
-                          {720, 640}, {400, 300}, {640, 320}, {200, 1080}, {7, 3}, {3, 7}};
+  const int sizes[][2] = {{640, 1440}, {640, 1280}, {720, 1024}, {400, 768},  {400, 1080}, {480, 1080},
+                          {720, 640},  {400, 300},  {640, 320},  {200, 1080}, {7, 3},      {3, 7}};
   for (const auto& size : sizes) {
     for (const ScaleRule rule : {ScaleRule::Smooth, ScaleRule::Area, ScaleRule::Nearest}) {
-      SCOPED_TRACE(std::to_string(size[0]) + " to " + std::to_string(size[1]) + " by rule " + std::to_string(int(rule)));
+      SCOPED_TRACE(std::to_string(size[0]) + " to " + std::to_string(size[1]) + " by rule " +
+                   std::to_string(int(rule)));
       const ScaleAxis axis = MakeScaleAxis(size[0], size[1], rule);
       ASSERT_EQ(axis.firstTap.size(), size_t(size[1]) + 1);
       int lastFrom = 0;
@@ -58,8 +59,10 @@ TEST(PictureScale, AWholeMultipleIsTheNearestDotAndAFractionBlendsNeighbours) {
     bool integerScaling;
     ScaleRule rule;
   } rules[] = {
-      {720, 400, 640, 480, false, ScaleRule::Area},       {720, 400, 1024, 768, false, ScaleRule::Smooth},
-      {640, 480, 1280, 960, true, ScaleRule::Nearest},    {640, 480, 600, 450, true, ScaleRule::Area},
+      {720, 400, 640, 480, false, ScaleRule::Area},
+      {720, 400, 1024, 768, false, ScaleRule::Smooth},
+      {640, 480, 1280, 960, true, ScaleRule::Nearest},
+      {640, 480, 600, 450, true, ScaleRule::Area},
   };
   for (const Row& r : rules) {
     SetIntegerScaling(r.integerScaling);
@@ -74,7 +77,8 @@ TEST(PictureScale, ARegionOfAFlatPictureIsThatColourAndAStrokeAddsItsShare) {
   image.width = 9;
   image.height = 4;
   image.rgb.assign(size_t(9 * 4 * 3), 0);
-  for (size_t i = 0; i < image.rgb.size(); i += 3) image.rgb[i] = 200, image.rgb[i + 1] = 100, image.rgb[i + 2] = 50;
+  for (size_t i = 0; i < image.rgb.size(); i += 3)
+    image.rgb[i] = 200, image.rgb[i + 1] = 100, image.rgb[i + 2] = 50;
   // A one-dot stroke of white down column 4.
   for (int y = 0; y < 4; ++y)
     for (int c = 0; c < 3; ++c) image.rgb[size_t((y * 9 + 4) * 3 + c)] = 255;

@@ -63,8 +63,9 @@ class PngWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     HeadlessStart();
-    directory = std::filesystem::temp_directory_path() /
-                ("corvalen_png_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    directory =
+        std::filesystem::temp_directory_path() /
+        ("corvalen_png_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(directory);
   }
   void TearDown() override { std::filesystem::remove_all(directory); }
@@ -159,7 +160,9 @@ TEST_F(PngWriterTest, WritesTheTextPageAsAnRgbPng) {
   DrawSamplePage();
   const std::string path = PathFor("text_page.png");
   ASSERT_TRUE(HeadlessWritePng(path));
-  if (const char* keep = std::getenv("CORVALEN_KEEP_PNG")) std::filesystem::copy_file(path, std::string(keep) + "/text_page.png", std::filesystem::copy_options::overwrite_existing);
+  if (const char* keep = std::getenv("CORVALEN_KEEP_PNG"))
+    std::filesystem::copy_file(path, std::string(keep) + "/text_page.png",
+                               std::filesystem::copy_options::overwrite_existing);
   const ReadBack back = ReadPng(path);
   ASSERT_TRUE(back.ok);
   EXPECT_EQ(back.width, 640u);
@@ -194,7 +197,9 @@ TEST_F(PngWriterTest, WritesTheFramebufferWithShapesInItsPalette) {
     OutTextXY(5, 10, "Dot");
     const std::string path = PathFor(cga ? "cga.png" : "vga.png");
     ASSERT_TRUE(HeadlessWritePng(path));
-    if (const char* keep = std::getenv("CORVALEN_KEEP_PNG")) std::filesystem::copy_file(path, std::string(keep) + (cga ? "/cga.png" : "/vga.png"), std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("CORVALEN_KEEP_PNG"))
+      std::filesystem::copy_file(path, std::string(keep) + (cga ? "/cga.png" : "/vga.png"),
+                                 std::filesystem::copy_options::overwrite_existing);
     const ReadBack back = ReadPng(path);
     ASSERT_TRUE(back.ok);
     EXPECT_EQ(int(back.width), w);

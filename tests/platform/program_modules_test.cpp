@@ -38,7 +38,7 @@ ElfW(Ehdr) HeaderOf(const std::string& bytes) {
   std::memcpy(&header, bytes.data(), sizeof header);
   return header;
 }
-std::string WithHeader(std::string bytes, const ElfW(Ehdr)& header) {
+std::string WithHeader(std::string bytes, const ElfW(Ehdr) & header) {
   std::memcpy(bytes.data(), &header, sizeof header);
   return bytes;
 }
@@ -76,7 +76,8 @@ std::string Outcome(const std::string& bytes) {
   if (!waited) return "no child";
   if (WIFSIGNALED(status)) return std::string("killed by ") + strsignal(WTERMSIG(status));
   const char* const outcomes[] = {"loaded", "damaged", "refused"};
-  return WEXITSTATUS(status) <= 2 ? outcomes[WEXITSTATUS(status)] : "exit " + std::to_string(WEXITSTATUS(status));
+  return WEXITSTATUS(status) <= 2 ? outcomes[WEXITSTATUS(status)]
+                                  : "exit " + std::to_string(WEXITSTATUS(status));
 }
 
 // The built modules cut short as a broken copy leaves them, at sizes that end
@@ -96,8 +97,9 @@ TEST(ProgramModules, AModuleCutShortIsRefusedAsDamaged) {
     const std::string bytes = FileBytes(module.path);
     ASSERT_GT(bytes.size(), 10000u) << module.path;
     EXPECT_EQ(Outcome(bytes), module.whole) << module.path;
-    for (size_t size : {size_t(0), size_t(40), sizeof(ElfW(Ehdr)) - 1, sizeof(ElfW(Ehdr)) + 8, size_t(5000),
-                        size_t(20000), size_t(40000), bytes.size() / 2, SegmentsEnd(bytes) - 1, bytes.size() - 1}) {
+    for (size_t size :
+         {size_t(0), size_t(40), sizeof(ElfW(Ehdr)) - 1, sizeof(ElfW(Ehdr)) + 8, size_t(5000), size_t(20000),
+          size_t(40000), bytes.size() / 2, SegmentsEnd(bytes) - 1, bytes.size() - 1}) {
       if (size >= bytes.size()) continue;
       EXPECT_EQ(Outcome(bytes.substr(0, size)), "damaged") << module.path << " cut to " << size;
       if (size < sizeof(ElfW(Ehdr)) || size >= SegmentsEnd(bytes)) continue;
@@ -110,9 +112,11 @@ TEST(ProgramModules, AModuleCutShortIsRefusedAsDamaged) {
     ElfW(Ehdr) header = HeaderOf(bytes);
     header.e_shoff = 0;
     header.e_shnum = 0;
-    EXPECT_EQ(Outcome(WithHeader(bytes, header)), module.whole) << module.path << " without its section table";
+    EXPECT_EQ(Outcome(WithHeader(bytes, header)), module.whole)
+        << module.path << " without its section table";
     header.e_phoff = bytes.size();
-    EXPECT_EQ(Outcome(WithHeader(bytes, header)), "damaged") << module.path << " with its program headers away";
+    EXPECT_EQ(Outcome(WithHeader(bytes, header)), "damaged")
+        << module.path << " with its program headers away";
     // A loadable segment that holds more of the file than of memory is no
     // segment a linker writes.
     header = HeaderOf(bytes);
@@ -126,7 +130,8 @@ TEST(ProgramModules, AModuleCutShortIsRefusedAsDamaged) {
       std::memcpy(at, &segment, sizeof segment);
       break;
     }
-    EXPECT_EQ(Outcome(longer), "damaged") << module.path << " with a segment longer in the file than in memory";
+    EXPECT_EQ(Outcome(longer), "damaged")
+        << module.path << " with a segment longer in the file than in memory";
   }
   EXPECT_EQ(Outcome(std::string(100000, 'x')), "damaged");
 }

@@ -109,7 +109,8 @@ class NoticeBackend : public Backend {
 TEST(StatusNotice, LastsThreeSecondsFromItsWaitAndCutsTheWaitThatOutlastsIt) {
   for (const bool graphics : {false, true}) {
     for (const bool polling : {true, false}) {
-      SCOPED_TRACE(std::string(graphics ? "graphics" : "text") + (polling ? ", polling" : ", waiting for a key"));
+      SCOPED_TRACE(std::string(graphics ? "graphics" : "text") +
+                   (polling ? ", polling" : ", waiting for a key"));
       if (graphics) EnterGraphics();
       else HeadlessStart();
       for (int i = 0; graphics && i < 6; ++i) ChangeSpeed(true);  // one step a second
@@ -118,8 +119,7 @@ TEST(StatusNotice, LastsThreeSecondsFromItsWaitAndCutsTheWaitThatOutlastsIt) {
       SetPacingClock(FakeNow);
       const auto start = fakeNow;
       if (polling) {
-        while (!KeyPressed() && fakeNow - start < std::chrono::seconds(10)) {
-        }
+        while (!KeyPressed() && fakeNow - start < std::chrono::seconds(10)) {}
       } else {
         EXPECT_EQ(ReadKey(), 'k');
       }

@@ -142,7 +142,8 @@ class TerminalOnPty : public ::testing::Test {
   // it has; npos when it did not within `within`.
   size_t AwaitOutputAfter(const std::string& text, size_t from, std::chrono::seconds within = 5s) {
     auto until = std::chrono::steady_clock::now() + within;
-    while (output.find(text, from) == std::string::npos && std::chrono::steady_clock::now() < until) Collect();
+    while (output.find(text, from) == std::string::npos && std::chrono::steady_clock::now() < until)
+      Collect();
     return output.find(text, from);
   }
 
@@ -153,7 +154,9 @@ class TerminalOnPty : public ::testing::Test {
     ioctl(master, TIOCSWINSZ, &size);
   }
 
-  void Type(const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
 
   // The next key the program read, or code 255 after five seconds without one.
   Report NextKey() {
@@ -481,10 +484,13 @@ TEST_P(ImageEnding, TakesTheImageAwayFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, ImageEnding,
                          ::testing::Values(Ending{"Quit", 0, 0}, Ending{"SIGTERM", SIGTERM, 0},
-                                           Ending{"SIGHUP", SIGHUP, 0}, Ending{"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
+                                           Ending{"SIGHUP", SIGHUP, 0},
+                                           Ending{"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
                                            // A crash (the sanitizers take SIGSEGV for their own).
                                            Ending{"SIGABRT", SIGABRT, 128 + SIGABRT}),
-                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A program whose every frame differs everywhere: sixel images of noise, each
 // hundreds of kilobytes; each key reported with the iterations run so far,

@@ -3,8 +3,8 @@
 #include "platform/terminal/terminal_capabilities.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <gtest/gtest.h>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -58,9 +58,11 @@ TEST(TerminalCapabilities, ColoursFollowTermColortermAndNoColor) {
   const int fd = open("/dev/null", O_RDWR);
   ASSERT_GE(fd, 0);
   for (const Row& row : rows) {
-    const std::string label = std::string("TERM=") + row.term + " COLORTERM=" + (row.colourTerm ? row.colourTerm : "-") +
+    const std::string label = std::string("TERM=") + row.term +
+                              " COLORTERM=" + (row.colourTerm ? row.colourTerm : "-") +
                               " NO_COLOR=" + (row.noColour ? row.noColour : "-");
-    ScopedVariable term("TERM", row.term), colourTerm("COLORTERM", row.colourTerm), noColour("NO_COLOR", row.noColour);
+    ScopedVariable term("TERM", row.term), colourTerm("COLORTERM", row.colourTerm),
+        noColour("NO_COLOR", row.noColour);
     const TerminalCapabilities caps = QueryTerminalCapabilities(fd);
     EXPECT_EQ(caps.usable, row.usable) << label;
     if (row.usable) {

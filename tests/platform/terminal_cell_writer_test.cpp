@@ -102,7 +102,8 @@ TEST(TerminalCellWriter, StyleChangesOnlyWhereTheyChange) {
 
 TEST(TerminalCellWriter, BlinkOnlyWhereTheTerminalHasIt) {
   TerminalWriter writer;
-  EXPECT_EQ(Escaped(StyleChange(writer, TextCell(' ', 0x8f), Look(ColourMode::Ansi16, false))), "ESC[0;97;40m");
+  EXPECT_EQ(Escaped(StyleChange(writer, TextCell(' ', 0x8f), Look(ColourMode::Ansi16, false))),
+            "ESC[0;97;40m");
 }
 
 TEST(TerminalCellWriter, DefaultColoursOutsideThePage) {
@@ -225,7 +226,7 @@ TEST(TerminalCellWriter, BlanksKeepTheForegroundInForce) {
     std::string out;
     WriteScreenChanges(back, front, Look(mode), writer, out);
     EXPECT_EQ(Escaped(out), mode == ColourMode::Ansi16 ? "ESC[1;1HESC[0;97;40ma bESC[47m "
-                                                        : "ESC[1;1HESC[0;1maESC[22m ESC[1mbESC[7;22m ")
+                                                       : "ESC[1;1HESC[0;1maESC[22m ESC[1mbESC[7;22m ")
         << int(mode);
   }
 }
@@ -283,7 +284,8 @@ TEST(TerminalCellWriter, NonUtf8LocaleWritesOnlyItsCharacterSet) {
   };
   // clang-format on
   for (const Row& row : rows) {
-    TerminalScreen back = Screen(int(row.page.size()), 1, row.page), front = Screen(int(row.page.size()), 1, "");
+    TerminalScreen back = Screen(int(row.page.size()), 1, row.page),
+                   front = Screen(int(row.page.size()), 1, "");
     ForgetTerminalScreen(front);
     TerminalLook look = Look(ColourMode::Ansi16);
     look.characterSet = row.characterSet;

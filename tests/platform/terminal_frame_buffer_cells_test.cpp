@@ -190,9 +190,9 @@ TEST(TerminalFrameBufferCells, CgaColoursShowAsPcColours) {
 
 TEST(TerminalFrameBufferCells, HalfBlocksShowTwoColoursACell) {
   Pixels pixels(2, 4);
-  pixels.Set(0, 0, 14);          // cell 0,0: top half yellow
-  pixels.Set(1, 3, 9);           // cell 1,1: bottom half light blue
-  pixels.Fill(0, 2, 0, 3, 10);   // cell 0,1: all light green
+  pixels.Set(0, 0, 14);         // cell 0,0: top half yellow
+  pixels.Set(1, 3, 9);          // cell 1,1: bottom half light blue
+  pixels.Fill(0, 2, 0, 3, 10);  // cell 0,1: all light green
   FrameBufferLook look;
   look.pixelCells = PixelCells::HalfBlock;
   TerminalScreen screen = Render(pixels, 2, 2, {}, look);  // 2x4 blocks, one pixel each
@@ -230,9 +230,9 @@ TEST(TerminalFrameBufferCells, PanelLinesGetARowEach) {
 
 TEST(TerminalFrameBufferCells, LabelStandsAtItsPlaceAndHidesItsPixels) {
   Pixels pixels(80, 48);
-  pixels.Set(10, 20, 14);                                // the body
+  pixels.Set(10, 20, 14);                                         // the body
   std::vector<DrawnText> texts = {pixels.Text(15, 20, "E", 14)};  // its label
-  TerminalScreen screen = Render(pixels, 40, 12, texts);  // one pixel a dot
+  TerminalScreen screen = Render(pixels, 40, 12, texts);          // one pixel a dot
   EXPECT_EQ(screen.At(5, 5), (TerminalCell{U'\u2801', 14, 0, false}));
   EXPECT_EQ(screen.At(7, 5), (TerminalCell{U'E', 14, 0, false}));
   for (int c = 8; c < 12; ++c) EXPECT_EQ(screen.At(c, 5).ch, U' ') << c;
@@ -254,7 +254,7 @@ TEST(TerminalFrameBufferCells, LabelAtTheViewportsEdgeStaysInsideIt) {
   Pixels pixels(240, 144);
   pixels.Fill(121, 0, 239, 143, 7);
   pixels.Fill(120, 0, 120, 143, 8);
-  pixels.Set(114, 24, 11);                          // the body, in the plot's last cell
+  pixels.Set(114, 24, 11);                               // the body, in the plot's last cell
   DrawnText label = pixels.Text(119, 24, "U", 11, 119);  // only its first column drawn
   label.clipRight = 119;
   label.clipBottom = 143;
@@ -292,10 +292,14 @@ TEST(TerminalFrameBufferCells, ClippedCharactersAreNotShown) {
 TEST(TerminalFrameBufferCells, AnySizesAndTextPlacesStayOnTheScreen) {
   std::mt19937 random(5);
   const int places[] = {INT_MIN, -100000, -9, -1, 0, 1, 7, 319, 639, 640, 100000, INT_MAX};
-  auto place = [&]() { return random() % 2 ? places[random() % std::size(places)] : int(random() % 700) - 30; };
+  auto place = [&]() {
+    return random() % 2 ? places[random() % std::size(places)] : int(random() % 700) - 30;
+  };
   for (int round = 0; round < 300; ++round) {
     Pixels pixels(1 + int(random() % 700), 1 + int(random() % 500));
-    for (int i = 0; i < 200; ++i) pixels.Set(int(random() % unsigned(pixels.width)), int(random() % unsigned(pixels.height)), uint8_t(random()));
+    for (int i = 0; i < 200; ++i)
+      pixels.Set(int(random() % unsigned(pixels.width)), int(random() % unsigned(pixels.height)),
+                 uint8_t(random()));
     std::vector<DrawnText> texts;
     for (int t = int(random() % 6); t > 0; --t) {
       DrawnText text{place(), place(), uint8_t(random()), std::string(random() % 30, char(random()))};
@@ -334,8 +338,8 @@ TEST(TerminalFrameBufferCells, TheCellsPixelIsDrawnInThatCell) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " on " + std::to_string(c.columns) +
-                 "x" + std::to_string(c.rows));
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " on " +
+                 std::to_string(c.columns) + "x" + std::to_string(c.rows));
     FrameBufferLook look;
     look.pixelAspect = c.pixelAspect;
     look.pixelCells = c.kind;
@@ -345,7 +349,8 @@ TEST(TerminalFrameBufferCells, TheCellsPixelIsDrawnInThatCell) {
       for (int column = 0; column < c.columns; ++column) {
         int x = -1, y = -1, spanX = -1, spanY = -1;
         const bool onPicture = blank.At(column, row).bg != TerminalDefaultColour;
-        ASSERT_EQ(FrameBufferPixelOfCell(c.width, c.height, look, c.columns, c.rows, column, row, x, y, spanX, spanY),
+        ASSERT_EQ(FrameBufferPixelOfCell(c.width, c.height, look, c.columns, c.rows, column, row, x, y, spanX,
+                                         spanY),
                   onPicture)
             << "cell " << column << "," << row;
         if (!onPicture) continue;
@@ -362,7 +367,8 @@ TEST(TerminalFrameBufferCells, TheCellsPixelIsDrawnInThatCell) {
         for (int r = 0; r < c.rows; ++r)
           for (int col = 0; col < c.columns; ++col)
             EXPECT_EQ(screen.At(col, r) != blank.At(col, r), col == column && r == row)
-                << "cell " << column << "," << row << " pixel " << x << "," << y << " lit cell " << col << "," << r;
+                << "cell " << column << "," << row << " pixel " << x << "," << y << " lit cell " << col << ","
+                << r;
       }
     EXPECT_GT(found, 0);
   }

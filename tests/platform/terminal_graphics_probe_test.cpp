@@ -107,11 +107,15 @@ TEST(GraphicsProbe, QueriesThroughTmuxGoWrappedAndTheWishIsRead) {
     const char* setting;
     GraphicsWish wish;
   };
-  const Wish wishes[] = {{nullptr, GraphicsWish::Ask},        {"sixel", GraphicsWish::Sixel},
-                         {"kitty", GraphicsWish::Kitty},       {"braille", GraphicsWish::Braille},
-                         {"halfblock", GraphicsWish::HalfBlock}, {"SIXEL", GraphicsWish::Ask},
+  const Wish wishes[] = {{nullptr, GraphicsWish::Ask},
+                         {"sixel", GraphicsWish::Sixel},
+                         {"kitty", GraphicsWish::Kitty},
+                         {"braille", GraphicsWish::Braille},
+                         {"halfblock", GraphicsWish::HalfBlock},
+                         {"SIXEL", GraphicsWish::Ask},
                          {"", GraphicsWish::Ask}};
-  for (const Wish& w : wishes) EXPECT_EQ(GraphicsWishOf(w.setting), w.wish) << (w.setting ? w.setting : "unset");
+  for (const Wish& w : wishes)
+    EXPECT_EQ(GraphicsWishOf(w.setting), w.wish) << (w.setting ? w.setting : "unset");
 }
 
 }  // namespace

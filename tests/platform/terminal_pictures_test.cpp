@@ -50,8 +50,8 @@ class FrameDecoder {
 
   Seen Decode(const std::string& bytes) {
     Seen seen;
-    seen.synchronized = bytes.rfind(BeginSynchronizedFrame, 0) == 0 &&
-                        bytes.size() >= 8 && bytes.compare(bytes.size() - 8, 8, EndSynchronizedFrame) == 0;
+    seen.synchronized = bytes.rfind(BeginSynchronizedFrame, 0) == 0 && bytes.size() >= 8 &&
+                        bytes.compare(bytes.size() - 8, 8, EndSynchronizedFrame) == 0;
     size_t at = 0;
     while (at < bytes.size() && seen.error.empty()) {
       if (bytes[at] != '\x1b' || at + 1 >= bytes.size()) {
@@ -102,7 +102,8 @@ class FrameDecoder {
   // Pre: body is what stands between ESC P and ESC backslash.
   void Sixel(const std::string& body, Seen& seen) {
     const size_t q = body.find('q');
-    if (body.substr(0, q) != "0;1;0") seen.error = "sixel without a transparent background: " + body.substr(0, q);
+    if (body.substr(0, q) != "0;1;0")
+      seen.error = "sixel without a transparent background: " + body.substr(0, q);
     ++seen.sixels;
     std::map<int, Colour> registers;
     const int left = column * canvas.cell.width, top = row * canvas.cell.height;
@@ -209,7 +210,8 @@ class FrameDecoder {
     const int width = command["s"], height = command["v"];
     std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
     uLongf length = uLongf(rgb.size());
-    if (uncompress(rgb.data(), &length, packed.data(), uLong(packed.size())) != Z_OK || length != rgb.size()) {
+    if (uncompress(rgb.data(), &length, packed.data(), uLong(packed.size())) != Z_OK ||
+        length != rgb.size()) {
       seen.error = "the data does not inflate to the image";
       return;
     }
@@ -268,9 +270,7 @@ void DrawScene(Marks marks) {
   const int bodies[][3] = {{240, 240, 14}, {300, 200, 9}, {120, 400, 12}, {60, 30, 10}};
   for (const auto& body : bodies) {
     switch (marks) {
-      case Marks::Dot:
-        PutPixel(body[0], body[1], uint16_t(body[2]));
-        break;
+      case Marks::Dot: PutPixel(body[0], body[1], uint16_t(body[2])); break;
       case Marks::Trail:
         for (int step = 0; step < 20; ++step) PutPixel(body[0] + step, body[1] + step / 3, uint16_t(body[2]));
         break;
@@ -301,8 +301,9 @@ std::string CompareWithFrame(const Canvas& canvas, const PictureLayout& layout, 
       const uint8_t index = onPicture ? frame.pixels[source] : 0;
       const Colour want = Expected(palette[index], protocol), got = canvas.At(x, y);
       if (got != want) {
-        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(got.r) + "," +
-               std::to_string(got.g) + "," + std::to_string(got.b) + ", not colour " + std::to_string(index);
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(got.r) +
+               "," + std::to_string(got.g) + "," + std::to_string(got.b) + ", not colour " +
+               std::to_string(index);
       }
     }
   }
@@ -385,7 +386,9 @@ TEST(TerminalPictures, ShrunkEveryLonePixelStaysVisible) {
   ImageScreen screen;
   std::string closing;
   FrameDecoder decoder(cell, 80, 25);
-  ASSERT_EQ(decoder.Decode(ImageFrame(CurrentFrameBuffer(), layout, ImageProtocol::Sixel, screen, closing)).error, "");
+  ASSERT_EQ(
+      decoder.Decode(ImageFrame(CurrentFrameBuffer(), layout, ImageProtocol::Sixel, screen, closing)).error,
+      "");
   const FrameBuffer frame = CurrentFrameBuffer();
   const int bodies[][3] = {{240, 240, 14}, {300, 200, 9}, {120, 400, 12}, {60, 30, 10}};
   for (const auto& body : bodies) {
@@ -393,7 +396,8 @@ TEST(TerminalPictures, ShrunkEveryLonePixelStaysVisible) {
     const int y = layout.picture.y + body[1] * layout.picture.height / frame.height;
     bool found = false;
     for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) found |= decoder.canvas.At(x + dx, y + dy) == Expected(PcPalette[body[2]], ImageProtocol::Sixel);
+      for (int dx = -1; dx <= 1; ++dx)
+        found |= decoder.canvas.At(x + dx, y + dy) == Expected(PcPalette[body[2]], ImageProtocol::Sixel);
     EXPECT_TRUE(found) << "the body at " << body[0] << "," << body[1] << " is not shown";
   }
 }
@@ -477,11 +481,13 @@ TEST(TerminalPictures, AnImageGoesWhereThePaneStands) {
     ImageScreen atTopLeft, inPane;
     std::string closing;
     const std::string whole = ImageFrame(CurrentFrameBuffer(), topLeft, protocol, atTopLeft, closing);
-    EXPECT_EQ(ImageFrame(CurrentFrameBuffer(), pane, protocol, inPane, closing), ShiftedCursorMoves(whole, 26, 1));
+    EXPECT_EQ(ImageFrame(CurrentFrameBuffer(), pane, protocol, inPane, closing),
+              ShiftedCursorMoves(whole, 26, 1));
     PutPixel(300, 200, 0);
     PutPixel(303, 202, 9);
     const std::string band = ImageFrame(CurrentFrameBuffer(), topLeft, protocol, atTopLeft, closing);
-    EXPECT_EQ(ImageFrame(CurrentFrameBuffer(), pane, protocol, inPane, closing), ShiftedCursorMoves(band, 26, 1));
+    EXPECT_EQ(ImageFrame(CurrentFrameBuffer(), pane, protocol, inPane, closing),
+              ShiftedCursorMoves(band, 26, 1));
     PictureLayout moved = pane;
     moved.originColumn = 20;
     std::string again = ImageFrame(CurrentFrameBuffer(), moved, protocol, inPane, closing);
@@ -490,7 +496,8 @@ TEST(TerminalPictures, AnImageGoesWhereThePaneStands) {
       again.erase(0, KittyDelete(KittyImageId).size());
     }
     ImageScreen fresh;
-    EXPECT_EQ(again, ShiftedCursorMoves(ImageFrame(CurrentFrameBuffer(), topLeft, protocol, fresh, closing), 20, 1));
+    EXPECT_EQ(again,
+              ShiftedCursorMoves(ImageFrame(CurrentFrameBuffer(), topLeft, protocol, fresh, closing), 20, 1));
   }
 }
 
@@ -501,8 +508,8 @@ TEST(TerminalPictures, ANewLayoutSendsTheWholeImageAgain) {
   DrawScene(Marks::Circle);
   ImageScreen screen;
   std::string closing;
-  ImageFrame(CurrentFrameBuffer(), LayOutPicture({10, 20}, 25, ImageProtocol::Kitty), ImageProtocol::Kitty, screen,
-             closing);
+  ImageFrame(CurrentFrameBuffer(), LayOutPicture({10, 20}, 25, ImageProtocol::Kitty), ImageProtocol::Kitty,
+             screen, closing);
   const PictureLayout larger = LayOutPicture({16, 40}, 25, ImageProtocol::Kitty);
   const std::string bytes = ImageFrame(CurrentFrameBuffer(), larger, ImageProtocol::Kitty, screen, closing);
   EXPECT_EQ(bytes.rfind(KittyDelete(KittyImageId), 0), 0u);

@@ -29,7 +29,8 @@ const CellCase Cells[] = {
 
 TEST(TerminalTextPageCells, CodeAndAttributeBecomeCell) {
   for (const CellCase& c : Cells) {
-    EXPECT_EQ(TextCell(c.ch, c.attribute), c.cell) << "code " << int(c.ch) << " attribute " << int(c.attribute);
+    EXPECT_EQ(TextCell(c.ch, c.attribute), c.cell)
+        << "code " << int(c.ch) << " attribute " << int(c.attribute);
   }
 }
 

@@ -111,7 +111,8 @@ class WindowBackendTest : public ::testing::Test {
     SDL_PushEvent(&event);
   }
   // Pictures of the next `ms` milliseconds: whether the dot was seen in each colour.
-  void WatchDot(int column, int row, int dotX, int dotY, int ms, const Rgb& onColour, bool& seenOn, bool& seenOff) {
+  void WatchDot(int column, int row, int dotX, int dotY, int ms, const Rgb& onColour, bool& seenOn,
+                bool& seenOff) {
     seenOn = seenOff = false;
     for (int waited = 0; waited < ms; waited += 50) {
       window->WaitForInput(50);
@@ -209,12 +210,13 @@ TEST_F(WindowBackendTest, VgaFramebufferShowsAtTwiceItsSizeInThePcColours) {
   struct Dot {
     int x, y;
     Rgb colour;
-  } dots[] = {{0, 0, PcPalette[LightCyan]}, {319, 239, PcPalette[LightCyan]}, {320, 239, PcPalette[Black]},
-              {639, 479, PcPalette[Yellow]}, {320, 240, PcPalette[Magenta]}, {321, 240, PcPalette[Black]}};
+  } dots[] = {{0, 0, PcPalette[LightCyan]},  {319, 239, PcPalette[LightCyan]}, {320, 239, PcPalette[Black]},
+              {639, 479, PcPalette[Yellow]}, {320, 240, PcPalette[Magenta]},   {321, 240, PcPalette[Black]}};
   for (const Dot& dot : dots)
     for (int dy = 0; dy < 2; ++dy)
       for (int dx = 0; dx < 2; ++dx)
-        EXPECT_EQ(PixelAt(picture, 2 * dot.x + dx, 2 * dot.y + dy), Packed(dot.colour)) << dot.x << "," << dot.y;
+        EXPECT_EQ(PixelAt(picture, 2 * dot.x + dx, 2 * dot.y + dy), Packed(dot.colour))
+            << dot.x << "," << dot.y;
   CloseGraph();
 }
 
@@ -307,7 +309,8 @@ void ExpectEveryDotShown(const RgbImage& source, const RgbImage& window, const P
       footprint(y, source.height, fit.height, firstY, endY);
       int best = 0;
       for (int wy = firstY; wy < endY; ++wy)
-        for (int wx = firstX; wx < endX; ++wx) best = std::max(best, Brightness(PixelAt(window, fit.x + wx, fit.y + wy)));
+        for (int wx = firstX; wx < endX; ++wx)
+          best = std::max(best, Brightness(PixelAt(window, fit.x + wx, fit.y + wy)));
       ASSERT_GE(best, dot * share) << label << ": source dot " << x << "," << y << " lost";
     }
 }
@@ -325,8 +328,8 @@ TEST_F(WindowBackendTest, EveryGlyphStrokeShowsAtEveryWindowSize) {
   struct Size {
     int width, height;
     int cellWidth;  // the page's cell width in such a window
-  } sizes[] = {{1366, 768, 9}, {1024, 768, 9}, {1000, 700, 9}, {800, 600, 9}, {1920, 1080, 9}, {1280, 960, 9},
-               {640, 480, 8}, {700, 525, 8}, {480, 360, 8}, {320, 240, 8}};
+  } sizes[] = {{1366, 768, 9}, {1024, 768, 9}, {1000, 700, 9}, {800, 600, 9}, {1920, 1080, 9},
+               {1280, 960, 9}, {640, 480, 8},  {700, 525, 8},  {480, 360, 8}, {320, 240, 8}};
   for (const Size& size : sizes) {
     const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
     const PictureRect fit = FitPicture(size.width, size.height);
@@ -339,7 +342,8 @@ TEST_F(WindowBackendTest, EveryGlyphStrokeShowsAtEveryWindowSize) {
     }
     window->Present();
     ASSERT_EQ(ReadWindowPicture().width, size.width) << label;
-    ExpectEveryDotShown(RenderTextPage(size.cellWidth, false, true), ReadWindowPicture(), fit, label + " text");
+    ExpectEveryDotShown(RenderTextPage(size.cellWidth, false, true), ReadWindowPicture(), fit,
+                        label + " text");
 
     EnterVgaMode();
     SetColor(White);
@@ -546,7 +550,9 @@ std::pair<int, int> PngSize(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   unsigned char header[24] = {};
   in.read(reinterpret_cast<char*>(header), sizeof header);
-  auto word = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+  auto word = [&](int at) {
+    return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+  };
   return {word(16), word(20)};
 }
 

@@ -49,8 +49,9 @@ TEST(WindowLayout, APointMapsThroughTheLetterboxedPictureToItsCell) {
     const PicturePoint point =
         WindowPointOnPicture(c.pointX, c.pointY, c.pointWidth, c.pointHeight, c.outputWidth, c.outputHeight);
     int x = 0, y = 0;
-    EXPECT_EQ(PointOnGrid(point.x, point.y, point.fit.width, point.fit.height, c.gridWidth, c.gridHeight, x, y),
-              c.onPicture);
+    EXPECT_EQ(
+        PointOnGrid(point.x, point.y, point.fit.width, point.fit.height, c.gridWidth, c.gridHeight, x, y),
+        c.onPicture);
     if (c.onPicture) {
       EXPECT_EQ(x, c.gridX);
       EXPECT_EQ(y, c.gridY);

@@ -40,11 +40,13 @@ const char* const SavedFiles[] = {"EDITED.CVN", "FINAL.CVN"};
 
 // Two bodies to begin with, from which the script makes three.
 const char StartCatalogueText[] =
-    "Sun\r\n1 ; enabled\r\n14 ; color\r\n 1.98900000000000E+0030 ; mass\r\n 6.96000000000000E+0008 ; radius\r\n"
+    "Sun\r\n1 ; enabled\r\n14 ; color\r\n 1.98900000000000E+0030 ; mass\r\n 6.96000000000000E+0008 ; "
+    "radius\r\n"
     " 0.00000000000000E+0000 ; x position\r\n 0.00000000000000E+0000 ; y position\r\n"
     " 0.00000000000000E+0000 ; z position\r\n 0.00000000000000E+0000 ; x velocity\r\n"
     " 0.00000000000000E+0000 ; y velocity\r\n 0.00000000000000E+0000 ; z velocity\r\n"
-    "Earth\r\n1 ; enabled\r\n9 ; color\r\n 5.97360000000000E+0024 ; mass\r\n 6.37800000000000E+0006 ; radius\r\n"
+    "Earth\r\n1 ; enabled\r\n9 ; color\r\n 5.97360000000000E+0024 ; mass\r\n 6.37800000000000E+0006 ; "
+    "radius\r\n"
     " 1.49600000000000E+0011 ; x position\r\n 0.00000000000000E+0000 ; y position\r\n"
     " 0.00000000000000E+0000 ; z position\r\n 0.00000000000000E+0000 ; x velocity\r\n"
     " 2.97800000000000E+0004 ; y velocity\r\n 0.00000000000000E+0000 ; z velocity\r\n";
@@ -241,7 +243,8 @@ int Check(const fs::path& journal, const fs::path& reference, const fs::path& wo
   if (!RunProgram(StartCatalogue{"NOT-READ.CVN", true, "", {}})) return 1;
   int status = 0;
   if (!JournalReplayDone() || !JournalReplayProblem().empty()) {
-    std::fprintf(stderr, "replay_check: the replay did not reach its end: %s\n", JournalReplayProblem().c_str());
+    std::fprintf(stderr, "replay_check: the replay did not reach its end: %s\n",
+                 JournalReplayProblem().c_str());
     status = 1;
   }
   std::istringstream want(ReadText(referencePath / "screens"));
@@ -268,7 +271,8 @@ int Check(const fs::path& journal, const fs::path& reference, const fs::path& wo
   all.Add(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   if (status == 0)
     std::printf("replayed: %zu screens and %zu saved files as recorded; all screens hash to %016llx\n",
-                screens.size(), sizeof SavedFiles / sizeof SavedFiles[0], static_cast<unsigned long long>(all.value));
+                screens.size(), sizeof SavedFiles / sizeof SavedFiles[0],
+                static_cast<unsigned long long>(all.value));
   return status;
 }
 

@@ -27,9 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Record(const std::string& name, uint8_t colour, std::vector<double> reals) {
-  static const char* const comments[8] = {" ; mass",       " ; radius",     " ; x position",
-                                          " ; y position", " ; z position", " ; x velocity",
-                                          " ; y velocity", " ; z velocity"};
+  static const char* const comments[8] = {" ; mass",       " ; radius",     " ; x position", " ; y position",
+                                          " ; z position", " ; x velocity", " ; y velocity", " ; z velocity"};
   std::string text = name + "\r\n1 ; enabled\r\n" + std::to_string(colour) + " ; color\r\n";
   for (int i = 0; i < 8; ++i) text += RealToText(reals[i], 23) + comments[i] + "\r\n";
   return text;
@@ -88,8 +87,8 @@ class EndToEnd : public InScratchFolder {
     return failure;
   }
   static Title TitleNow() {
-    Title t{{}, {}, WindowTopLeft(), WindowBottomRight(), WhereX(), WhereY(), TextAttribute(),
-            HeadlessCursorShown()};
+    Title t{{},       {},       WindowTopLeft(), WindowBottomRight(),
+            WhereX(), WhereY(), TextAttribute(), HeadlessCursorShown()};
     for (int row = 1; row <= 25; ++row) {
       if (row == 9) continue;
       t.rows.push_back(HeadlessRow(row));
@@ -107,7 +106,6 @@ class EndToEnd : public InScratchFolder {
     EXPECT_THROW(RunMainMenu(), NoKeyQueued);
     return TitleNow();
   }
-
 };
 
 TEST_F(EndToEnd, EveryCommandReturnsToTheTitleScreen) {
@@ -117,8 +115,9 @@ TEST_F(EndToEnd, EveryCommandReturnsToTheTitleScreen) {
     int choice;        // where the highlight stands afterwards
     double dt;         // the time step shown afterwards
   };
-  const std::string del25 = "<Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del>"
-                            "<Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del>";
+  const std::string del25 =
+      "<Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del>"
+      "<Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del>";
   // clang-format off
   const std::vector<Command> commands = {
       {"Simulate", "<Enter>", 1, 86400},  // Esc ends it, scripted separately below

@@ -54,7 +54,8 @@ class StoringBackend : public Backend {
   bool WantsDrawnTexts() const override { return headless_->WantsDrawnTexts(); }
   void FetchFile(const std::string& fileName) override {
     fetched.push_back(fileName);
-    if (auto kept = store.find(fileName); kept != store.end()) std::ofstream(fileName, std::ios::binary) << kept->second;
+    if (auto kept = store.find(fileName); kept != store.end())
+      std::ofstream(fileName, std::ios::binary) << kept->second;
   }
   void FileWritten(const std::string& fileName) override { written.push_back({fileName, ReadAll(fileName)}); }
   bool SharesCatalogue() const override { return shares; }

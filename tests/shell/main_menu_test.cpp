@@ -33,8 +33,7 @@ void RunUntilIdle() { EXPECT_THROW(RunMainMenu(), NoKeyQueued); }
 void ExpectHighlightOn(int choice) {
   for (int item = 1; item <= 8; ++item) {
     const int length = int(TrimmedRow(10 + item).size()) - 34;
-    EXPECT_TRUE(AttributesAre(10 + item, 35, 34 + length, item == choice ? 0x20 : 0x02))
-        << "item " << item;
+    EXPECT_TRUE(AttributesAre(10 + item, 35, 34 + length, item == choice ? 0x20 : 0x02)) << "item " << item;
   }
 }
 

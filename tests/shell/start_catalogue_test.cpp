@@ -145,7 +145,8 @@ TEST_F(StartCatalogueTest, InstalledFilesAreFoundBesideTheProgramFirst) {
   {
     // Unreadable to this user (whom root's rights would hide).
     FailingFileCalls unreadable({FileCall::Access, 1, EACCES});
-    EXPECT_EQ(FindDataFile("SOLAR.CVN", folders), configured + "/SOLAR.CVN") << "an unreadable file is passed over";
+    EXPECT_EQ(FindDataFile("SOLAR.CVN", folders), configured + "/SOLAR.CVN")
+        << "an unreadable file is passed over";
   }
   FailingFileCalls noneReadable({FileCall::Access, 1, EACCES, 2});
   EXPECT_EQ(FindDataFile("SOLAR.CVN", folders), "");
@@ -218,7 +219,8 @@ TEST_F(StartCatalogueTest, ExamplesLoadByNameAndSaveToTheCurrentDirectory) {
   std::ifstream saved("FLYBY.CVN", std::ios::binary);
   EXPECT_TRUE(saved.good()) << "saved into the current directory";
   std::ifstream installed("installed/examples/FLYBY.CVN", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installed), {}), BodyFile("Comet")) << "the example is untouched";
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installed), {}), BodyFile("Comet"))
+      << "the example is untouched";
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ struct Reach {
   double km[MaxSimBodies] = {};
   void Step(const System& s) {
     for (int i = 1; i < s.count; ++i) {
-      const double dx = std::fabs(s.bodies[i].x - s.bodies[0].x), dy = std::fabs(s.bodies[i].y - s.bodies[0].y);
+      const double dx = std::fabs(s.bodies[i].x - s.bodies[0].x),
+                   dy = std::fabs(s.bodies[i].y - s.bodies[0].y);
       km[i] = std::max(km[i], std::max(dx, dy));
     }
   }
@@ -121,8 +122,8 @@ TEST(ExampleShelfTest, TheIndexListsEveryCatalogueAndEachTellsItsBodiesApart) {
     SCOPED_TRACE(entry.file);
     listed.insert(entry.file);
     EXPECT_FALSE(entry.what.empty());
-    const std::string row = "| " + entry.file + " | " + std::to_string(std::lround(entry.dtSeconds)) + " | " +
-                            entry.what + " |";
+    const std::string row =
+        "| " + entry.file + " | " + std::to_string(std::lround(entry.dtSeconds)) + " | " + entry.what + " |";
     EXPECT_NE(readme.find(row), std::string::npos) << "README.md lists no row " << row;
     BodyList list = nullptr;
     ASSERT_EQ(LoadBodies(SourcePath("examples/" + entry.file), list).status, LoadStatus::Loaded);
@@ -241,7 +242,8 @@ TEST(ExampleShelfTest, FigureEightIsBackAtItsStartAfterOnePeriod) {
   const int stars[] = {s.Index("Alpha"), s.Index("Beta"), s.Index("Gamma")};
   // Chenciner and Montgomery's period: 6.32591398 in units of G = m = 1,
   // here with the masses of the file and lengths in astronomical units.
-  const double unitSeconds = std::sqrt(std::pow(AuKm * 1000, 3) / (GravityConstantKm * 1e9 * s.bodies[stars[0]].mass));
+  const double unitSeconds =
+      std::sqrt(std::pow(AuKm * 1000, 3) / (GravityConstantKm * 1e9 * s.bodies[stars[0]].mass));
   const long steps = s.StepsFor(6.32591398 * unitSeconds);
   s.Start();
   Body start[MaxSimBodies];
@@ -313,8 +315,9 @@ TEST(ExampleShelfTest, TrojansStayNearL4AndL5ForAHundredJupiterOrbits) {
     const Body &centre = s.bodies[sun], &planet = s.bodies[jupiter];
     for (Camp& camp : camps) {
       const Body& trojan = s.bodies[camp.body];
-      const double ahead = SignedAngle(planet.x - centre.x, planet.y - centre.y, trojan.x - centre.x,
-                                       trojan.y - centre.y) * 180 / Pi;
+      const double ahead =
+          SignedAngle(planet.x - centre.x, planet.y - centre.y, trojan.x - centre.x, trojan.y - centre.y) *
+          180 / Pi;
       camp.worstDegrees = std::max(camp.worstDegrees, std::fabs(ahead - camp.aheadDegrees));
     }
     reach.Step(s);
@@ -334,7 +337,9 @@ Vector operator-(Vector a, Vector b) { return {a.x - b.x, a.y - b.y, a.z - b.z};
 Vector operator*(double s, Vector a) { return {s * a.x, s * a.y, s * a.z}; }
 Vector operator+(Vector a, Vector b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 double Dot(Vector a, Vector b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vector Cross(Vector a, Vector b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vector Cross(Vector a, Vector b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 double Length(Vector a) { return std::sqrt(Dot(a, a)); }
 
 // A body's path about the Sun as a two-body orbit: place (km), velocity

@@ -42,16 +42,16 @@ struct GenericLanes {
 };
 
 // The kernel's source once per width: each namespace gives the names it uses.
-#define CORVALEN_GENERIC_LANES(width)                                  \
-  constexpr int LaneCount = width;                                     \
-  using Lanes = double __attribute__((vector_size(8 * LaneCount)));    \
-  using Helpers = GenericLanes<Lanes, LaneCount>;                      \
-  const Lanes LaneIndex = Helpers::Index();                            \
-  constexpr auto Broadcast = Helpers::Broadcast;                       \
-  constexpr auto Load = Helpers::Load;                                 \
-  constexpr auto Store = Helpers::Store;                               \
-  constexpr auto Sqrt = Helpers::Sqrt;                                 \
-  constexpr auto LoadLanes = Helpers::LoadLanes;                       \
+#define CORVALEN_GENERIC_LANES(width)                               \
+  constexpr int LaneCount = width;                                  \
+  using Lanes = double __attribute__((vector_size(8 * LaneCount))); \
+  using Helpers = GenericLanes<Lanes, LaneCount>;                   \
+  const Lanes LaneIndex = Helpers::Index();                         \
+  constexpr auto Broadcast = Helpers::Broadcast;                    \
+  constexpr auto Load = Helpers::Load;                              \
+  constexpr auto Store = Helpers::Store;                            \
+  constexpr auto Sqrt = Helpers::Sqrt;                              \
+  constexpr auto LoadLanes = Helpers::LoadLanes;                    \
   constexpr auto StoreLanes = Helpers::StoreLanes;
 
 namespace two {

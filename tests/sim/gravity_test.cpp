@@ -57,8 +57,7 @@ TEST(GravityStep, TwoBodiesAtAThreeFourFiveDistance) {
 TEST(GravityStep, ThreeBodiesMatchAnIndependentComputation) {
   // A star, a planet and its moon slightly out of the plane, in step units;
   // the expected states were computed separately in Python's IEEE doubles.
-  Body bodies[3] = {MakeBody({0, 0, 0, 0, 0, 0}, 4e8),
-                    MakeBody({1.5e8, 0, 0, 0, 2.5e6, 0}, 1200),
+  Body bodies[3] = {MakeBody({0, 0, 0, 0, 0, 0}, 4e8), MakeBody({1.5e8, 0, 0, 0, 2.5e6, 0}, 1200),
                     MakeBody({1.5e8 + 3.8e5, 0, 1000, 0, 2.5e6 + 8.8e4, 0}, 15)};
   // clang-format off
   const State afterOne[3] = {
@@ -249,9 +248,14 @@ TEST(StepUnits, ConvertEachFieldInAndOut) {
     EXPECT_TRUE(b.enabled);
 
     FromStepUnits(0, row.dt, &b);
-    for (auto [got, want] : {std::pair{b.x, before.x}, {b.y, before.y}, {b.z, before.z},
-                             {b.radius, before.radius}, {b.vx, before.vx}, {b.vy, before.vy},
-                             {b.vz, before.vz}, {b.mass, before.mass}}) {
+    for (auto [got, want] : {std::pair{b.x, before.x},
+                             {b.y, before.y},
+                             {b.z, before.z},
+                             {b.radius, before.radius},
+                             {b.vx, before.vx},
+                             {b.vy, before.vy},
+                             {b.vz, before.vz},
+                             {b.mass, before.mass}}) {
       EXPECT_DOUBLE_EQ(got, want);
     }
   }

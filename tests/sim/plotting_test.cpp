@@ -108,7 +108,8 @@ TEST_F(Plotting, EachAxisHasItsOwnScaleAndTheRadiusTheHorizontalOne) {
 }
 
 TEST_F(Plotting, TheViewBoundsAreStrictAndALeavingBodyIsWipedOnce) {
-  for (auto [x, y] : {std::pair{50.0, 0.0}, {-50.0, 0.0}, {0.0, 40.0}, {0.0, -40.0}, {NAN, 0.0}, {1e300, 1e300}}) {
+  for (auto [x, y] :
+       {std::pair{50.0, 0.0}, {-50.0, 0.0}, {0.0, 40.0}, {0.0, -40.0}, {NAN, 0.0}, {1e300, 1e300}}) {
     SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
     for (Mode mode : {Dot, Trail, Circle, Name}) {
       Start(false);

@@ -24,13 +24,15 @@ namespace {
 // A body on the x axis, moving along it, with the mass and radius that every
 // body of these runs has.
 Body Moving(const char* name, bool enabled, double x, double vx, uint8_t colour = 14) {
-  return Body{.name = name, .mass = 1e3, .colour = colour, .radius = 1234.5, .x = x, .vx = vx, .enabled = enabled};
+  return Body{
+      .name = name, .mass = 1e3, .colour = colour, .radius = 1234.5, .x = x, .vx = vx, .enabled = enabled};
 }
 
 // Bits of every field, for "exactly as before".
 std::vector<uint64_t> Bits(const Body& b) {
   std::vector<uint64_t> bits;
-  for (double v : {b.mass, b.radius, b.x, b.y, b.z, b.vx, b.vy, b.vz}) bits.push_back(std::bit_cast<uint64_t>(v));
+  for (double v : {b.mass, b.radius, b.x, b.y, b.z, b.vx, b.vy, b.vz})
+    bits.push_back(std::bit_cast<uint64_t>(v));
   bits.push_back(b.colour);
   bits.push_back(uint64_t(b.screenX) << 32 | uint16_t(b.screenY) << 16 | uint16_t(b.screenRadius));
   bits.push_back(b.enabled);
@@ -46,8 +48,8 @@ class RunSimulationTest : public ::testing::Test {
   }
   void Run(Catalogue& c, BodyNode*& centreNode, double dt = 1, bool cga = false) {
     RunSimulation(PlotWidth, PlotHeight, PlotWidth / 2, PlotHeight / 2, halfWidthX, halfWidthY, cga ? 2 : 8,
-                  cga ? 3 : 8, cga ? 2 : 7, cga ? CgaC0Mode : VgaHiMode, cga ? CgaDriver : VgaDriver, dt, c.list,
-                  centreNode);
+                  cga ? 3 : 8, cga ? 2 : 7, cga ? CgaC0Mode : VgaHiMode, cga ? CgaDriver : VgaDriver, dt,
+                  c.list, centreNode);
   }
 };
 
@@ -96,7 +98,8 @@ TEST_F(RunSimulationTest, ACatalogueWithoutEnabledBodiesRunsNothing) {
 
   BodyList empty = nullptr;
   BodyNode* none = nullptr;
-  RunSimulation(PlotWidth, PlotHeight, 50, 40, halfWidthX, halfWidthY, 8, 8, 7, VgaHiMode, VgaDriver, 1, empty, none);
+  RunSimulation(PlotWidth, PlotHeight, 50, 40, halfWidthX, halfWidthY, 8, 8, 7, VgaHiMode, VgaDriver, 1,
+                empty, none);
   EXPECT_EQ(empty, nullptr);
   EXPECT_EQ(none, nullptr);
 }
@@ -212,9 +215,7 @@ struct Shipped {
   }
 };
 
-double Distance(const Body& a, const Body& b) {
-  return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
-}
+double Distance(const Body& a, const Body& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
 
 TEST(ShippedCatalogue, RunsTenThousandDaysInEveryMode) {
   const char* const modeNames[] = {"Dot", "Trail", "Circle", "Name"};
@@ -225,8 +226,8 @@ TEST(ShippedCatalogue, RunsTenThousandDaysInEveryMode) {
     Shipped shipped;
     for (int enter = 0; enter < mode; ++enter) HeadlessKey(KeyEnter, enter == 0 ? 0 : 1);
     HeadlessKey(KeyEsc, 10000);
-    RunSimulation(VgaPlotSide, VgaPlotSide, VgaPlotCentre, VgaPlotCentre, shipped.halfWidthX, shipped.halfWidthY, 8,
-                  8, 7, VgaHiMode, VgaDriver, 86400, shipped.list, shipped.centreNode);
+    RunSimulation(VgaPlotSide, VgaPlotSide, VgaPlotCentre, VgaPlotCentre, shipped.halfWidthX,
+                  shipped.halfWidthY, 8, 8, 7, VgaHiMode, VgaDriver, 86400, shipped.list, shipped.centreNode);
     const std::vector<std::string> panel = PanelTexts(VgaPlotSide);
     ASSERT_FALSE(panel.empty());
     EXPECT_EQ(panel.back(), modeNames[mode]);

@@ -46,7 +46,8 @@ class TypistBackend : public Backend {
     fakeNow = until;
     while (next < keys.size() && start + keys[next].at <= fakeNow) DeliverKey(keys[next++].code);
     // A run that has used up its keys and still goes on would go on for ever.
-    if (next == keys.size() && fakeNow - start > 10s) throw std::runtime_error("the run outlived its last key");
+    if (next == keys.size() && fakeNow - start > 10s)
+      throw std::runtime_error("the run outlived its last key");
   }
   milliseconds Elapsed() const { return std::chrono::duration_cast<milliseconds>(fakeNow - start); }
 
@@ -166,8 +167,8 @@ TEST(SimulationScreenSpeed, AKeysEffectIsPresentedWithinAFrameAtEverySpeed) {
     int stepsPerSecond;
     Case when;
   };
-  const Row rows[] = {{1, Case::Running}, {1, Case::Paused}, {1, Case::HelpClosing},
-                      {4, Case::Running}, {4, Case::Paused}, {4, Case::HelpClosing},
+  const Row rows[] = {{1, Case::Running},  {1, Case::Paused},  {1, Case::HelpClosing},
+                      {4, Case::Running},  {4, Case::Paused},  {4, Case::HelpClosing},
                       {60, Case::Running}, {60, Case::Paused}, {60, Case::HelpClosing}};
   const char* const names[] = {"running", "paused", "closing the help screen"};
   for (const Row& row : rows) {

@@ -13,9 +13,9 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "sim/sim_screen_fixture.h"
+#include "sim/view_width.h"
 #include "support/mouse.h"
 #include "support/screen.h"
-#include "sim/view_width.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ class SimulationKeys : public ::testing::Test {
 
 struct KeyRow {
   const char* what;
-  std::string keys;    // ordinary codes; empty when `scanCode` is used
-  uint8_t scanCode;    // an extended key
+  std::string keys;  // ordinary codes; empty when `scanCode` is used
+  uint8_t scanCode;  // an extended key
   double halfWidthX, halfWidthY, kmPerPixelX, kmPerPixelY;
   int centreIndex, rescaleTarget;
   DisplayMode mode;
@@ -271,7 +271,7 @@ TEST_F(SimulationKeys, TheMouseActsAsTheKeysItStandsFor) {
     e.spanX = e.spanY = span;
     return e;
   };
-  const double venusWidth = std::exp(6.0);  // Venus 200 km off the Sun in y: e^trunc(1 + ln 200)
+  const double venusWidth = std::exp(6.0);    // Venus 200 km off the Sun in y: e^trunc(1 + ln 200)
   const double jupiterWidth = std::exp(7.0);  // a new centre still rescales to Jupiter
   // clang-format off
   const Row rows[] = {
@@ -292,7 +292,8 @@ TEST_F(SimulationKeys, TheMouseActsAsTheKeysItStandsFor) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     SetUp();
-    for (size_t i = 0; i < bodies.size(); ++i) bodies[i].screenX = int16_t(10 + 15 * i), bodies[i].screenY = 20;
+    for (size_t i = 0; i < bodies.size(); ++i)
+      bodies[i].screenX = int16_t(10 + 15 * i), bodies[i].screenY = 20;
     // A body not drawn has no mark to click, even where -1 would be in reach.
     bodies[5].screenX = bodies[5].screenY = -1;
     bodies[1].screenRadius = 10;
@@ -405,8 +406,8 @@ TEST_F(SimulationRun, FirstDrawsTheStateAfterOneStepAndEndsWhereItBegan) {
   EXPECT_EQ(HeadlessPixel(61, 40), 14);
   EXPECT_EQ(HeadlessPixel(50, 40), 15);
   EXPECT_EQ(HeadlessPixel(50, 20), 12);
-  EXPECT_EQ(PanelTexts(), (std::vector<std::string>{"Display", "Width:", " 1.0E+0005m", "Center", "Body:", "Sun",
-                                                    "Mode:", "Dot"}));
+  EXPECT_EQ(PanelTexts(), (std::vector<std::string>{"Display", "Width:", " 1.0E+0005m", "Center",
+                                                    "Body:", "Sun", "Mode:", "Dot"}));
   EXPECT_FALSE(InGraphicsMode());
   EXPECT_EQ(TrimmedRow(1), "The title screen");
   EXPECT_EQ(bodies[1].x, 11000) << "back in metres";

@@ -29,5 +29,7 @@ struct TurnCounter {
     last = now;
   }
   // The mean period of the completed turns, in steps; 0 before the first.
-  double MeanPeriodSteps() const { return completedAt.empty() ? 0 : completedAt.back() / double(completedAt.size()); }
+  double MeanPeriodSteps() const {
+    return completedAt.empty() ? 0 : completedAt.back() / double(completedAt.size());
+  }
 };

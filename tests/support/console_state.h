@@ -18,8 +18,13 @@ struct ConsoleState {
 
   static ConsoleState Now() {
     return {std::vector<uint8_t>(TextPage(), TextPage() + TextPageBytes),
-            WindowTopLeft(), WindowBottomRight(), WhereX(), WhereY(), TextAttribute(),
-            CursorVisible, HeadlessCursorShown()};
+            WindowTopLeft(),
+            WindowBottomRight(),
+            WhereX(),
+            WhereY(),
+            TextAttribute(),
+            CursorVisible,
+            HeadlessCursorShown()};
   }
   bool operator==(const ConsoleState&) const = default;
 };
@@ -31,8 +36,7 @@ inline void FillScreenWithLetters() {
   for (int row = 1; row <= ScreenRows; ++row) {
     GotoXY(1, row);
     // The last column stays blank: writing it would scroll at the bottom row.
-    for (int column = 1; column < ScreenColumns; ++column)
-      WriteChar(uint8_t('A' + (row + column) % 26));
+    for (int column = 1; column < ScreenColumns; ++column) WriteChar(uint8_t('A' + (row + column) % 26));
   }
   SetTextWindow(5, 3, 70, 20);
   GotoXY(7, 4);

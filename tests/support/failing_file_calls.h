@@ -16,17 +16,17 @@
 enum class FileCall { Open, Read, Write, Fsync, Close, Rename, Unlink, Kill, Access, Lock, None };
 
 inline const char* FileCallName(FileCall call) {
-  static const char* const names[] = {"open", "read",   "write", "fsync", "close", "rename",
-                                      "unlink", "kill", "access", "lock", "none"};
+  static const char* const names[] = {"open",   "read", "write",  "fsync", "close", "rename",
+                                      "unlink", "kill", "access", "lock",  "none"};
   return names[int(call)];
 }
 inline std::ostream& operator<<(std::ostream& out, FileCall call) { return out << FileCallName(call); }
 
 struct FileCallFault {
   FileCall call = FileCall::None;
-  int nth = 1;      // the first call of that kind that fails, from 1
+  int nth = 1;  // the first call of that kind that fails, from 1
   int error = EIO;
-  int times = 1;    // how many calls in a row fail
+  int times = 1;  // how many calls in a row fail
 };
 
 struct CreatedFile {
@@ -76,10 +76,14 @@ inline const FileCalls Table = {
     },
     [](int fd) { return Fails(FileCall::Fsync) ? -1 : HostFileCalls.fsync(fd); },
     Close,
-    [](const char* from, const char* to) { return Fails(FileCall::Rename) ? -1 : HostFileCalls.rename(from, to); },
+    [](const char* from, const char* to) {
+      return Fails(FileCall::Rename) ? -1 : HostFileCalls.rename(from, to);
+    },
     [](const char* path) { return Fails(FileCall::Unlink) ? -1 : HostFileCalls.unlink(path); },
     [](pid_t pid, int signal) { return Fails(FileCall::Kill) ? -1 : HostFileCalls.kill(pid, signal); },
-    [](const char* path, int mode) { return Fails(FileCall::Access) ? -1 : HostFileCalls.access(path, mode); },
+    [](const char* path, int mode) {
+      return Fails(FileCall::Access) ? -1 : HostFileCalls.access(path, mode);
+    },
     [](int fd, short type) { return Fails(FileCall::Lock) ? -1 : HostFileCalls.lockWholeFile(fd, type); },
 };
 

@@ -39,8 +39,9 @@ class ScratchFolderTest : public ::testing::Test {
   // success, else why no such place was found, for the test to skip with.
   std::string MoveWhereEveryUserReaches() {
     std::string why = "no folder every user can reach for the scratch folder:";
-    for (const std::filesystem::path& base : {std::filesystem::temp_directory_path(),
-                                             std::filesystem::path("/tmp"), std::filesystem::path("/var/tmp")}) {
+    for (const std::filesystem::path& base :
+         {std::filesystem::temp_directory_path(), std::filesystem::path("/tmp"),
+          std::filesystem::path("/var/tmp")}) {
       std::string closed;
       if (!EveryUserReaches(base, closed)) {
         why += " " + closed + " is closed to others;";
@@ -76,7 +77,9 @@ class ScratchFolderTest : public ::testing::Test {
     // scratch folder or one inside it; only root removes what lies in such a
     // folder without them. Each folder gets them back before it is entered.
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, ignored), end;
+    for (fs::recursive_directory_iterator
+             walk(folder, fs::directory_options::skip_permission_denied, ignored),
+         end;
          walk != end; walk.increment(ignored)) {
       if (walk->is_directory(ignored) && !walk->is_symlink(ignored))
         fs::permissions(walk->path(), fs::perms::owner_all, fs::perm_options::add, ignored);

@@ -30,7 +30,8 @@ std::string TrimmedRow(int row) {
     uint8_t got = HeadlessAttribute(c, row);
     if (got != attribute) {
       char text[96];
-      std::snprintf(text, sizeof text, "row %d column %d: attribute %02Xh, want %02Xh", row, c, got, attribute);
+      std::snprintf(text, sizeof text, "row %d column %d: attribute %02Xh, want %02Xh", row, c, got,
+                    attribute);
       return ::testing::AssertionFailure() << text;
     }
   }

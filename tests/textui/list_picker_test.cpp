@@ -9,8 +9,8 @@
 
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "support/catalogue_builder.h"
 #include "platform/mouse.h"
+#include "support/catalogue_builder.h"
 #include "support/keys.h"
 #include "support/mouse.h"
 #include "support/screen.h"
@@ -113,9 +113,16 @@ TEST_F(ListPickerTest, FrameAndHelpPanel) {
   // scroll; nothing is drawn on it.
   EXPECT_TRUE(AttributesAre(Top + Height + 2, Left, Left + Width + 1, 0x07));
 
-  const char* help[] = {"go up", "  up arrow, mouse up", "go down", "  down arrow, mouse down",
-                        "go to first entry", "  Home, Page Up", "go to last entry", "  End, Page Down",
-                        "select item", "  Enter, mouse button"};
+  const char* help[] = {"go up",
+                        "  up arrow, mouse up",
+                        "go down",
+                        "  down arrow, mouse down",
+                        "go to first entry",
+                        "  Home, Page Up",
+                        "go to last entry",
+                        "  End, Page Down",
+                        "select item",
+                        "  Enter, mouse button"};
   const int panelColumn = Left + Width + 4;
   for (int i = 0; i < 10; ++i) {
     int row = Top + 1 + i;
@@ -124,7 +131,8 @@ TEST_F(ListPickerTest, FrameAndHelpPanel) {
     EXPECT_EQ(TrimmedRow(row).substr(size_t(panelColumn - 1)), text);
     EXPECT_EQ(HeadlessChar(panelColumn - 1, row), ' ');
     // Action lines in the title colour (blue), key lines in light blue, on light grey.
-    EXPECT_TRUE(AttributesAre(row, panelColumn, panelColumn + int(text.size()) - 1, i % 2 == 0 ? 0x71 : 0x79));
+    EXPECT_TRUE(
+        AttributesAre(row, panelColumn, panelColumn + int(text.size()) - 1, i % 2 == 0 ? 0x71 : 0x79));
   }
   EXPECT_FALSE(HeadlessCursorShown());
   EXPECT_FALSE(CursorVisible);

@@ -238,7 +238,8 @@ TEST(RunMenu, PointingRedrawsTheHighlightAsTheArrowKeysDo) {
   uint8_t key = 0;
   int choice = 1;
   RunMenu(menu, 3, true, false, key, choice);
-  EXPECT_EQ(HeadlessAttribute(40, 12), HeadlessAttribute(10, 10) >> 4 | (HeadlessAttribute(10, 10) & 0x07) << 4);
+  EXPECT_EQ(HeadlessAttribute(40, 12), HeadlessAttribute(10, 10) >> 4 | (HeadlessAttribute(10, 10) & 0x07)
+                                                                            << 4);
   EXPECT_EQ(HeadlessAttribute(15, 7), HeadlessAttribute(10, 10));
 }
 

@@ -68,7 +68,8 @@ TEST(WriteCentred, PutsTheExtraBlankOnTheRight) {
     if (!c.text.empty()) {
       EXPECT_EQ(HeadlessRow(1).substr(c.column - 1, c.text.size()), c.text);
     }
-    EXPECT_EQ(HeadlessRow(1).find_first_not_of(' '), c.text.empty() ? std::string::npos : size_t(c.column - 1));
+    EXPECT_EQ(HeadlessRow(1).find_first_not_of(' '),
+              c.text.empty() ? std::string::npos : size_t(c.column - 1));
   }
 }
 

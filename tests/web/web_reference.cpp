@@ -67,21 +67,28 @@ const std::map<std::string, uint8_t> PlainKeys = {
 };
 const std::map<std::string, uint8_t> ExtendedKeys = {
     {"ArrowUp", ScanUp}, {"ArrowDown", ScanDown}, {"ArrowLeft", ScanLeft}, {"ArrowRight", ScanRight},
-    {"Home", ScanHome},  {"End", ScanEnd},        {"PageUp", ScanPgUp},  {"PageDown", ScanPgDn},
+    {"Home", ScanHome},  {"End", ScanEnd},        {"PageUp", ScanPgUp},    {"PageDown", ScanPgDn},
     {"F1", ScanF1},      {"F2", ScanF2},          {"F10", ScanF10},
 };
 
 // The touch strip's keys by the names on them (phone.keys), and what the
 // page makes of a pinch and of the phone's own keyboard's Backspace and Enter.
 const std::map<std::string, uint8_t> StripPlainKeys = {
-    {"Esc", KeyEsc}, {"Enter", KeyEnter}, {"Tab", KeyTab}, {"Backspace", KeyBackspace}, {"Space", ' '},
-    {"*", '*'},      {"Y", 'Y'},          {"N", 'N'},
-    {"soft:Backspace", KeyBackspace},      {"soft:Enter", KeyEnter},
+    {"Esc", KeyEsc},
+    {"Enter", KeyEnter},
+    {"Tab", KeyTab},
+    {"Backspace", KeyBackspace},
+    {"Space", ' '},
+    {"*", '*'},
+    {"Y", 'Y'},
+    {"N", 'N'},
+    {"soft:Backspace", KeyBackspace},
+    {"soft:Enter", KeyEnter},
 };
 const std::map<std::string, uint8_t> StripExtendedKeys = {
-    {"Up", ScanUp},   {"Down", ScanDown}, {"Left", ScanLeft}, {"Right", ScanRight}, {"Home", ScanHome},
-    {"End", ScanEnd}, {"PgUp", ScanPgUp}, {"PgDn", ScanPgDn}, {"Del", ScanDel},     {"Ins", ScanIns},
-    {"pinch:out", ScanPgUp}, {"pinch:in", ScanPgDn},
+    {"Up", ScanUp},     {"Down", ScanDown}, {"Left", ScanLeft},      {"Right", ScanRight},
+    {"Home", ScanHome}, {"End", ScanEnd},   {"PgUp", ScanPgUp},      {"PgDn", ScanPgDn},
+    {"Del", ScanDel},   {"Ins", ScanIns},   {"pinch:out", ScanPgUp}, {"pinch:in", ScanPgDn},
 };
 
 // A tap on the strip ("tap:NAME", or "tap:NAME*COUNT" for that many), a tap
@@ -166,7 +173,8 @@ bool WriteScreen(const std::string& base) {
   return true;
 }
 
-int Picture(const std::vector<Checkpoint>& walk, size_t upTo, const std::string& directory, uint64_t idlePolls) {
+int Picture(const std::vector<Checkpoint>& walk, size_t upTo, const std::string& directory,
+            uint64_t idlePolls) {
   HeadlessOptions options;
   options.idlePollLimit = idlePolls;  // the screen is taken at the poll after these without a key
   HeadlessStart(options);
@@ -224,8 +232,7 @@ int Rate(unsigned long iterations) {
     InitTextWindows();
     RunMainMenu();
     return 1;
-  } catch (const NoKeyQueued&) {
-  }
+  } catch (const NoKeyQueued&) {}
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%.0f\n", double(iterations) / seconds);
   return 0;
@@ -239,6 +246,7 @@ int main(int argc, char** argv) {
     return Pictures(argv[2], argv[3], argc == 5 ? std::stoul(argv[4]) : 0);
   if (command == "save" && argc == 4) return Save(argv[2], argv[3]);
   if (command == "rate" && argc == 3) return Rate(std::stoul(argv[2]));
-  std::fprintf(stderr, "usage: web_reference pictures WALK DIR [POLLS] | save CATALOGUE FILE | rate ITERATIONS\n");
+  std::fprintf(stderr,
+               "usage: web_reference pictures WALK DIR [POLLS] | save CATALOGUE FILE | rate ITERATIONS\n");
   return 2;
 }

@@ -19,7 +19,7 @@ struct GraphicsState {
   int16_t driver = 0;
   int16_t mode = 0;
   int width = 0, height = 0;
-  int colours = 16;           // 16, or 4 / 2 in the CGA modes
+  int colours = 16;  // 16, or 4 / 2 in the CGA modes
   uint16_t xAspect = 10000, yAspect = 10000;
   std::vector<uint8_t> pixels;
   PixelRect viewport{0, 0, -1, -1};

@@ -172,17 +172,13 @@ void WriteCell(const TerminalCell& cell, int columns, const TerminalLook& look, 
   // Only printable characters ever reach the terminal.
   const char32_t ch = cell.ch < 0x20 || (cell.ch >= 0x7f && cell.ch < 0xa0) ? U' ' : cell.ch;
   switch (look.characterSet) {
-    case CellCharacterSet::Utf8:
-      AppendUtf8(ch, out);
-      break;
+    case CellCharacterSet::Utf8: AppendUtf8(ch, out); break;
     case CellCharacterSet::Latin1:
     case CellCharacterSet::Latin9:
       if (int byte = LatinByte(ch, look.characterSet); byte >= 0) out += char(byte);
       else out += AsciiStandIn(ch);
       break;
-    case CellCharacterSet::Ascii:
-      out += AsciiStandIn(ch);
-      break;
+    case CellCharacterSet::Ascii: out += AsciiStandIn(ch); break;
   }
   // Autowrap is off, but terminals differ on where the cursor stands after
   // the last column: take it as unknown.
@@ -269,7 +265,8 @@ void WriteScreenChanges(const TerminalScreen& back, TerminalScreen& front, const
         rewrite = StyleChange(writer, StyleToWrite(back.At(c, row), look, writer), look).empty();
       }
       if (rewrite) {
-        for (int c = writer.column; c < column; ++c) WriteCell(back.At(c, row), back.columns, look, writer, out);
+        for (int c = writer.column; c < column; ++c)
+          WriteCell(back.At(c, row), back.columns, look, writer, out);
       } else {
         MoveTerminalCursor(column, row, writer, out);
       }

@@ -13,7 +13,9 @@ namespace {
 struct DotsPerCell {
   int x, y;
 };
-DotsPerCell DotsOf(PixelCells kind) { return kind == PixelCells::Braille ? DotsPerCell{2, 4} : DotsPerCell{1, 2}; }
+DotsPerCell DotsOf(PixelCells kind) {
+  return kind == PixelCells::Braille ? DotsPerCell{2, 4} : DotsPerCell{1, 2};
+}
 
 // Where the picture's dots fall: pixel p of a row lies in dot p * dots / pixels.
 // Shrunk, a dot covers the pixels mapped to it; enlarged, the pixel it lies on.
@@ -150,7 +152,8 @@ TerminalCell PixelCell(const CellPixels& pixels, int column, int row, const Fram
       bits |= BrailleBit[dy][dx];
       ++others[c];
     });
-    if (bits) cell = {char32_t(0x2800 + bits), pc(LeastCommonOther(others, background)), pc(background), false};
+    if (bits)
+      cell = {char32_t(0x2800 + bits), pc(LeastCommonOther(others, background)), pc(background), false};
     return cell;
   }
   // Half blocks: the upper half in the foreground over the lower in the background.
@@ -166,7 +169,8 @@ TerminalCell PixelCell(const CellPixels& pixels, int column, int row, const Fram
 
 // A text's background: the one most of the cells under it have, other than
 // the text's own colour (a border line under its first letter would hide it).
-uint8_t TextBackground(const TerminalScreen& screen, int startColumn, int row, size_t length, uint8_t colour) {
+uint8_t TextBackground(const TerminalScreen& screen, int startColumn, int row, size_t length,
+                       uint8_t colour) {
   std::array<int, 16> counts{};
   for (size_t i = 0; i < length && startColumn + int(i) < screen.columns; ++i) {
     uint8_t bg = screen.At(startColumn + int(i), row).bg;
@@ -185,7 +189,8 @@ void PlaceTexts(const std::vector<DrawnText>& texts, const std::vector<std::vect
   std::map<int, std::vector<size_t>> columns;  // by x, the texts in order of y
   for (size_t t = 0; t < texts.size(); ++t) columns[texts[t].x].push_back(t);
   for (auto& [x, members] : columns) {
-    std::stable_sort(members.begin(), members.end(), [&](size_t a, size_t b) { return texts[a].y < texts[b].y; });
+    std::stable_sort(members.begin(), members.end(),
+                     [&](size_t a, size_t b) { return texts[a].y < texts[b].y; });
     int previousRow = -1;
     for (size_t t : members) {
       const DrawnText& text = texts[t];
@@ -199,7 +204,8 @@ void PlaceTexts(const std::vector<DrawnText>& texts, const std::vector<std::vect
       // that, not on the panel beside the plot.
       int lastColumn = screen.columns - 1;
       if (text.clipLeft <= text.clipRight) {
-        lastColumn = std::min(lastColumn, across.DotOf(std::clamp(text.clipRight, 0, frame.width - 1)) / per.x);
+        lastColumn =
+            std::min(lastColumn, across.DotOf(std::clamp(text.clipRight, 0, frame.width - 1)) / per.x);
       }
       // A label stands a few pixels right of its body, often inside the body's
       // own cell: it moves one cell on rather than hide the body, where there
@@ -234,10 +240,11 @@ void NearestPcColours(const Rgb* modePalette, int colours, const Rgb* pcPalette,
   }
 }
 
-void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& texts, const FrameBufferLook& look,
-                      TerminalScreen& screen) {
+void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& texts,
+                      const FrameBufferLook& look, TerminalScreen& screen) {
   std::fill(screen.cells.begin(), screen.cells.end(), TerminalCell{});
-  if (frame.width <= 0 || frame.height <= 0 || !frame.pixels || screen.columns <= 0 || screen.rows <= 0) return;
+  if (frame.width <= 0 || frame.height <= 0 || !frame.pixels || screen.columns <= 0 || screen.rows <= 0)
+    return;
   Axis across, down;
   PictureAxes(frame, look, screen, across, down);
   std::vector<uint8_t> mask;
@@ -247,13 +254,14 @@ void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& te
   int columns = std::min(screen.columns, (across.dots + per.x - 1) / per.x);
   int rows = std::min(screen.rows, (down.dots + per.y - 1) / per.y);
   for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) screen.At(column, row) = PixelCell(pixels, column, row, look);
+    for (int column = 0; column < columns; ++column)
+      screen.At(column, row) = PixelCell(pixels, column, row, look);
   }
   PlaceTexts(texts, shown, frame, across, down, look, screen);
 }
 
-bool FrameBufferPixelOfCell(int frameWidth, int frameHeight, const FrameBufferLook& look, int columns, int rows,
-                            int column, int row, int& x, int& y, int& spanX, int& spanY) {
+bool FrameBufferPixelOfCell(int frameWidth, int frameHeight, const FrameBufferLook& look, int columns,
+                            int rows, int column, int row, int& x, int& y, int& spanX, int& spanY) {
   if (frameWidth <= 0 || frameHeight <= 0 || columns <= 0 || rows <= 0 || column < 0 || row < 0) return false;
   const FrameBuffer frame{frameWidth, frameHeight, nullptr};
   TerminalScreen screen;

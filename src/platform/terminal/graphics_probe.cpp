@@ -69,7 +69,8 @@ Match MatchReply(std::string_view bytes, size_t& length, TerminalReplies& replie
   const bool attributes = bytes[2] == '?';
   if (!attributes && !(bytes[2] >= '0' && bytes[2] <= '9')) return Match::No;
   size_t end = attributes ? 3 : 2;
-  while (end < bytes.size() && end < MaxReplyLength && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';'))
+  while (end < bytes.size() && end < MaxReplyLength &&
+         ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';'))
     ++end;
   if (end == bytes.size()) return Match::Partial;
   const std::string_view parameters = bytes.substr(attributes ? 3 : 2, end - (attributes ? 3 : 2));
@@ -99,7 +100,8 @@ Match MatchReply(std::string_view bytes, size_t& length, TerminalReplies& replie
 // sequence starts ESC [ ? or ESC _ G, nor ESC [ 4 ; / 6 ; with two numbers on.
 bool SurelyAReply(std::string_view bytes) {
   if (bytes.size() >= 3 && (bytes.substr(0, 3) == "\x1b[?" || bytes.substr(0, 3) == "\x1b_G")) return true;
-  if (bytes.size() >= 4 && bytes[1] == '[' && (bytes[2] == '4' || bytes[2] == '6') && bytes[3] == ';') return true;
+  if (bytes.size() >= 4 && bytes[1] == '[' && (bytes[2] == '4' || bytes[2] == '6') && bytes[3] == ';')
+    return true;
   return false;
 }
 
@@ -121,8 +123,8 @@ std::string CellSizeQueries(bool throughTmux) {
 
 std::string GraphicsQueries(bool throughTmux) {
   // One pixel of RGB (three zero bytes), only asked about, never shown (a=q).
-  const std::string queries = "\x1b_Gi=" + std::to_string(KittyQueryId) +
-                              ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c";
+  const std::string queries =
+      "\x1b_Gi=" + std::to_string(KittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c";
   return throughTmux ? TmuxPassthrough(queries) : queries;
 }
 
@@ -132,17 +134,14 @@ size_t TakeTerminalReplies(std::string& bytes, bool awaiting, TerminalReplies& r
     size_t length = 0;
     const std::string_view rest = std::string_view(bytes).substr(at);
     switch (MatchReply(rest, length, replies)) {
-      case Match::Complete:
-        bytes.erase(at, length);
-        continue;
+      case Match::Complete: bytes.erase(at, length); continue;
       case Match::Partial:
         // A reply still coming, or the beginning of a key: the decoder waits
         // for the rest of a key anyway (a moment), but would type a reply
         // whose rest it waited for in vain.
         if (awaiting && SurelyAReply(rest)) return at;
         break;
-      case Match::No:
-        break;
+      case Match::No: break;
     }
     ++at;
   }

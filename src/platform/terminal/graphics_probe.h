@@ -10,10 +10,10 @@
 #include "platform/terminal/terminal_pictures.h"
 
 struct TerminalReplies {
-  bool attributesCame = false;  // the primary device attributes: every earlier answer is in
-  bool sixel = false;           // attribute 4
-  bool kitty = false;           // the kitty graphics query answered OK
-  CellSize cell;                // XTWINOPS 16t
+  bool attributesCame = false;        // the primary device attributes: every earlier answer is in
+  bool sixel = false;                 // attribute 4
+  bool kitty = false;                 // the kitty graphics query answered OK
+  CellSize cell;                      // XTWINOPS 16t
   int areaWidth = 0, areaHeight = 0;  // XTWINOPS 14t: the text area in pixels
 };
 

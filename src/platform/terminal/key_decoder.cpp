@@ -193,7 +193,8 @@ Step DecodeX10Mouse(std::string_view bytes, std::vector<PcKey>& keys) {
   const int button = uint8_t(bytes[3]) - 32;
   const std::array<int, 3> p = {button, uint8_t(bytes[4]) - 32, uint8_t(bytes[5]) - 32};
   if (button >= 0) {
-    if (std::optional<MouseEvent> event = SgrMouse(p, false)) keys.push_back({.isMouse = true, .mouse = *event});
+    if (std::optional<MouseEvent> event = SgrMouse(p, false))
+      keys.push_back({.isMouse = true, .mouse = *event});
   }
   return {ReportLength};
 }
@@ -204,7 +205,8 @@ Step DecodeCsi(std::string_view bytes, int extraMods, std::vector<PcKey>& keys) 
   if (StartsX10MouseReport(bytes)) return DecodeX10Mouse(bytes, keys);
   if (bytes[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A .. E
     if (bytes.size() < 4) return NeedMore;
-    if (bytes[3] >= 'A' && bytes[3] <= 'E') keys.push_back(ExtendedKey(TermKey(F1 + bytes[3] - 'A'), extraMods));
+    if (bytes[3] >= 'A' && bytes[3] <= 'E')
+      keys.push_back(ExtendedKey(TermKey(F1 + bytes[3] - 'A'), extraMods));
     return {4};
   }
   bool tooLong = false;

@@ -40,8 +40,8 @@ std::string ImageFrame(const FrameBuffer& frame, const PictureLayout& layout, Im
     const bool sixel = protocol == ImageProtocol::Sixel;
     for (const PixelRect& band : ChangedBands(screen.shown, screen.image, layout.cell, sixel)) {
       if (sixel) {
-        MoveTo(layout.originColumn + band.x / layout.cell.width, layout.originRow + band.y / layout.cell.height,
-               body);
+        MoveTo(layout.originColumn + band.x / layout.cell.width,
+               layout.originRow + band.y / layout.cell.height, body);
         AppendSixel(screen.image, band, palette, colours, body);
       } else {
         AppendKittyUpdate(screen.image, band, palette, colours, KittyImageId, body);
@@ -73,8 +73,8 @@ std::string RemoveImage(ImageScreen& screen) {
   return out;
 }
 
-bool ImagePixelOfCell(const PictureLayout& layout, int frameWidth, int frameHeight, int column, int row, int& x,
-                      int& y, int& spanX, int& spanY) {
+bool ImagePixelOfCell(const PictureLayout& layout, int frameWidth, int frameHeight, int column, int row,
+                      int& x, int& y, int& spanX, int& spanY) {
   const PictureRect& picture = layout.picture;
   if (picture.width <= 0 || picture.height <= 0 || frameWidth <= 0 || frameHeight <= 0) return false;
   const int64_t px = int64_t(column) * layout.cell.width + layout.cell.width / 2 - picture.x;
@@ -83,7 +83,8 @@ bool ImagePixelOfCell(const PictureLayout& layout, int frameWidth, int frameHeig
   x = int(px * frameWidth / picture.width);
   y = int(py * frameHeight / picture.height);
   // Half the cell's pixels, rounded up.
-  spanX = int((int64_t(layout.cell.width) * frameWidth + 2 * int64_t(picture.width) - 1) / (2 * int64_t(picture.width)));
+  spanX = int((int64_t(layout.cell.width) * frameWidth + 2 * int64_t(picture.width) - 1) /
+              (2 * int64_t(picture.width)));
   spanY = int((int64_t(layout.cell.height) * frameHeight + 2 * int64_t(picture.height) - 1) /
               (2 * int64_t(picture.height)));
   return true;

@@ -29,7 +29,8 @@ PictureLayout LayOutPicture(CellSize cell, int screenRows, ImageProtocol protoco
   // A sixel image that reaches the screen's last row scrolls the screen up
   // (the cursor goes to the image's last row, and past the bottom there): it
   // keeps to the rows above.
-  if (protocol == ImageProtocol::Sixel && layout.rows == screenRows) layout.rows = std::max(screenRows - 1, 1);
+  if (protocol == ImageProtocol::Sixel && layout.rows == screenRows)
+    layout.rows = std::max(screenRows - 1, 1);
   layout.width = layout.columns * layout.cell.width;
   layout.height = layout.rows * layout.cell.height;
   layout.picture = FitPictureInWholeMultiples(layout.width, layout.height);

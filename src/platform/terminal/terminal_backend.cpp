@@ -20,8 +20,8 @@
 #include "platform/flat_out_looks.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/mouse.h"
 #include "platform/live_animation.h"
+#include "platform/mouse.h"
 #include "platform/palette.h"
 #include "platform/png_module.h"
 #include "platform/program_modules.h"
@@ -168,8 +168,8 @@ bool TerminalBackend::Open() {
   std::setlocale(LC_CTYPE, "");
   look = {caps.colourMode, caps.blink, PcPalette, CellCharacterSetOf(nl_langinfo(CODESET))};
   wish = GraphicsWishOf(std::getenv("CORVALEN_GRAPHICS"));
-  pictureLook.pixelCells = caps.linuxConsole || wish == GraphicsWish::HalfBlock ? PixelCells::HalfBlock
-                                                                               : PixelCells::Braille;
+  pictureLook.pixelCells =
+      caps.linuxConsole || wish == GraphicsWish::HalfBlock ? PixelCells::HalfBlock : PixelCells::Braille;
   if (wish == GraphicsWish::Braille) pictureLook.pixelCells = PixelCells::Braille;
   titles = !caps.linuxConsole;
   throughTmux = std::getenv("TMUX") != nullptr;
@@ -222,7 +222,8 @@ ImageProtocol TerminalBackend::ChosenProtocol() {
   // clang-format on
   // Kitty's protocol updates a rectangle and compresses it; where both are
   // there it costs the link less.
-  if (!imagesPossible || !CurrentCellSize().Known() || !(replies.kitty || replies.sixel)) return ImageProtocol::None;
+  if (!imagesPossible || !CurrentCellSize().Known() || !(replies.kitty || replies.sixel))
+    return ImageProtocol::None;
   // An image that cannot be put over the pane would cover others' panes.
   if (throughTmux && !PaneKnown()) return ImageProtocol::None;
   return replies.kitty ? ImageProtocol::Kitty : ImageProtocol::Sixel;
@@ -445,9 +446,9 @@ bool TerminalBackend::Decode(bool timedOut) {
   pending.erase(0, used);
   replyHeld = held != std::string::npos && used == keyBytes && !pending.empty();
   // An answer that changes how the picture is drawn draws it again.
-  if (replies.sixel != before.sixel || replies.kitty != before.kitty || replies.cell.width != before.cell.width ||
-      replies.cell.height != before.cell.height || replies.areaWidth != before.areaWidth ||
-      replies.areaHeight != before.areaHeight) {
+  if (replies.sixel != before.sixel || replies.kitty != before.kitty ||
+      replies.cell.width != before.cell.width || replies.cell.height != before.cell.height ||
+      replies.areaWidth != before.areaWidth || replies.areaHeight != before.areaHeight) {
     if (InGraphicsMode()) Draw();
   }
   bool answered = false;
@@ -457,7 +458,8 @@ bool TerminalBackend::Decode(bool timedOut) {
     // Ctrl+F5 saves a screenshot, as in the window, and Ctrl+Alt+F5 (or
     // Ctrl+Shift+F5) starts and stops an animation.
     if (key.isMouse) answered |= DeliverTerminalMouse(key.mouse);
-    else if (key.extended && ((key.code == ScanAltF5 && key.ctrlAlt) || (key.code == ScanCtrlF5 && key.ctrlShift)))
+    else if (key.extended &&
+             ((key.code == ScanAltF5 && key.ctrlAlt) || (key.code == ScanCtrlF5 && key.ctrlShift)))
       ToggleAnimation();
     else if (key.extended && key.code == ScanCtrlF11) ChangeSpeed(true);
     else if (key.extended && key.code == ScanCtrlF12) ChangeSpeed(false);
@@ -478,10 +480,11 @@ bool TerminalBackend::DeliverTerminalMouse(MouseEvent event) {
     const FrameBuffer frame = CurrentFrameBuffer();
     int x = 0, y = 0, spanX = 0, spanY = 0;
     const bool onPicture =
-        images.onTerminal ? ImagePixelOfCell(images.layout, frame.width, frame.height, event.column - 1,
-                                             event.row - 1, x, y, spanX, spanY)
-                          : FrameBufferPixelOfCell(frame.width, frame.height, pictureLook, back.columns,
-                                                   pictureRows, event.column - 1, event.row - 1, x, y, spanX, spanY);
+        images.onTerminal
+            ? ImagePixelOfCell(images.layout, frame.width, frame.height, event.column - 1, event.row - 1, x,
+                               y, spanX, spanY)
+            : FrameBufferPixelOfCell(frame.width, frame.height, pictureLook, back.columns, pictureRows,
+                                     event.column - 1, event.row - 1, x, y, spanX, spanY);
     if (!onPicture || !PlaceMouseAtPixel(event, x, y)) return false;
     event.spanX = spanX;
     event.spanY = spanY;
@@ -534,7 +537,8 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
     Clock::time_point wakeAt = deadline;
     if (!pending.empty() && !replyHeld) wakeAt = std::min(wakeAt, pendingSince + EscapeWait);
     if (awaitingReplies) wakeAt = std::min(wakeAt, repliesDueBy);
-    auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(std::max(wakeAt - now, Clock::duration::zero()));
+    auto waitMs =
+        std::chrono::ceil<std::chrono::milliseconds>(std::max(wakeAt - now, Clock::duration::zero()));
     const short events = short(POLLIN | (OutputPending() ? POLLOUT : 0));
     pollfd fds[2] = {{inputGone ? -1 : TerminalFd(), events, 0}, {SignalWakeFd(), POLLIN, 0}};
     int ready = poll(fds, 2, int(waitMs.count()));

@@ -7,8 +7,8 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <string>
 #include <cstring>
+#include <string>
 
 TerminalCapabilities QueryTerminalCapabilities(int fd) {
   TerminalCapabilities caps;
@@ -46,7 +46,8 @@ CellCharacterSet CellCharacterSetOf(const char* codeset) {
   std::string name;
   for (const char* c = codeset; *c; ++c)
     if (*c != '-' && *c != '_') name += char(std::tolower(static_cast<unsigned char>(*c)));
-  if (name == "utf8" || name == "ansix3.41968" || name == "ascii" || name == "usascii") return CellCharacterSet::Utf8;
+  if (name == "utf8" || name == "ansix3.41968" || name == "ascii" || name == "usascii")
+    return CellCharacterSet::Utf8;
   if (name == "iso88591" || name == "latin1") return CellCharacterSet::Latin1;
   if (name == "iso885915" || name == "latin9") return CellCharacterSet::Latin9;
   return CellCharacterSet::Ascii;

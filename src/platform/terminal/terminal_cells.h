@@ -29,8 +29,8 @@ enum class CellCharacterSet {
 
 struct TerminalLook {
   ColourMode colourMode = ColourMode::Ansi16;
-  bool blink = true;              // the terminal has SGR 5
-  const Rgb* palette = nullptr;   // the 16 PC colours; needed by every mode but Ansi16
+  bool blink = true;             // the terminal has SGR 5
+  const Rgb* palette = nullptr;  // the 16 PC colours; needed by every mode but Ansi16
   // Outside UTF-8, what the character set lacks (frames, blocks, most
   // symbols) is written as ASCII stand-ins.
   CellCharacterSet characterSet = CellCharacterSet::Utf8;
@@ -153,8 +153,8 @@ void FrameBufferCells(const FrameBuffer& frame, const std::vector<DrawnText>& te
 // screen `columns` by `rows` showing the picture as FrameBufferCells draws it,
 // and how many pixels the cell reaches either side of it; false for a cell
 // beside or below the picture.
-bool FrameBufferPixelOfCell(int frameWidth, int frameHeight, const FrameBufferLook& look, int columns, int rows,
-                            int column, int row, int& x, int& y, int& spanX, int& spanY);
+bool FrameBufferPixelOfCell(int frameWidth, int frameHeight, const FrameBufferLook& look, int columns,
+                            int rows, int column, int row, int& x, int& y, int& spanX, int& spanY);
 // On a screen wider than the picture: each row's colour at the picture's right
 // edge (the status panel's grey) goes on, blank, to the screen's right edge.
 void ExtendPictureToTheRightEdge(TerminalScreen& screen);

@@ -60,7 +60,8 @@ termios RawModes() {
 // which gives its command none) the terminal that standard input and output
 // are on: opened anew where this user may, else their own open file, shared.
 int OpenStandardTerminal(bool& shared) {
-  struct stat in {}, out {};
+  struct stat in {
+  }, out{};
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || fstat(STDIN_FILENO, &in) != 0 ||
       fstat(STDOUT_FILENO, &out) != 0 || in.st_rdev != out.st_rdev)
     return -1;
@@ -86,7 +87,8 @@ int OpenAnyTerminal(bool& shared) {
 // a file shared with the shell's standard streams the flag is set only while
 // the terminal is taken, and the shell gets its file back as it was.
 void WriteWithoutWaiting() {
-  if (ttyFd >= 0) fcntl(ttyFd, F_SETFL, (sharedFlags >= 0 ? sharedFlags : fcntl(ttyFd, F_GETFL)) | O_NONBLOCK);
+  if (ttyFd >= 0)
+    fcntl(ttyFd, F_SETFL, (sharedFlags >= 0 ? sharedFlags : fcntl(ttyFd, F_GETFL)) | O_NONBLOCK);
 }
 void GiveBackSharedFlags() {
   if (ttyFd >= 0 && sharedFlags >= 0) fcntl(ttyFd, F_SETFL, sharedFlags);

@@ -1,7 +1,7 @@
 // The controlling terminal itself (/dev/tty, so that standard input and output
 // may be redirected), or without one the terminal that standard input and
-// output are on: raw mode and the alternate screen while the program runs (terminal_signals.h has the signals that concern it, held_stderr.h
-// standard error held back meanwhile).
+// output are on: raw mode and the alternate screen while the program runs (terminal_signals.h has the signals
+// that concern it, held_stderr.h standard error held back meanwhile).
 #pragma once
 #include <cstddef>
 #include <string_view>

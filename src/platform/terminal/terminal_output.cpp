@@ -57,7 +57,8 @@ bool FlushOutput() {
 bool OutputPending() { return !pieces.empty(); }
 
 bool FramePending() {
-  return std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind != OutputKind::Control; });
+  return std::any_of(pieces.begin(), pieces.end(),
+                     [](const Piece& p) { return p.kind != OutputKind::Control; });
 }
 
 void DropUnwrittenFrames() {
@@ -94,7 +95,8 @@ void ForgetOutput() { pieces.clear(); }
 
 bool TerminalPixelSize(int& width, int& height) {
   winsize size{};
-  if (TerminalFd() < 0 || ioctl(TerminalFd(), TIOCGWINSZ, &size) != 0 || size.ws_xpixel == 0 || size.ws_ypixel == 0)
+  if (TerminalFd() < 0 || ioctl(TerminalFd(), TIOCGWINSZ, &size) != 0 || size.ws_xpixel == 0 ||
+      size.ws_ypixel == 0)
     return false;
   width = size.ws_xpixel;
   height = size.ws_ypixel;

@@ -99,10 +99,10 @@ constexpr char EndSynchronizedFrame[] = "\x1b[?2026l";
 struct ImageScreen {
   ImageProtocol protocol = ImageProtocol::None;
   PictureLayout layout;
-  PictureImage image;          // the frame being made
-  PictureImage shown;          // the frame the terminal has
+  PictureImage image;                  // the frame being made
+  PictureImage shown;                  // the frame the terminal has
   std::vector<uint8_t> previousFrame;  // the framebuffer's pixels it was made from
-  bool onTerminal = false;     // an image is up (a new one goes up whole)
+  bool onTerminal = false;             // an image is up (a new one goes up whole)
 };
 // The kitty image's id.
 constexpr unsigned KittyImageId = 1;
@@ -121,5 +121,5 @@ std::string RemoveImage(ImageScreen& screen);
 // The framebuffer pixel under the middle of a terminal cell (0-based) of the
 // image, and how many pixels the cell reaches either side of it; false for a
 // cell off the picture.
-bool ImagePixelOfCell(const PictureLayout& layout, int frameWidth, int frameHeight, int column, int row, int& x,
-                      int& y, int& spanX, int& spanY);
+bool ImagePixelOfCell(const PictureLayout& layout, int frameWidth, int frameHeight, int column, int row,
+                      int& x, int& y, int& spanX, int& spanY);

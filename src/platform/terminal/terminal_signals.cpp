@@ -65,7 +65,7 @@ void OnCrash(int signal, siginfo_t* info, void*) {
 void OnEndingSignal(int signal) {
   GiveTerminalBackAfterCrash();
   ReleaseStandardErrorAfterCrash();
-  struct sigaction fallback{};
+  struct sigaction fallback {};
   sigemptyset(&fallback.sa_mask);
   fallback.sa_handler = SIG_DFL;
   sigaction(signal, &fallback, nullptr);
@@ -77,7 +77,7 @@ void InstallEndingSignal(int signal) {
   // stays ignored, as the one who started it asked.
   if (sigaction(signal, nullptr, &previousActions[signal]) != 0) return;
   if (previousActions[signal].sa_handler == SIG_IGN) return;
-  struct sigaction ending{};
+  struct sigaction ending {};
   sigemptyset(&ending.sa_mask);
   ending.sa_handler = OnEndingSignal;
   sigaction(signal, &ending, nullptr);
@@ -88,12 +88,12 @@ void InstallEndingSignal(int signal) {
 void InstallTerminalSignals() {
   if (signalsInstalled) return;
   if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
-  struct sigaction action{};
+  struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = OnSignal;
   action.sa_flags = SA_RESTART;
   for (int signal : HandledSignals) sigaction(signal, &action, &previousActions[signal]);
-  struct sigaction crash{};
+  struct sigaction crash {};
   sigemptyset(&crash.sa_mask);
   crash.sa_sigaction = OnCrash;
   crash.sa_flags = SA_SIGINFO;
@@ -108,8 +108,7 @@ int SignalWakeFd() { return wakePipe[0]; }
 void DrainSignalWakeups() {
   if (wakePipe[0] < 0) return;
   char buffer[64];
-  while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
-  }
+  while (read(wakePipe[0], buffer, sizeof buffer) > 0) {}
 }
 
 TerminalSignals TakeTerminalSignals() {
@@ -131,7 +130,8 @@ TerminalSignals TakeTerminalSignals() {
 void SuspendProcess() {
   GiveTerminalBack();
   // Stopped with the default action; our handler again once continued.
-  struct sigaction ours{}, stop{};
+  struct sigaction ours {
+  }, stop{};
   sigemptyset(&stop.sa_mask);
   stop.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &stop, &ours);
@@ -145,7 +145,8 @@ void RemoveTerminalSignals() {
   for (int signal : HandledSignals) sigaction(signal, &previousActions[signal], nullptr);
   for (int signal : CrashSignals) sigaction(signal, &previousActions[signal], nullptr);
   for (int signal : EndingSignals) sigaction(signal, &previousActions[signal], nullptr);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaction(signal, &previousActions[signal], nullptr);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+    sigaction(signal, &previousActions[signal], nullptr);
   signalsInstalled = false;
   close(wakePipe[0]);
   close(wakePipe[1]);

@@ -94,7 +94,8 @@ bool AskTmuxPanePlace(int& column, int& row) {
   if (!failed) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     for (;;) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
       pollfd p{fds[0], POLLIN, 0};
       if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0) break;
       char buffer[256];
@@ -104,8 +105,7 @@ bool AskTmuxPanePlace(int& column, int& row) {
     }
     kill(child, SIGKILL);  // gone already, unless it hung
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
   }
   close(fds[0]);
   return !failed && ReadTmuxPanePlace(answer, column, row);

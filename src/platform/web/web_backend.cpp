@@ -145,7 +145,8 @@ void WebBackend::Show() {
     shownTextBlinkPhase = TextBlinkPhase(WholeMs(now));
     text = ShownPageText("\n");
   }
-  const ChangedRect changed = UpdateRgbaPicture(picture, TextCellWidth, shownCursorPhase, shownTextBlinkPhase);
+  const ChangedRect changed =
+      UpdateRgbaPicture(picture, TextCellWidth, shownCursorPhase, shownTextBlinkPhase);
   if (graphics != shownInGraphics) {
     shownInGraphics = graphics;
     ReportSpeed();
@@ -156,8 +157,8 @@ void WebBackend::Show() {
     typingShown = typing;
     WebTypingWanted(typing);
   }
-  WebShow(picture.rgba.data(), picture.width, picture.height, changed.x, changed.y, changed.width, changed.height,
-          graphics, graphics ? nullptr : text.c_str());
+  WebShow(picture.rgba.data(), picture.width, picture.height, changed.x, changed.y, changed.width,
+          changed.height, graphics, graphics ? nullptr : text.c_str());
 }
 
 // True when something arrived that ends a wait: a key or a new speed.
@@ -183,14 +184,14 @@ bool WebBackend::TakeEvents() {
         answered = true;
         break;
       case 4:
-        answered |= DeliverPointer((event >> 8) & 0xF, (event >> 12) & 0xF, reinterpret_cast<const int32_t*>(key));
+        answered |=
+            DeliverPointer((event >> 8) & 0xF, (event >> 12) & 0xF, reinterpret_cast<const int32_t*>(key));
         break;
       case 5:  // the page's Record control, stopped: the journal is complete as it stands
         StopRecordingJournal();
         WebJournalStopped();
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -200,12 +201,15 @@ bool WebBackend::TakeEvents() {
 bool WebBackend::DeliverPointer(int kind, int domButton, const int32_t* where) {
   MouseEvent event;
   if (!MapBrowserPointer(kind, domButton, event.action, event.button)) return false;
-  return PlaceMouseOnPicture(event, where[0], where[1], WebPointerScale, WebPointerScale) && DeliverMouse(event);
+  return PlaceMouseOnPicture(event, where[0], where[1], WebPointerScale, WebPointerScale) &&
+         DeliverMouse(event);
 }
 
 void WebBackend::RefreshBlink(double nowMs) {
   if (InGraphicsMode() || shownInGraphics) return;
-  if (CursorPhase(WholeMs(nowMs)) == shownCursorPhase && TextBlinkPhase(WholeMs(nowMs)) == shownTextBlinkPhase) return;
+  if (CursorPhase(WholeMs(nowMs)) == shownCursorPhase &&
+      TextBlinkPhase(WholeMs(nowMs)) == shownTextBlinkPhase)
+    return;
   if (ScreenBlinks()) Show();
 }
 

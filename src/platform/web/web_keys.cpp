@@ -42,11 +42,19 @@ long SingleCodePoint(std::string_view key) {
   const auto lead = uint8_t(key[0]);
   int length = 0;
   char32_t value = 0;
-  if (lead < 0x80) { length = 0; value = lead; }
-  else if ((lead & 0xE0) == 0xC0) { length = 1; value = lead & 0x1F; }
-  else if ((lead & 0xF0) == 0xE0) { length = 2; value = lead & 0x0F; }
-  else if ((lead & 0xF8) == 0xF0) { length = 3; value = lead & 0x07; }
-  else return -1;
+  if (lead < 0x80) {
+    length = 0;
+    value = lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 1;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 2;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 3;
+    value = lead & 0x07;
+  } else return -1;
   if (key.size() != size_t(length) + 1) return -1;
   for (int i = 1; i <= length; ++i) {
     const auto next = uint8_t(key[size_t(i)]);

@@ -30,10 +30,10 @@
 #include "platform/picture_scale.h"
 #include "platform/program_environment.h"
 #include "platform/screen_render.h"
+#include "platform/screenshot.h"
 #include "platform/status.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_layout.h"
-#include "platform/screenshot.h"
 #include "platform/window/window_tone.h"
 #include "platform/window/window_x11_errors.h"
 
@@ -204,7 +204,8 @@ void WindowBackend::ScaleRows(SDL_Surface* surface, const RgbImage& image, int f
     for (size_t x = 0; x < width; ++x, out += bytes) {
       if (in[x] != lastColour) {
         lastColour = in[x];
-        lastPixel = SDL_MapRGB(format, uint8_t(lastColour >> 16), uint8_t(lastColour >> 8), uint8_t(lastColour));
+        lastPixel =
+            SDL_MapRGB(format, uint8_t(lastColour >> 16), uint8_t(lastColour >> 8), uint8_t(lastColour));
       }
       std::memcpy(out, &lastPixel, size_t(bytes));
     }
@@ -219,8 +220,9 @@ void WindowBackend::Show(RgbImage image) {
   if (!surface || image.width <= 0 || image.height <= 0) return;
   const PictureRect fit = FitPicture(surface->w, surface->h);
   if (fit.width <= 0 || fit.height <= 0) return;
-  const bool whole = redrawWhole || fit.x != shownFit.x || fit.y != shownFit.y || fit.width != shownFit.width ||
-                     fit.height != shownFit.height || image.width != shown.width || image.height != shown.height;
+  const bool whole = redrawWhole || fit.x != shownFit.x || fit.y != shownFit.y ||
+                     fit.width != shownFit.width || fit.height != shownFit.height ||
+                     image.width != shown.width || image.height != shown.height;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   std::vector<SDL_Rect> changed;
   if (whole) {
@@ -242,7 +244,8 @@ void WindowBackend::Show(RgbImage image) {
       for (int y = 0; y < fit.height; ++y)
         if (down.From(y) < runTo && down.To(y) > runFrom) firstY = std::min(firstY, y), endY = y + 1;
       for (int x = 0; x < fit.width; ++x)
-        if (across.From(x) < runColumnTo && across.To(x) > runColumnFrom) firstX = std::min(firstX, x), endX = x + 1;
+        if (across.From(x) < runColumnTo && across.To(x) > runColumnFrom)
+          firstX = std::min(firstX, x), endX = x + 1;
       if (firstY < endY && firstX < endX) {
         ScaleRows(surface, image, firstY, endY, firstX, endX);
         changed.push_back({fit.x + firstX, fit.y + firstY, endX - firstX, endY - firstY});
@@ -267,10 +270,8 @@ void WindowBackend::Show(RgbImage image) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown = std::move(image);
-  if (whole)
-    SDL_UpdateWindowSurface(window);
-  else if (!changed.empty())
-    SDL_UpdateWindowSurfaceRects(window, changed.data(), int(changed.size()));
+  if (whole) SDL_UpdateWindowSurface(window);
+  else if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window, changed.data(), int(changed.size()));
   redrawWhole = false;
 }
 
@@ -365,11 +366,8 @@ void WindowBackend::WaitForInput(int timeoutMs) {
 // speed, or the end of the program.
 bool WindowBackend::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      RequestTermination();
-      return true;
-    case SDL_KEYDOWN:
-      return HandleKey(event.key);
+    case SDL_QUIT: RequestTermination(); return true;
+    case SDL_KEYDOWN: return HandleKey(event.key);
     case SDL_MOUSEMOTION:
       return HandleMouse(MouseAction::Move, MouseButton::None, event.motion.x, event.motion.y);
     case SDL_MOUSEBUTTONDOWN: {
@@ -377,7 +375,8 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
                                  : event.button.button == SDL_BUTTON_RIGHT  ? MouseButton::Right
                                  : event.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
                                                                             : MouseButton::None;
-      return button != MouseButton::None && HandleMouse(MouseAction::Press, button, event.button.x, event.button.y);
+      return button != MouseButton::None &&
+             HandleMouse(MouseAction::Press, button, event.button.x, event.button.y);
     }
     case SDL_MOUSEWHEEL: {
       int y = event.wheel.y;
@@ -385,7 +384,8 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
       if (y == 0) return false;
       int pointX = 0, pointY = 0;
       SDL_GetMouseState(&pointX, &pointY);
-      return HandleMouse(y > 0 ? MouseAction::WheelUp : MouseAction::WheelDown, MouseButton::None, pointX, pointY);
+      return HandleMouse(y > 0 ? MouseAction::WheelUp : MouseAction::WheelDown, MouseButton::None, pointX,
+                         pointY);
     }
     case SDL_TEXTINPUT: {
       if (keypadDecimalTyped) {
@@ -398,27 +398,19 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
     }
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          RequestTermination();
-          return true;
+        case SDL_WINDOWEVENT_CLOSE: RequestTermination(); return true;
         case SDL_WINDOWEVENT_ENTER:
-        case SDL_WINDOWEVENT_LEAVE:
-          pointerSeen = false;
-          return false;
+        case SDL_WINDOWEVENT_LEAVE: pointerSeen = false; return false;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           refreshRate = DisplayRefreshRate(window);
           return false;
           return false;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-          Redraw();
-          return false;
-        default:
-          return false;
+        case SDL_WINDOWEVENT_RESTORED: Redraw(); return false;
+        default: return false;
       }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -432,7 +424,8 @@ bool WindowBackend::HandleMouse(MouseAction action, MouseButton button, int poin
   if (!surface) return false;
   int pointWidth = 0, pointHeight = 0;
   SDL_GetWindowSize(window, &pointWidth, &pointHeight);
-  const PicturePoint point = WindowPointOnPicture(pointX, pointY, pointWidth, pointHeight, surface->w, surface->h);
+  const PicturePoint point =
+      WindowPointOnPicture(pointX, pointY, pointWidth, pointHeight, surface->w, surface->h);
   MouseEvent event;
   event.action = action;
   event.button = button;
@@ -462,28 +455,17 @@ bool WindowBackend::HandleKey(const SDL_KeyboardEvent& event) {
   }
   const WindowKey key = MapKeyDown(event.keysym.sym, event.keysym.mod, event.repeat != 0);
   switch (key.kind) {
-    case WindowKeyKind::Key:
-      DeliverKey(key.code);
-      return true;
-    case WindowKeyKind::ExtendedKey:
-      DeliverExtendedKey(key.code);
-      return true;
+    case WindowKeyKind::Key: DeliverKey(key.code); return true;
+    case WindowKeyKind::ExtendedKey: DeliverExtendedKey(key.code); return true;
     case WindowKeyKind::Slower:
-    case WindowKeyKind::Faster:
-      ChangeSpeed(key.kind == WindowKeyKind::Slower);
-      return true;
+    case WindowKeyKind::Faster: ChangeSpeed(key.kind == WindowKeyKind::Slower); return true;
     case WindowKeyKind::Screenshot:
       // Ends the wait, so that the notice's time starts now.
       SaveScreenshot();
       return true;
-    case WindowKeyKind::Animation:
-      ToggleLiveAnimation(LinkedAnimationCalls);
-      return true;
-    case WindowKeyKind::ToggleFullscreen:
-      ToggleFullscreen();
-      return false;
-    case WindowKeyKind::None:
-      return false;
+    case WindowKeyKind::Animation: ToggleLiveAnimation(LinkedAnimationCalls); return true;
+    case WindowKeyKind::ToggleFullscreen: ToggleFullscreen(); return false;
+    case WindowKeyKind::None: return false;
   }
   return false;
 }
@@ -535,13 +517,12 @@ void WindowBackend::StatusChanged() {
 
 // The screen as it is shown now, blink phases included.
 void WindowBackend::SaveScreenshot() {
-  const RgbImage image = InGraphicsMode() ? RenderFrameBuffer()
-                                          : RenderTextPage(TextCellWidth, shownCursorPhase, shownTextBlinkPhase);
+  const RgbImage image = InGraphicsMode()
+                             ? RenderFrameBuffer()
+                             : RenderTextPage(TextCellWidth, shownCursorPhase, shownTextBlinkPhase);
   std::string name, error;
-  if (SaveScreenshotPng(image, ScreenPixelAspect(TextCellWidth), name, error))
-    ShowNotice("saved " + name);
-  else
-    ShowNotice("screenshot failed: " + error);
+  if (SaveScreenshotPng(image, ScreenPixelAspect(TextCellWidth), name, error)) ShowNotice("saved " + name);
+  else ShowNotice("screenshot failed: " + error);
 }
 
 void WindowBackend::UpdateTitle() {

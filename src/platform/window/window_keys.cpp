@@ -56,7 +56,8 @@ WindowKey MapKeyDown(SDL_Keycode key, uint16_t modifiers, bool repeat) {
   // Ctrl+Shift+F5 too: a desktop keeps Ctrl+Alt+F5 for itself (to switch to
   // a console), and no window ever sees it there.
   const bool shift = (modifiers & KMOD_SHIFT) != 0;
-  if (ctrl && (alt || shift) && key == SDLK_F5) return repeat ? WindowKey{} : WindowKey{WindowKeyKind::Animation};
+  if (ctrl && (alt || shift) && key == SDLK_F5)
+    return repeat ? WindowKey{} : WindowKey{WindowKeyKind::Animation};
   if (ctrl && key == SDLK_F5) return repeat ? WindowKey{} : WindowKey{WindowKeyKind::Screenshot};
   if (ctrl && key == SDLK_F11) return {WindowKeyKind::Slower};
   if (ctrl && key == SDLK_F12) return {WindowKeyKind::Faster};

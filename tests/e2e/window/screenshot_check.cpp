@@ -9,10 +9,10 @@
 // picture's right edge, top and bottom), and TEXT in light grey 8x16 glyphs
 // in the margin to the right of it; 1 when it fails that, 2 when the file is
 // bad.
-#include <cstdint>
-#include <cstdio>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -37,7 +37,9 @@ enum XwdField {
 };
 // clang-format on
 
-uint32_t BigEndian(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t BigEndian(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 
 int Shift(uint32_t mask) {
   int shift = 0;
@@ -76,8 +78,10 @@ bool ReadXwd(const std::string& path, RgbImage& image, std::string& error) {
     for (uint64_t x = 0; x < width; ++x) {
       const uint8_t* p = data.data() + start + y * stride + x * 4;
       const uint32_t pixel = field[ByteOrder] == 1 ? BigEndian(p)
-                                                   : (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-      for (int c = 0; c < 3; ++c) image.rgb[(y * width + x) * 3 + c] = uint8_t((pixel & masks[c]) >> Shift(masks[c]));
+                                                   : (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) |
+                                                         (uint32_t(p[1]) << 8) | p[0];
+      for (int c = 0; c < 3; ++c)
+        image.rgb[(y * width + x) * 3 + c] = uint8_t((pixel & masks[c]) >> Shift(masks[c]));
     }
   }
   return true;
@@ -148,8 +152,8 @@ bool FullScreenShows(const RgbImage& image, const std::string& text) {
       if (PixelAt(image, size_t(y) * size_t(image.width) + size_t(x)) == grey) {
         right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
       }
-  std::printf("picture %dx%d+%d+%d; the panel reaches x %d, y %d-%d\n", fitWidth, fitHeight, fitX, fitY, right, top,
-              bottom);
+  std::printf("picture %dx%d+%d+%d; the panel reaches x %d, y %d-%d\n", fitWidth, fitHeight, fitX, fitY,
+              right, top, bottom);
   if (right != fitX + fitWidth - 1 || top != fitY || bottom != fitY + fitHeight - 1) {
     std::fprintf(stderr, "the picture does not fill the screen's largest 4:3 rectangle\n");
     return false;
