@@ -4,23 +4,22 @@
 #   tools/install_packages.sh PACKAGE...
 set -euo pipefail
 
-missing=()
-for p in "$@"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
+# Sets missing to those of the named packages that are not installed.
+find_missing() {
+  missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+}
+find_missing "$@"
 [ ${#missing[@]} -gt 0 ] || exit 0
 
 # CI's stages run side by side, and apt takes one caller at a time: each waits
 # here for the one before, then installs only what is still missing.
 exec 9>"${TMPDIR:-/tmp}/corvalen-install-packages.lock"
 flock 9
-still=()
-for p in "${missing[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || still+=("$p")
-done
-missing=("${still[@]}")
+find_missing "${missing[@]}"
 [ ${#missing[@]} -gt 0 ] || exit 0
 
 echo "Installing: ${missing[*]}"
