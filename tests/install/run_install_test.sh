@@ -140,13 +140,8 @@ done <"$work/help-keys"
 server="corvalen-install-$$"
 tm new-session -d -x 80 -y 25 -s install -c "$work/empty" \
   "env -u DISPLAY -u WAYLAND_DISPLAY '$prefix/bin/corvalen'; sleep 60" || fail "tmux did not start"
-await() {
-  for _ in $(seq 100); do
-    tm capture-pane -p -t install | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the screen never showed '$1'"
-}
+shows() { tm capture-pane -p -t install | grep -qF -- "$1"; }
+await() { wait_until 100 shows "$1" || fail "the screen never showed '$1'"; }
 await "Current dt:"
 await "Quit"
 # The terminal start loads nothing of the window.
@@ -161,14 +156,11 @@ grep -qi -e sdl -e corvalen-window -e png "/proc/$program_pid/maps" &&
 down_to_display_data() {
   local lit row=11 item
   lit=$(pane_style_at install 11 "Simulate")
+  lit_at() { [ "$(pane_style_at install "$1" "$2")" = "$lit" ]; }
   for item in "Enter dt" "Add/Edit Body" "Delete Body" "Display Data"; do
     tm send-keys -t install Down
     row=$((row + 1))
-    for _ in $(seq 100); do
-      [ "$(pane_style_at install "$row" "$item")" = "$lit" ] && break
-      sleep 0.1
-    done
-    [ "$(pane_style_at install "$row" "$item")" = "$lit" ] || fail "Down did not move the highlight to '$item'"
+    wait_until 100 lit_at "$row" "$item" || fail "Down did not move the highlight to '$item'"
   done
 }
 down_to_display_data

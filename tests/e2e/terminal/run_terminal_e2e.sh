@@ -168,29 +168,14 @@ row() { screen | sed -n "${1}p"; }
 . "$(dirname "$0")/../../support/tmux_style.sh"
 style_at() { pane_style_at e2e "$@"; }
 
+# shows TEXT [ROWS]: the screen shows TEXT (on at least ROWS rows); hides TEXT: it does not.
+shows() { [ "$(screen | grep -cF -- "$1")" -ge "${2:-1}" ]; }
+hides() { ! shows "$1"; }
 # Waits up to $2 tenths of a second for the screen to show $1.
-await() {
-  for _ in $(seq "${2:-100}"); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the screen never showed '$1'"
-}
+await() { wait_until "${2:-100}" shows "$1" || fail "the screen never showed '$1'"; }
 # Waits for the screen to show $1 on $2 rows.
-await_count() {
-  for _ in $(seq 100); do
-    [ "$(screen | grep -cF -- "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "the screen never showed '$1' $2 times"
-}
-await_gone() {
-  for _ in $(seq "${2:-100}"); do
-    screen | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  fail "the screen still shows '$1'"
-}
+await_count() { wait_until 100 shows "$1" "$2" || fail "the screen never showed '$1' $2 times"; }
+await_gone() { wait_until "${2:-100}" hides "$1" || fail "the screen still shows '$1'"; }
 # Every key is followed by a wait for what it should show, so that keys reach
 # the program apart, as typed: an Esc followed at once by a cursor key would be
 # one sequence to the terminal too.
@@ -199,13 +184,8 @@ key() {
 }
 # Waits up to $4 tenths of a second for the text $2 on row $1 to stand in the
 # colours $3 (as style_at gives them).
-await_style() {
-  for _ in $(seq "${4:-30}"); do
-    [ "$(style_at "$1" "$2")" = "$3" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+styled() { [ "$(style_at "$1" "$2")" = "$3" ]; }
+await_style() { wait_until "${4:-30}" styled "$1" "$2" "$3"; }
 
 # In the simulation a key is pressed again while the screen still shows what
 # it showed before: the simulation drops what is typed while it handles a key,
@@ -216,11 +196,8 @@ await_style() {
 press_until() {
   for _ in 1 2 3 4 5; do
     key "$1"
-    for _ in $(seq 30); do
-      screen | grep -qF -- "$3" && return 0
-      sleep 0.1
-    done
-    screen | grep -qF -- "$2" || break
+    wait_until 30 shows "$3" && return 0
+    shows "$2" || break
   done
   fail "$1 did not take the screen from '$2' to '$3'"
 }
@@ -296,7 +273,7 @@ quit_and_check_exit() {
   move_highlight "${1:-1}" 8
   key Enter
   await "[exit" 100
-  screen | grep -qF "[exit 0] [modes same]" || fail "the program did not end with status 0 and the terminal's modes restored"
+  shows "[exit 0] [modes same]" || fail "the program did not end with status 0 and the terminal's modes restored"
   # Outside the alternate screen: the two closing lines, then the shell's line.
   expect_row 1 "Program terminated."
   expect_row 2 "End of line."
@@ -307,12 +284,9 @@ quit_and_check_exit() {
 # What tmux knows of the mouse reporting the pane asked for: "any-event SGR"
 # as two flags, 11 while the program runs and 00 once it gave the terminal back.
 mouse_flags() { tm display -p -t e2e '#{mouse_any_flag}#{mouse_sgr_flag}'; }
+mouse_flags_are() { [ "$(mouse_flags)" = "$1" ]; }
 await_mouse_flags() {
-  for _ in $(seq 50); do
-    [ "$(mouse_flags)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the mouse reporting flags are '$(mouse_flags)', expected '$1'"
+  wait_until 50 mouse_flags_are "$1" || fail "the mouse reporting flags are '$(mouse_flags)', expected '$1'"
 }
 check_mouse_off() { await_mouse_flags 00; }
 
@@ -339,8 +313,8 @@ program_pid() {
 if [ "$scenario" = dumb ]; then
   # A terminal that cannot place text: the program says so and what to do.
   await "[exit 1]"
-  screen | grep -qF "TERM=dumb" || fail "the message does not name TERM=dumb"
-  screen | grep -qF "terminal emulator" || fail "the message does not say what to do"
+  shows "TERM=dumb" || fail "the message does not name TERM=dumb"
+  shows "terminal emulator" || fail "the message does not say what to do"
   echo "PASS: $scenario"
   exit 0
 fi
@@ -387,7 +361,7 @@ case "$scenario" in
     await_title_screen
     mouse press 36 18  # "Quit"
     await "[exit" 100
-    screen | grep -qF "[exit 0] [modes same]" || fail "the click on 'Quit' did not end the program with status 0"
+    shows "[exit 0] [modes same]" || fail "the click on 'Quit' did not end the program with status 0"
     expect_row 1 "Program terminated."
     check_mouse_off
     ;;
@@ -404,14 +378,14 @@ case "$scenario" in
     done
     mouse press 36 18
     await "[exit" 100
-    screen | grep -qF "[exit 0] [modes same]" || fail "the program did not end with status 0 after fg"
+    shows "[exit 0] [modes same]" || fail "the program did not end with status 0 after fg"
     check_mouse_off
     ;;
   sigterm | sighup | sigint)
     name=${scenario#sig}
     kill -s "${name^^}" "$(program_pid)"
     await "[exit" 100
-    screen | grep -qF "[exit 0] [modes same]" || fail "SIG${name^^} did not end the program with status 0 and the terminal's modes restored"
+    shows "[exit 0] [modes same]" || fail "SIG${name^^} did not end the program with status 0 and the terminal's modes restored"
     # It ends as "Quit" does.
     expect_row 1 "Program terminated."
     expect_row 2 "End of line."
@@ -428,7 +402,7 @@ case "$scenario" in
     number=$(kill -l "$name") || fail "no signal $name"
     kill -s "$name" "$(program_pid)"
     await "[exit" 100
-    screen | grep -qF "[exit $((128 + number))] [modes same]" ||
+    shows "[exit $((128 + number))] [modes same]" ||
       fail "SIG$name did not end the program with status $((128 + number)) and the terminal's modes restored"
     [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "SIG$name left the alternate screen on"
     check_mouse_off

@@ -37,6 +37,8 @@ case "$scenario" in
 esac
 # shellcheck source=tests/support/private_xvfb.sh
 . "$(dirname "$0")/../../support/private_xvfb.sh"
+# shellcheck source=tests/support/watchdog.sh
+. "$(dirname "$0")/../../support/watchdog.sh"
 require_tools "${tools[@]}"
 
 rm -rf "$work"
@@ -181,12 +183,10 @@ case "$scenario" in
     # Alt+Enter once the window manager has taken the window (it gives every
     # window the whole screen), and full screen once it says it granted it.
     managed() { xdotool getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: $screen_size"; }
-    for _ in $(seq 100); do managed && break; sleep 0.1; done
-    managed || fail "the window manager did not take the window"
+    wait_until 100 managed || fail "the window manager did not take the window"
     xdotool key alt+Return
     granted() { xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; }
-    for _ in $(seq 100); do granted && break; sleep 0.1; done
-    granted || fail "full screen was not granted"
+    wait_until 100 granted || fail "full screen was not granted"
     await_screen title "highlight 11" || fail "the title screen was not shown in full screen"
     xdotool key Return
     await_screen simulation simulation || fail "the simulation was not on the screen"

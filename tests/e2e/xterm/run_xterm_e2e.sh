@@ -49,59 +49,36 @@ window=$(timeout 20 xdotool search --sync --class xterm 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "no xterm window appeared"
 focus_window "$window" || fail "the xterm did not take the keyboard focus"
 
-# Waits up to $2 tenths of a second for the file $1.
-await_file() {
-  for _ in $(seq "${2:-100}"); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # The title is the program's: it has started (and asked xterm what it shows).
-for _ in $(seq 100); do
-  xdotool getwindowname "$window" 2>/dev/null | grep -q '^Corvalen' && break
-  sleep 0.1
-done
-xdotool getwindowname "$window" | grep -q '^Corvalen' || fail "the program did not start"
-# Waits up to 10 s for the title to match (or, with -v, no longer match) $1.
-await_title() {
-  local invert=""
-  [ "$1" = -v ] && invert=-v && shift
-  for _ in $(seq 100); do
-    xdotool getwindowname "$window" 2>/dev/null | grep -q $invert -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# title_is [-v] PATTERN: the title matches (with -v, does not match) PATTERN.
+title_is() { xdotool getwindowname "$window" 2>/dev/null | grep -q "$@"; }
+wait_until 100 title_is '^Corvalen' || fail "the program did not start"
 xdotool key --window "$window" Return
-await_title 'steps/s' || fail "the simulation did not start"
+wait_until 100 title_is 'steps/s' || fail "the simulation did not start"
 xdotool key --window "$window" space
-await_title 'paused' || fail "the simulation did not pause"
+wait_until 100 title_is 'paused' || fail "the simulation did not pause"
 xdotool key --window "$window" ctrl+F5
-await_file "$work/corvalen-001.png" 50 || fail "no screenshot was saved"
+wait_until 50 test -s "$work/corvalen-001.png" || fail "no screenshot was saved"
 # The paused picture goes on showing; xterm may draw the last frame a moment
 # after the screenshot is written, so the screen is read until it matches.
 # xterm's border is 2 pixels; the picture is centred in the 800 pixels of 80 cells.
-shown=""
-for _ in $(seq 50); do
+compare() {
   cp "$work/Xvfb_screen0" "$work/xterm.xwd"
-  if python3 "$here/compare_picture.py" "$work/xterm.xwd" "$work/corvalen-001.png" 82 2 640 480 >"$work/compare.out"; then
-    shown=yes
-    break
-  fi
-  sleep 0.2
-done
+  python3 "$here/compare_picture.py" "$work/xterm.xwd" "$work/corvalen-001.png" 82 2 640 480 >"$work/compare.out"
+}
+shown=""
+wait_until 100 compare && shown=yes
 cat "$work/compare.out"
 [ -n "$shown" ] || fail "the picture in xterm is not the framebuffer"
 # The screenshot's notice stands in the title for a while; once the speed is
 # back there, the title tells the simulation from the menu again.
-await_title 'steps/s' || fail "the screenshot's notice did not end"
+wait_until 100 title_is 'steps/s' || fail "the screenshot's notice did not end"
 xdotool key --window "$window" Escape
-await_title -v 'steps/s' || fail "Esc did not leave the simulation"
+wait_until 100 title_is -v 'steps/s' || fail "Esc did not leave the simulation"
 cp "$work/Xvfb_screen0" "$work/menu.xwd"
 # Down to "Quit", the last of the eight commands.
 for _ in $(seq 7); do xdotool key --window "$window" Down; done
 xdotool key --window "$window" Return
-await_file "$work/status" 100 || fail "the program did not end"
+wait_until 100 test -s "$work/status" || fail "the program did not end"
 [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
 echo "PASS"

@@ -22,12 +22,9 @@ corvalen=$1 work=$2 scenario=$3
 export LC_ALL=C.UTF-8
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xterm xdotool xauth mcookie python3 tmux; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
+# shellcheck source=tests/support/private_xvfb.sh
+. "$here/../../support/private_xvfb.sh"
+require_tools Xvfb xterm xdotool xauth mcookie python3 tmux
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -53,17 +50,6 @@ fail() {
   [ -s "$work/program.err" ] && { echo "--- program's standard error:"; tail -n 20 "$work/program.err"; }
   exit 1
 }
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-await() {
-  for _ in $(seq "$2"); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# shellcheck source=tests/support/private_xvfb.sh
-. "$here/../../support/private_xvfb.sh"
 start_private_xvfb "$work" -screen 0 1280x800x24 -fbdir "$work" || fail "Xvfb did not start"
 
 # A 10x20 font and 110x32 cells: the status line on row 1, a pane of 25
@@ -71,22 +57,24 @@ start_private_xvfb "$work" -screen 0 1280x800x24 -fbdir "$work" || fail "Xvfb di
 (cd "$work" && exec env -u TMUX xterm -ti vt340 -geometry 110x32+0+0 -fn 10x20 -e \
   tmux -L "$server" -f /dev/null new-session -s corvalen "touch $work/ready; exec sleep 300") &
 xterm_pid=$!
-await "[ -e '$work/ready' ]" 100 || fail "tmux did not start in xterm"
+wait_until 100 test -e "$work/ready" || fail "tmux did not start in xterm"
 tm set -g status-position top
 [ "$scenario" = passthrough ] && tm set -g allow-passthrough on
 tm split-window -h -l 84 -t corvalen:0 \
   "cd '$work' && env -u DISPLAY '$corvalen' 2>program.err; echo \$? >status; exec sleep 300"
 pane=corvalen:0.1
-title() { tm display-message -p -t "$pane" '#{pane_title}'; }
-await "title | grep -q '^Corvalen'" 100 || fail "the program did not start"
-await "tm capture-pane -p -t '$pane' | grep -q 'Quit'" 100 || fail "no main menu"
+# title_is PATTERN: the pane's title matches PATTERN; menu_shown: the main menu.
+title_is() { tm display-message -p -t "$pane" '#{pane_title}' | grep -q "$1"; }
+menu_shown() { tm capture-pane -p -t "$pane" | grep -q 'Quit'; }
+wait_until 100 title_is '^Corvalen' || fail "the program did not start"
+wait_until 100 menu_shown || fail "no main menu"
 
 tm send-keys -t "$pane" Enter
-await "title | grep -q 'steps/s'" 100 || fail "the simulation did not start"
+wait_until 100 title_is 'steps/s' || fail "the simulation did not start"
 tm send-keys -t "$pane" Space
-await "title | grep -q 'paused'" 50 || fail "the simulation did not pause"
+wait_until 50 title_is 'paused' || fail "the simulation did not pause"
 tm send-keys -t "$pane" C-F5
-await "[ -s '$work/corvalen-001.png' ]" 50 || fail "no screenshot was saved"
+wait_until 50 test -s "$work/corvalen-001.png" || fail "no screenshot was saved"
 
 # A braille character in UTF-8: E2, then A0 to A3.
 braille() { tm capture-pane -p -t "$pane" | LC_ALL=C grep -q $'\xe2[\xa0\xa1\xa2\xa3]'; }
@@ -97,31 +85,32 @@ left=$(tm display-message -p -t "$pane" '#{pane_left}')
 x=$((2 + left * 10 + 80)) y=$((2 + 20 + 10))
 compare() {
   cp "$work/Xvfb_screen0" "$work/xterm.xwd"
-  python3 "$here/compare_picture.py" "$work/xterm.xwd" "$work/corvalen-001.png" "$x" "$y" 640 480
+  python3 "$here/compare_picture.py" "$work/xterm.xwd" "$work/corvalen-001.png" "$x" "$y" 640 480 \
+    >"$work/compare.txt"
 }
 case "$scenario" in
   passthrough)
     # The image goes up once the terminal's answer came through tmux.
-    await "compare >'$work/compare.txt'" 40 ||
+    wait_until 40 compare ||
       fail "the picture over the pane is not the framebuffer: $(cat "$work/compare.txt")"
     braille && fail "braille characters beside the image"
     ;;
   no-passthrough)
-    await braille 50 || fail "no braille picture in the pane"
+    wait_until 50 braille || fail "no braille picture in the pane"
     # The program asks three times, two seconds each, before it settles on
     # what it has: after that it still draws braille.
     sleep 7
     braille || fail "the braille picture went"
-    compare >/dev/null && fail "a sixel image without passthrough"
+    compare && fail "a sixel image without passthrough"
     ;;
   *) fail "no scenario $scenario" ;;
 esac
 
 tm send-keys -t "$pane" Escape
-await "tm capture-pane -p -t '$pane' | grep -q 'Quit'" 100 || fail "no main menu after Esc"
+wait_until 100 menu_shown || fail "no main menu after Esc"
 # Down to "Quit", the last of the eight commands.
 for _ in $(seq 7); do tm send-keys -t "$pane" Down; done
 tm send-keys -t "$pane" Enter
-await "[ -s '$work/status' ]" 100 || fail "the program did not end"
+wait_until 100 test -s "$work/status" || fail "the program did not end"
 [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
 echo "PASS"
