@@ -29,7 +29,7 @@ fi
 homepage=https://corvalen.invalid
 CORVALEN_BUILD_DIR=build-package CORVALEN_BUILD_TYPE=Release \
   CORVALEN_CMAKE_ARGS="-DCMAKE_INSTALL_PREFIX=/usr -DCORVALEN_TESTS=OFF -DCORVALEN_BENCH=OFF -DCORVALEN_WERROR=ON -DCORVALEN_HOMEPAGE=$homepage" \
-  CORVALEN_EXTRA_PACKAGES="debootstrap dpkg-dev lintian appstream librsvg2-bin python3" tools/setup.sh
+  CORVALEN_EXTRA_PACKAGES="debootstrap dpkg-dev lintian appstream librsvg2-bin python3 python3-pil" tools/setup.sh
 rm -f build-package/corvalen_*.deb
 # The maintainer of CI's package is CI (no address is made up for anyone else).
 (cd build-package && DEBFULLNAME="${DEBFULLNAME:-Corvalen CI}" DEBEMAIL="${DEBEMAIL:-ci@corvalen.invalid}" cpack -G DEB)
@@ -52,7 +52,7 @@ echo "--- appstreamcli validate --no-net; the desktop entry, the licences and th
 tests/install/check_metainfo.sh "$unpacked"/usr/share/metainfo/*.metainfo.xml . "$homepage"
 echo "--- the scalable icon at 256 px beside the 256 px one"
 rsvg-convert -w 256 -h 256 "$unpacked/usr/share/icons/hicolor/scalable/apps/corvalen.svg" -o "$unpacked/svg-256.png"
-python3 tests/install/icon_compare.py "$unpacked/svg-256.png" "$unpacked/usr/share/icons/hicolor/256x256/apps/corvalen.png"
+tests/install/icon_compare.py "$unpacked/svg-256.png" "$unpacked/usr/share/icons/hicolor/256x256/apps/corvalen.png"
 rm -rf "$unpacked"
 dpkg-deb -f "$deb" Package Version Depends Recommends
 dpkg-deb -f "$deb" Depends | grep -qi sdl && { echo "FAIL: the window library is a Depends of the package"; exit 1; }

@@ -7,50 +7,17 @@ the PNG's lit pixels that the rendering lights too, at half their
 brightness at least, there or one pixel away (a smooth rendering spreads a
 line over the pixels the PNG's brightest-pixel scaling gives it whole);
 fails when the first is above 3 or the second below 0.98."""
-import struct
 import sys
-import zlib
+
+from PIL import Image
 
 
 def read_png(path):
-    """(width, height, rows of (r, g, b) tuples) of an 8-bit RGB or RGBA PNG."""
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path + " is no PNG"
-    pos, chunks, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            chunks += body
-        pos += 12 + length
-    width, height, depth, colour, _, _, interlace = header
-    assert depth == 8 and colour in (2, 6) and interlace == 0, path + ": not 8-bit RGB(A)"
-    channels = 3 if colour == 2 else 4
-    raw = zlib.decompress(chunks)
-    stride = width * channels
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    return width, height, rows
+    """(width, height, rows of (r, g, b) tuples) of an RGB or RGBA PNG."""
+    image = Image.open(path)
+    assert image.format == "PNG" and image.mode in ("RGB", "RGBA"), path + ": not an RGB(A) PNG"
+    pixels = image.convert("RGB").load()
+    return image.width, image.height, [[pixels[x, y] for x in range(image.width)] for y in range(image.height)]
 
 
 def main():

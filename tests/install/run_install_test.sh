@@ -71,12 +71,13 @@ done
 # The scalable icon, drawn from the same run, renders at 256 px close to the PNG.
 svg="$prefix/share/icons/hicolor/scalable/apps/corvalen.svg"
 [ -s "$svg" ] || fail "no scalable icon share/icons/hicolor/scalable/apps/corvalen.svg"
-if command -v rsvg-convert >/dev/null && command -v python3 >/dev/null; then
+# The comparison reads the PNGs with Debian's PIL (python3-pil), under Debian's python3.
+if command -v rsvg-convert >/dev/null && /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
   rsvg-convert -w 256 -h 256 "$svg" -o "$work/svg-256.png" || fail "rsvg-convert cannot render the scalable icon"
-  python3 "$(dirname "$0")/icon_compare.py" "$work/svg-256.png" "$prefix/share/icons/hicolor/256x256/apps/corvalen.png" ||
+  "$(dirname "$0")/icon_compare.py" "$work/svg-256.png" "$prefix/share/icons/hicolor/256x256/apps/corvalen.png" ||
     fail "the scalable icon at 256 px is not the 256 px icon"
 else
-  echo "note: rsvg-convert or python3 missing; the scalable icon was not rendered"
+  echo "note: rsvg-convert or python3-pil missing; the scalable icon was not rendered"
 fi
 
 # The AppStream metainfo names the desktop entry and the licences, and is valid

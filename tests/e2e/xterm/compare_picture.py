@@ -1,11 +1,13 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Compares the picture in a screenshot of the X display (XWD) with the
 program's own picture of its framebuffer (the PNG of Ctrl+F5):
   compare_picture.py SHOT.xwd FRAME.png X Y WIDTH HEIGHT
 The screenshot's rectangle (X, Y, WIDTH, HEIGHT), give or take the window's
 borders (a few pixels either way), must show the framebuffer scaled to that size: exit 0 when all but a few pixels match within the
 rounding of sixel's percentages, 1 when not (with the numbers), 2 on a bad file."""
-import struct, sys, zlib
+import struct, sys
+
+from PIL import Image
 
 
 def read_xwd(path):
@@ -26,34 +28,14 @@ def read_xwd(path):
 
 
 def read_png(path):
-    data = open(path, 'rb').read()
-    at, idat = 8, b''
-    while at < len(data):
-        length, kind = struct.unpack('>I4s', data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b'IHDR':
-            width, height, depth, colour = struct.unpack('>IIBB', body[:10])
-        elif kind == b'IDAT':
-            idat += body
-        at += 12 + length
-    if depth != 8 or colour != 2:
+    try:
+        image = Image.open(path)
+        if image.mode != 'RGB':
+            sys.exit(2)
+        pixels = image.load()
+    except OSError:
         sys.exit(2)
-    raw, rows, previous, stride = zlib.decompress(idat), [], bytearray(width * 3), width * 3
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
-            b, c = previous[i], previous[i - 3] if i >= 3 else 0
-            if kind == 1: line[i] = (line[i] + a) & 255
-            elif kind == 2: line[i] = (line[i] + b) & 255
-            elif kind == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        previous = line
-    return width, height, lambda x, y: tuple(rows[y][x * 3:x * 3 + 3])
+    return image.width, image.height, lambda x, y: pixels[x, y]
 
 
 def main():

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=tests/support/private_xvfb.sh
 . "$here/../../support/private_xvfb.sh"
-require_tools Xvfb xterm xdotool xauth mcookie python3
+require_tools Xvfb xterm xdotool xauth mcookie /usr/bin/python3
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -64,7 +64,7 @@ wait_until 50 test -s "$work/corvalen-001.png" || fail "no screenshot was saved"
 # xterm's border is 2 pixels; the picture is centred in the 800 pixels of 80 cells.
 compare() {
   cp "$work/Xvfb_screen0" "$work/xterm.xwd"
-  python3 "$here/compare_picture.py" "$work/xterm.xwd" "$work/corvalen-001.png" 82 2 640 480 >"$work/compare.out"
+  "$here/compare_picture.py" "$work/xterm.xwd" "$work/corvalen-001.png" 82 2 640 480 >"$work/compare.out"
 }
 shown=""
 wait_until 100 compare && shown=yes

@@ -24,7 +24,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=tests/support/private_xvfb.sh
 . "$here/../../support/private_xvfb.sh"
-require_tools Xvfb xterm xdotool xauth mcookie python3 tmux
+require_tools Xvfb xterm xdotool xauth mcookie /usr/bin/python3 tmux
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -85,7 +85,7 @@ left=$(tm display-message -p -t "$pane" '#{pane_left}')
 x=$((2 + left * 10 + 80)) y=$((2 + 20 + 10))
 compare() {
   cp "$work/Xvfb_screen0" "$work/xterm.xwd"
-  python3 "$here/compare_picture.py" "$work/xterm.xwd" "$work/corvalen-001.png" "$x" "$y" 640 480 \
+  "$here/compare_picture.py" "$work/xterm.xwd" "$work/corvalen-001.png" "$x" "$y" 640 480 \
     >"$work/compare.txt"
 }
 case "$scenario" in
