@@ -274,12 +274,16 @@
     if (event.deltaY) queuePointer(event, event.deltaY < 0 ? 2 : 3, 0);
   }, { passive: false });
 
-  function speedControl(id, type) {
+  // A button of the page's bar, doing `act` when clicked.
+  function control(id, act) {
     const button = document.getElementById(id);
     if (!button) return;
     // The buttons never take the focus, so Enter and Space stay the program's.
     button.addEventListener('mousedown', event => event.preventDefault());
-    button.addEventListener('click', () => {
+    button.addEventListener('click', act);
+  }
+  function speedControl(id, type) {
+    control(id, () => {
       startAudio();
       queue({ type: type });
     });
@@ -546,8 +550,10 @@
     },
   };
 
-  // For the page's other controls (web_share.js): an event for the program.
+  // For the page's other controls (web_share.js): an event for the program,
+  // and a button of the bar.
   Module.corvalenPage.queueEvent = queue;
+  Module.corvalenPage.control = control;
 
   // The stored files come into the program's directory before it starts, over
   // the shipped ones of the same name: once the runtime is up, as the shipped

@@ -128,14 +128,7 @@
     recordButton.title = state.recording ? 'Stop recording and download the journal' : 'Record a journal from a fresh start';
   }
 
-  function control(id, act) {
-    const button = document.getElementById(id);
-    if (!button) return;
-    // The buttons never take the focus, so Enter and Space stay the program's.
-    button.addEventListener('mousedown', event => event.preventDefault());
-    button.addEventListener('click', act);
-  }
-
+  const control = Module.corvalenPage.control;
   const journalPicker = document.getElementById('journal-picker');
   control('replay', () => {
     if (!journalPicker) return;
