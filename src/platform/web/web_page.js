@@ -515,15 +515,21 @@
     // A file the program wrote: kept in the browser's storage for the next
     // visit and offered as a download, byte for byte.
     fileWritten(name) {
-      let bytes;
-      try {
-        bytes = FS.readFile(name);
-      } catch (e) {
-        return;
-      }
+      const bytes = this.readFile(name);
+      if (!bytes) return;
       keepInStorage(name, bytes);
       this.offerDownload(bytes, name);
       state.saved.push(name);
+    },
+
+    // The bytes of a file in the program's file system; null where it has
+    // none of that name (the address's and the journal's too, web_share.js).
+    readFile(name) {
+      try {
+        return FS.readFile(name);
+      } catch (e) {
+        return null;
+      }
     },
 
     // The bytes as a download of that name (the journal's too, web_share.js).

@@ -88,12 +88,8 @@
     },
 
     catalogue(path) {
-      let bytes;
-      try {
-        bytes = FS.readFile(path);
-      } catch (e) {
-        return;
-      }
+      const bytes = Module.corvalenPage.readFile(path);
+      if (!bytes) return;
       updating = updating.then(() => through(bytes, new CompressionStream('deflate-raw'))).then(packed => {
         history.replaceState(history.state, '', '#' + Prefix + toBase64Url(packed));
         ++state.shared;
@@ -103,12 +99,10 @@
     journalStopped() {
       state.recording = false;
       showRecording();
-      try {
-        Module.corvalenPage.offerDownload(FS.readFile(JournalPath), 'corvalen.journal');
-        state.downloads.push('corvalen.journal');
-      } catch (e) {
-        // Nothing was recorded (the journal could not be written).
-      }
+      const journal = Module.corvalenPage.readFile(JournalPath);
+      if (!journal) return;  // nothing was recorded (the journal could not be written)
+      Module.corvalenPage.offerDownload(journal, 'corvalen.journal');
+      state.downloads.push('corvalen.journal');
     },
   };
 
