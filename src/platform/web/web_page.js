@@ -38,15 +38,13 @@
     errors: [],
     picture() {
       const image = pictureContext.getImageData(0, 0, picture.width, picture.height);
-      let binary = '';
       const rgb = new Uint8Array(picture.width * picture.height * 3);
       for (let i = 0, j = 0; i < image.data.length; i += 4) {
         rgb[j++] = image.data[i];
         rgb[j++] = image.data[i + 1];
         rgb[j++] = image.data[i + 2];
       }
-      for (let i = 0; i < rgb.length; i += 0x8000) binary += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
-      return { width: picture.width, height: picture.height, rgb: btoa(binary) };
+      return { width: picture.width, height: picture.height, rgb: btoa(bytesToLatin1(rgb)) };
     },
   };
   window.corvalen = state;
@@ -557,9 +555,10 @@
   };
 
   // For the page's other controls (web_share.js): an event for the program,
-  // and a button of the bar.
+  // a button of the bar, and bytes as a text of one character each.
   Module.corvalenPage.queueEvent = queue;
   Module.corvalenPage.control = control;
+  Module.corvalenPage.bytesToLatin1 = bytesToLatin1;
 
   // The stored files come into the program's directory before it starts, over
   // the shipped ones of the same name: once the runtime is up, as the shipped
