@@ -52,13 +52,15 @@
     menu.add(heading);
     for (const entry of entries)
       menu.add(new Option(`${entry.file}: ${entry.what} (dt ${entry.dtSeconds} s)`, entry.file));
-    menu.value = entries.some(entry => entry.file === asked) ? asked : '';
+    // The example the page opened with, or the heading.
+    const opened = entries.some(entry => entry.file === asked) ? asked : '';
+    menu.value = opened;
     menu.addEventListener('change', () => {
       const file = menu.value;
       menu.blur();
       if (touched && !window.confirm(`Open ${file}? The bodies now in Corvalen are replaced; ` +
           'save them first ("Save Bodies") to keep them.')) {
-        menu.value = entries.some(entry => entry.file === asked) ? asked : '';
+        menu.value = opened;
         return;
       }
       const address = new URL(window.location.href);
