@@ -11,7 +11,7 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const support = require('./page_support');
-const { fail, press, waitInPage, waitForDownload } = support;
+const { fail, press, titleShown, waitInPage, waitForDownload } = support;
 
 const [pagePath, referenceDir, workDir] = process.argv.slice(2);
 
@@ -104,7 +104,7 @@ async function main() {
 
     const url = 'file://' + path.resolve(pagePath);
     await page.goto(url);
-    await waitInPage(page, 'the title screen', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+    await waitInPage(page, 'the title screen', titleShown);
     measured.titleMs = Math.round(await page.evaluate(() => window.corvalen.firstPresentMs));
     measured.pageBytes = fs.statSync(pagePath).size;
 
@@ -143,7 +143,7 @@ async function main() {
       }
     });
     await page.reload();
-    await waitInPage(page, 'the title screen with the storage full', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+    await waitInPage(page, 'the title screen with the storage full', titleShown);
     for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', '=BIG.CVN'])
       await press(page, key);
     await waitInPage(page, 'the big name typed', () => window.corvalen.text.includes('BIG.CVN'));
@@ -168,7 +168,7 @@ async function main() {
     });
     // Opened afresh without the catalogue the address now holds.
     await page.goto(url);
-    await waitInPage(page, 'the title screen after the full storage', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+    await waitInPage(page, 'the title screen after the full storage', titleShown);
     if (await page.evaluate(() => FS.analyzePath('Q.CVN').exists)) fail('an older Q.CVN came back after a reload');
     // The walk below starts from this fresh title screen.
 
@@ -234,7 +234,7 @@ async function main() {
 
     // After a reload the saved name is found in the browser's storage.
     await page.reload();
-    await waitInPage(page, 'the title screen after a reload', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+    await waitInPage(page, 'the title screen after a reload', titleShown);
     for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', '=WEBTEST.CVN'])
       await press(page, key);
     await waitInPage(page, 'the name typed', () => window.corvalen.text.includes('WEBTEST.CVN'));
@@ -267,7 +267,7 @@ async function main() {
       dialog.accept();
     });
     await Promise.all([page.waitForNavigation(), page.select('#examples', 'JUPITER.CVN')]);
-    await waitInPage(page, 'the title screen of the example', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+    await waitInPage(page, 'the title screen of the example', titleShown);
     if (!asked) fail('an example replaced the bodies without asking');
     if (new URL(page.url()).searchParams.get('catalogue') !== 'JUPITER.CVN') fail(`the address is ${page.url()}`);
     for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await press(page, key);
@@ -293,7 +293,7 @@ async function main() {
     await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
     try {
       await page.goto(`http://127.0.0.1:${server.address().port}/corvalen.html`);
-      await waitInPage(page, 'the title screen from a server', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+      await waitInPage(page, 'the title screen from a server', titleShown);
     } finally {
       server.close();
     }

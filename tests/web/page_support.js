@@ -88,6 +88,9 @@ function samePicture(a, b) {
   return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
 }
 
+// For waitInPage: the program is up, on its title screen (the main menu).
+const titleShown = () => window.corvalen && window.corvalen.text.includes('Current dt');
+
 // On a timeout the failure says what the page's text screen showed.
 async function waitInPage(page, what, predicate, ...args) {
   try {
@@ -140,6 +143,6 @@ async function waitForDownload(file) {
 }
 
 module.exports = {
-  Deadline, fail, finish, launchBrowser, press, readWalk, pagePicture, samePicture, waitInPage, expectPicture,
-  waitForDownload, chooseFile,
+  Deadline, fail, finish, launchBrowser, press, readWalk, pagePicture, samePicture, titleShown, waitInPage,
+  expectPicture, waitForDownload, chooseFile,
 };

@@ -13,7 +13,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const support = require('./page_support');
-const { fail, waitInPage } = support;
+const { fail, titleShown, waitInPage } = support;
 
 const [pagePath, webReference, workDir] = process.argv.slice(2);
 
@@ -173,7 +173,7 @@ async function walk(browser, viewport, referenceDir) {
     localStorage.setItem('corvalen:file:TAP.CVN', tap);
   }, PhoneCatalogue, TapCatalogue);
   await page.goto('file://' + path.resolve(pagePath));
-  await waitInPage(page, 'the title screen', () => window.corvalen && window.corvalen.text.includes('Current dt'));
+  await waitInPage(page, 'the title screen', titleShown);
   if (!await page.evaluate(() => window.corvalen.touch)) fail('the page did not take the phone for a touch screen');
   await checkLayout(page, viewport);
 

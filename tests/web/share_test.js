@@ -10,7 +10,7 @@
 const fs = require('fs');
 const path = require('path');
 const support = require('./page_support');
-const { Deadline, fail, waitInPage } = support;
+const { Deadline, fail, titleShown, waitInPage } = support;
 
 const [pagePath, recordedDir, workDir] = process.argv.slice(2);
 const pageUrl = 'file://' + path.resolve(pagePath);
@@ -18,8 +18,6 @@ const pageUrl = 'file://' + path.resolve(pagePath);
 async function keys(page, list) {
   for (const key of list) await support.press(page, key);
 }
-
-const titleShown = () => window.corvalen && window.corvalen.text.includes('Current dt');
 
 async function open(context, url) {
   const page = await context.newPage();
