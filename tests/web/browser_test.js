@@ -118,6 +118,15 @@ async function main() {
       await press(page, 'Enter');
       await waitInPage(page, name + ' saved', n => window.corvalen.saved.includes(n), name);
     };
+    // "Load Bodies" of a name the page holds: loaded, back on the menu.
+    const load = async (name, typed, loaded) => {
+      for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', '=' + name])
+        await press(page, key);
+      await waitInPage(page, typed, n => window.corvalen.text.includes(n), name);
+      await press(page, 'Enter');
+      await waitInPage(page, loaded, () => window.corvalen.text.includes('Current dt') &&
+        !window.corvalen.text.includes('Enter file name'));
+    };
     await saveAs('Q.CVN');
     // Moved aside, so that the next download takes the name again.
     await waitForDownload(path.join(downloads, 'Q.CVN'));
@@ -144,12 +153,7 @@ async function main() {
     });
     await page.reload();
     await waitInPage(page, 'the title screen with the storage full', titleShown);
-    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', '=BIG.CVN'])
-      await press(page, key);
-    await waitInPage(page, 'the big name typed', () => window.corvalen.text.includes('BIG.CVN'));
-    await press(page, 'Enter');
-    await waitInPage(page, 'the big catalogue loaded', () => window.corvalen.text.includes('Current dt') &&
-      !window.corvalen.text.includes('Enter file name'));
+    await load('BIG.CVN', 'the big name typed', 'the big catalogue loaded');
     for (let i = 0; i < 5; ++i) await press(page, 'ArrowUp');  // back to "Simulate", where saveAs starts
     await saveAs('Q.CVN');
     const full = await page.evaluate(() => ({
@@ -235,12 +239,7 @@ async function main() {
     // After a reload the saved name is found in the browser's storage.
     await page.reload();
     await waitInPage(page, 'the title screen after a reload', titleShown);
-    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', '=WEBTEST.CVN'])
-      await press(page, key);
-    await waitInPage(page, 'the name typed', () => window.corvalen.text.includes('WEBTEST.CVN'));
-    await press(page, 'Enter');
-    await waitInPage(page, 'the menu after loading', () => window.corvalen.text.includes('Current dt') &&
-      !window.corvalen.text.includes('Enter file name'));
+    await load('WEBTEST.CVN', 'the name typed', 'the menu after loading');
     const after_ = await page.evaluate(() => [window.corvalen.pickers, window.corvalen.pickersRefused, window.corvalen.text]);
     if (after_[0] !== 0) fail('a stored name opened the file picker');
     if (after_[2].includes('NOT LOADED')) fail('the stored catalogue was not loaded');
