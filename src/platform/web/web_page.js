@@ -371,18 +371,16 @@
       if (w > 0 && h > 0) {
         pictureContext.putImageData(pictureImage, 0, 0, x, y, w, h);
         const changed = changedSinceDraw;
-        if (!drawPending) {
-          changed.x = x, changed.y = y, changed.w = w, changed.h = h;
-        } else {
+        if (drawPending) {
           const right = Math.max(changed.x + changed.w, x + w), bottom = Math.max(changed.y + changed.h, y + h);
           changed.x = Math.min(changed.x, x);
           changed.y = Math.min(changed.y, y);
           changed.w = right - changed.x;
           changed.h = bottom - changed.y;
-        }
-        // The screen follows at the browser's next frame: a program presenting
-        // faster than the display shows is not held up by scaling every picture.
-        if (!drawPending) {
+        } else {
+          changed.x = x, changed.y = y, changed.w = w, changed.h = h;
+          // The screen follows at the browser's next frame: a program presenting
+          // faster than the display shows is not held up by scaling every picture.
           drawPending = true;
           requestAnimationFrame(drawChanged);
         }
