@@ -8,7 +8,8 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+// The browser as the page's tests launch it.
+const { launchBrowser } = require('../tests/web/page_support');
 
 const [pagePath, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText || 10);
@@ -68,17 +69,8 @@ async function cpuOver(root, spanSeconds) {
 }
 
 async function main() {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'corvalen-page-speed-'));
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CORVALEN_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args,
-    userDataDir: profile,
-    protocolTimeout: 60000,
-  });
+  const browser = await launchBrowser(profile);
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1024, height: 800, deviceScaleFactor: 1 });
