@@ -11,22 +11,13 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const support = require('./page_support');
-const { fail, press, titleShown, waitInPage, waitForDownload } = support;
+const { cellPoint, fail, press, titleShown, waitInPage, waitForDownload } = support;
 
 const [pagePath, referenceDir, workDir] = process.argv.slice(2);
 
 const readWalk = () => support.readWalk(path.join(__dirname, 'walk.keys'));
 const expectPicture = (page, name) => support.expectPicture(page, referenceDir, workDir, name);
 
-// The page's point over the middle of text cell (column, row), 1-based: the
-// canvas is the 4:3 picture.
-async function cellPoint(page, column, row) {
-  const box = await page.evaluate(() => {
-    const r = document.getElementById('screen').getBoundingClientRect();
-    return { left: r.left, top: r.top, width: r.width, height: r.height };
-  });
-  return [box.left + (column - 0.5) * box.width / 80, box.top + (row - 0.5) * box.height / 25];
-}
 async function pointAtCell(page, column, row) {
   const [x, y] = await cellPoint(page, column, row);
   await page.mouse.move(x, y);

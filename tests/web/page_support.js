@@ -1,6 +1,6 @@
-// What the page's tests in headless Chromium share: the browser, waiting in
-// the page, the walk files, and holding the canvas to the headless renderer's
-// pictures.
+// What the page's tests in headless Chromium share: the browser, keys and
+// text cells of the picture, waiting in the page, the walk files, and holding
+// the canvas to the headless renderer's pictures.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -88,6 +88,16 @@ function samePicture(a, b) {
   return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
 }
 
+// The page's point over the middle of text cell (column, row), 1-based: the
+// canvas is the 4:3 picture.
+async function cellPoint(page, column, row) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  return [box.left + (column - 0.5) * box.width / 80, box.top + (row - 0.5) * box.height / 25];
+}
+
 // For waitInPage: the program is up, on its title screen (the main menu).
 const titleShown = () => window.corvalen && window.corvalen.text.includes('Current dt');
 
@@ -143,6 +153,6 @@ async function waitForDownload(file) {
 }
 
 module.exports = {
-  Deadline, fail, finish, launchBrowser, press, readWalk, pagePicture, samePicture, titleShown, waitInPage,
-  expectPicture, waitForDownload, chooseFile,
+  Deadline, fail, finish, launchBrowser, press, readWalk, pagePicture, samePicture, cellPoint, titleShown,
+  waitInPage, expectPicture, waitForDownload, chooseFile,
 };

@@ -13,7 +13,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const support = require('./page_support');
-const { fail, titleShown, waitInPage } = support;
+const { cellPoint, fail, titleShown, waitInPage } = support;
 
 const [pagePath, webReference, workDir] = process.argv.slice(2);
 
@@ -68,12 +68,6 @@ async function tapKey(page, name) {
     return [r.left + r.width / 2, r.top + r.height / 2];
   }).catch(() => fail(`no key ${name} in the strip`));
   await page.touchscreen.tap(at[0], at[1]);
-}
-
-// The middle of text cell (column, row), 1-based, on the canvas.
-async function cellPoint(page, column, row) {
-  const r = await box(page, '#screen');
-  return [r.left + (column - 0.5) * r.width / 80, r.top + (row - 0.5) * r.height / 25];
 }
 
 // The middle of pixel (x, y) of the 640x480 graphics picture on the canvas.
