@@ -64,22 +64,20 @@ add_executable(corvalen_web ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 target_link_libraries(corvalen_web PRIVATE shell platform_web)
 include(${CMAKE_SOURCE_DIR}/cmake/ProgramDefinitions.cmake)
 corvalen_program_definitions(corvalen_web)
-set(web_page_script ${CMAKE_SOURCE_DIR}/src/platform/web/web_page.js)
-set(web_share_script ${CMAKE_SOURCE_DIR}/src/platform/web/web_share.js)
-set(web_touch_script ${CMAKE_SOURCE_DIR}/src/platform/web/web_touch.js)
 # The examples where the program looks for them (its configured data folder),
 # and the page's menu of them, which is told that folder.
 set(web_examples_dir ${CMAKE_INSTALL_FULL_DATADIR}/corvalen/examples)
 set(CORVALEN_EXAMPLES_DIR ${web_examples_dir})
 configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/web_examples.js ${CMAKE_BINARY_DIR}/web_examples.js @ONLY)
 file(GLOB web_examples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*)
-target_link_options(corvalen_web PRIVATE ${web_link_options} -sENVIRONMENT=web
-  "SHELL:--pre-js ${web_page_script}" "SHELL:--pre-js ${web_touch_script}"
-  "SHELL:--pre-js ${CMAKE_BINARY_DIR}/web_examples.js" "SHELL:--pre-js ${web_share_script}"
+# The page's scripts, run before the module in this order.
+set(web_scripts ${CMAKE_SOURCE_DIR}/src/platform/web/web_page.js ${CMAKE_SOURCE_DIR}/src/platform/web/web_touch.js
+  ${CMAKE_BINARY_DIR}/web_examples.js ${CMAKE_SOURCE_DIR}/src/platform/web/web_share.js)
+list(TRANSFORM web_scripts PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE web_pre_js)
+target_link_options(corvalen_web PRIVATE ${web_link_options} -sENVIRONMENT=web ${web_pre_js}
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/SOLAR.CVN@/SOLAR.CVN"
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/examples@${web_examples_dir}")
-set(web_link_depends ${web_page_script} ${web_touch_script} ${CMAKE_BINARY_DIR}/web_examples.js ${web_share_script}
-  ${CMAKE_SOURCE_DIR}/SOLAR.CVN ${web_examples})
+set(web_link_depends ${web_scripts} ${CMAKE_SOURCE_DIR}/SOLAR.CVN ${web_examples})
 set_target_properties(corvalen_web PROPERTIES OUTPUT_NAME corvalen SUFFIX .js
   LINK_DEPENDS "${web_link_depends}"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
