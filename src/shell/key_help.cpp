@@ -9,11 +9,9 @@ constexpr KeyHelp MenuKeys[] = {
     {"Home, End, PgUp, PgDn", "In a list of bodies: to its first or its last entry."},
     {"Enter", "Take the highlighted item or body, or the value typed."},
     {"Esc",
-     "Leave a list of bodies, the menu of units of \"Enter dt\" or the data report without a choice; close "
-     "the "
-     "edit form, keeping what was entered. The main menu takes no notice of it, and a field only beeps: "
-     "Enter "
-     "on an empty file or body name is the way out."},
+     "Leave a list of bodies, the menu of units of \"Enter dt\" or the data report without a choice; "
+     "close the edit form, keeping what was entered. The main menu takes no notice of it, and a field "
+     "only beeps: Enter on an empty file or body name is the way out."},
 };
 
 constexpr KeyHelp FieldKeys[] = {
@@ -37,9 +35,8 @@ constexpr KeyHelp SimulationKeys[] = {
 
 constexpr KeyHelp EverywhereKeys[] = {
     {"Ctrl+F5",
-     "Save a screenshot as a PNG file in the current directory (corvalen-001.png, corvalen-002.png, ...), in "
-     "a "
-     "window and in a terminal; the title names the file."},
+     "Save a screenshot as a PNG file in the current directory (corvalen-001.png, corvalen-002.png, "
+     "...), in a window and in a terminal; the title names the file."},
     {"Ctrl+Alt+F5, Ctrl+Shift+F5",
      "Start recording what is shown as an animated PNG under the screenshots' next name, and stop it; the "
      "title says \"recording\" meanwhile. A desktop that switches consoles with Ctrl+Alt+F5 keeps that key "
@@ -51,11 +48,9 @@ constexpr KeyHelpGroup Groups[] = {
     {"In the menus and dialogs", nullptr, MenuKeys},
     {"In a field",
      "A field accepts only the characters it allows and beeps at any other key. A number opens with the "
-     "cursor "
-     "on its sign column; to give it a new value, clear it first (Del from the sign column, or Backspace "
-     "from "
-     "its end) and type the new one: typing over an old value in overwrite mode keeps whatever of it is not "
-     "overwritten.",
+     "cursor on its sign column; to give it a new value, clear it first (Del from the sign column, or "
+     "Backspace from its end) and type the new one: typing over an old value in overwrite mode keeps "
+     "whatever of it is not overwritten.",
      FieldKeys},
     {"In the simulation", nullptr, SimulationKeys},
     {"Everywhere", nullptr, EverywhereKeys},
