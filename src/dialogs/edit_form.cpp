@@ -73,7 +73,7 @@ struct FieldExit {
 
 FieldExit FieldExitOf(uint8_t endKey, const Menu& menu) {
   FieldExit exit;
-  exit.direction = endKey == ScanUp ? -1 : endKey == ScanDown ? 1 : 0;
+  exit.direction = DirectionOfEndKey(endKey);
   if (endKey == ScanMouse) exit.clickedItem = MenuItemUnder(menu, FormItems, TakeMouseEvent());
   return exit;
 }

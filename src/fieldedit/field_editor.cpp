@@ -62,5 +62,7 @@ void InputField(uint8_t column, uint8_t row, std::string_view tmpl, const CharSe
                 const CharSet& extraKeys, std::string& value, int16_t& direction) {
   uint8_t endKey = 0;
   InputFieldUntil(column, row, tmpl, allowed, extraKeys, value, endKey);
-  direction = endKey == ScanUp ? -1 : endKey == ScanDown ? 1 : 0;
+  direction = DirectionOfEndKey(endKey);
 }
+
+int16_t DirectionOfEndKey(uint8_t endKey) { return endKey == ScanUp ? -1 : endKey == ScanDown ? 1 : 0; }

@@ -30,6 +30,9 @@ void InputField(uint8_t column, uint8_t row, std::string_view tmpl, const CharSe
 // extraKeys; TakeMouseEvent then gives the click).
 void InputFieldUntil(uint8_t column, uint8_t row, std::string_view tmpl, const CharSet& allowed,
                      const CharSet& extraKeys, std::string& value, uint8_t& endKey);
+// InputField's direction for the key that ended a field: -1 for Up, +1 for
+// Down, else 0.
+int16_t DirectionOfEndKey(uint8_t endKey);
 
 // 1000 Hz for 30 ms: the answer to every refused key.
 void Beep();
