@@ -2,7 +2,6 @@
 // edits texts, not the body: a text is replaced only by an entry that converts,
 // and the body takes its values from the texts when the form is left, so a
 // field left with Up or Down still counts.
-#include <algorithm>
 #include <string>
 
 #include "catalogue/number_text.h"
@@ -65,10 +64,10 @@ void FillMenu(Menu& menu, bool enabled) {
 }
 
 // How a field was left: with Up or Down (direction -1 or +1), or with a click
-// on another row, which names the item clicked (0: none, -1: not a click).
+// on another row, which names the item clicked (0: none, or not a click).
 struct FieldExit {
   int16_t direction = 0;
-  int clickedItem = -1;
+  int clickedItem = 0;
 };
 
 FieldExit FieldExitOf(uint8_t endKey, const Menu& menu) {
@@ -182,7 +181,7 @@ void EditBodyForm(Body& body) {
                                  ? EditColour(texts.colour, menu)
                                  : EditReal(choice, texts.reals[choice - FirstRealItem], menu);
       direction = exit.direction;
-      clicked = std::max(exit.clickedItem, 0);
+      clicked = exit.clickedItem;
     }
     if (!(choice == ToggleItem && direction < 0)) choice += direction;
   }
