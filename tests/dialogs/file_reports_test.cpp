@@ -277,13 +277,6 @@ TEST_F(ReportedPath, ANameWithoutAFolderIsShownInTheFolderItWasTriedIn) {
   }
 }
 
-Lines NamesOf(BodyList list) {
-  Lines names;
-  RewindList(list);
-  for (const BodyNode* node = list; node != nullptr; node = node->next) names.push_back(node->body->name);
-  return names;
-}
-
 // The number of a process that has ended, which kill finds gone.
 pid_t EndedProcess() {
   const pid_t child = fork();
@@ -312,7 +305,7 @@ class FailingCall : public InScratchFolder {
 // temporary file is left behind.
 TEST_F(FailingCall, EachFailureIsToldAndLosesNothing) {
   // 300 bodies make a file of several 64 kB blocks, read and written in turn.
-  Catalogue saved;
+  CentredCatalogue saved{};
   for (int i = 0; i < 300; ++i)
     AppendBody(saved.list, Body{.name = "New " + std::to_string(i), .mass = 1e24});
   ASSERT_EQ(SaveBodies("new.cvn", saved.list).status, SaveStatus::Saved);
@@ -368,8 +361,8 @@ TEST_F(FailingCall, EachFailureIsToldAndLosesNothing) {
     std::ofstream("solar.cvn", std::ios::binary) << (c.save ? oldFile : newFile);
     if (c.staleTempThere) std::ofstream(staleTemp) << "half a save";
     CentredCatalogue kept{Body{.name = "Kept"}};
-    Catalogue& inMemory = c.save ? saved : kept;
-    const Lines namesBefore = NamesOf(inMemory.list);
+    CentredCatalogue& inMemory = c.save ? saved : kept;
+    const Lines namesBefore = inMemory.Names();
 
     StartConsole();
     const ConsoleState before = ConsoleState::Now();
@@ -400,8 +393,8 @@ TEST_F(FailingCall, EachFailureIsToldAndLosesNothing) {
     Lines expectedEntries{"solar.cvn"};
     if (c.staleTempStays) expectedEntries.insert(expectedEntries.begin(), staleTemp);
     EXPECT_EQ(Entries(), expectedEntries);
-    if (c.save || !done) EXPECT_EQ(NamesOf(inMemory.list), namesBefore);
-    else EXPECT_EQ(NamesOf(inMemory.list).size(), 300u);
+    if (c.save || !done) EXPECT_EQ(inMemory.Names(), namesBefore);
+    else EXPECT_EQ(inMemory.Names().size(), 300u);
   }
 }
 
