@@ -13,6 +13,7 @@
 
 #include "platform/headless.h"
 #include "shell/main_menu.h"
+#include "shell_screen.h"
 #include "support/keys.h"
 #include "support/scratch_folder.h"
 #include "support/screen.h"
@@ -70,12 +71,6 @@ TEST(ExpandHome, OnlyALeadingTildeSlashIsTheHomeFolder) {
 
 // A record cut short still gives its body, the missing fields 0.
 const char OneBody[] = "Vesta\r\n1 ; enabled\r\n";
-
-bool ScreenHas(const std::string& text) {
-  for (const std::string& row : HeadlessScreen())
-    if (row.find(text) != std::string::npos) return true;
-  return false;
-}
 
 class TildeAtThePrompt : public InScratchFolder {};
 

@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/host_files.h"
 #include "shell/main_menu.h"
+#include "shell_screen.h"
 #include "support/keys.h"
 #include "support/screen.h"
 #include "textui/text_windows.h"
@@ -29,12 +30,6 @@ std::string ReadAll(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-bool ScreenHas(const std::string& text) {
-  for (const std::string& row : HeadlessScreen())
-    if (row.find(text) != std::string::npos) return true;
-  return false;
 }
 
 // The headless backend with a store of files of its own beside it.

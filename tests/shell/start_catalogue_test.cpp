@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "shell/installed_files.h"
 #include "shell/main_menu.h"
+#include "shell_screen.h"
 #include "support/failing_file_calls.h"
 #include "support/screen.h"
 #include "textui/text_windows.h"
@@ -28,12 +29,6 @@ std::string BodyFile(const std::string& name) {
          " 0.0 ; x velocity\r\n 0.0 ; y velocity\r\n 0.0 ; z velocity\r\n";
 }
 const char BrokenFile[] = "Sun\r\n1 ; enabled\r\n14 ; color\r\nheavy ; mass\r\n";
-
-bool ScreenShows(const std::string& text) {
-  for (const std::string& row : HeadlessScreen())
-    if (row.find(text) != std::string::npos) return true;
-  return false;
-}
 
 class StartCatalogueTest : public ::testing::Test {
  protected:
@@ -97,11 +92,11 @@ TEST_F(StartCatalogueTest, WhichFileIsLoadedAndWhatIsReported) {
     InitTextWindows();
     EXPECT_THROW(RunMainMenu(start), NoKeyQueued);
     if (c.report) {
-      EXPECT_TRUE(ScreenShows("BODIES NOT LOADED"));
-      EXPECT_TRUE(ScreenShows(c.report));
-      EXPECT_TRUE(ScreenShows(c.named));
+      EXPECT_TRUE(ScreenHas("BODIES NOT LOADED"));
+      EXPECT_TRUE(ScreenHas(c.report));
+      EXPECT_TRUE(ScreenHas(c.named));
     } else {
-      EXPECT_FALSE(ScreenShows("BODIES NOT LOADED"));
+      EXPECT_FALSE(ScreenHas("BODIES NOT LOADED"));
     }
 
     // "Display Data" pages through the catalogue; an empty one shows no page.
@@ -112,9 +107,9 @@ TEST_F(StartCatalogueTest, WhichFileIsLoadedAndWhatIsReported) {
     HeadlessKey(KeyEnter);
     EXPECT_THROW(RunMainMenu(start), NoKeyQueued);
     if (c.shown) {
-      EXPECT_TRUE(ScreenShows(c.shown)) << "the first page names " << c.shown;
+      EXPECT_TRUE(ScreenHas(c.shown)) << "the first page names " << c.shown;
     } else {
-      for (const char* name : {"Sun", "Vulcan", "Ceres"}) EXPECT_FALSE(ScreenShows(name)) << name;
+      for (const char* name : {"Sun", "Vulcan", "Ceres"}) EXPECT_FALSE(ScreenHas(name)) << name;
     }
     if (c.named) fs::remove(c.named);
   }
@@ -199,7 +194,7 @@ TEST_F(StartCatalogueTest, ExamplesLoadByNameAndSaveToTheCurrentDirectory) {
   for (int i = 0; i < 5; ++i) HeadlessExtendedKey(ScanDown);
   displayData();
   EXPECT_THROW(RunMainMenu(start), NoKeyQueued);
-  EXPECT_TRUE(ScreenShows("Comet"));
+  EXPECT_TRUE(ScreenHas("Comet"));
 
   SCOPED_TRACE("\"Load Bodies\" of FLYBY.CVN, then \"Save Bodies\" of it");
   start = StartCatalogue{};
@@ -215,7 +210,7 @@ TEST_F(StartCatalogueTest, ExamplesLoadByNameAndSaveToTheCurrentDirectory) {
   HeadlessExtendedKey(ScanUp);
   displayData();
   EXPECT_THROW(RunMainMenu(start), NoKeyQueued);
-  EXPECT_TRUE(ScreenShows("Comet"));
+  EXPECT_TRUE(ScreenHas("Comet"));
   std::ifstream saved("FLYBY.CVN", std::ios::binary);
   EXPECT_TRUE(saved.good()) << "saved into the current directory";
   std::ifstream installed("installed/examples/FLYBY.CVN", std::ios::binary);
