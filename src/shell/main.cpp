@@ -110,6 +110,9 @@ int Refuse(const char* what, const char* word) {
   return 2;
 }
 
+// The largest counts --fps and --every take.
+constexpr unsigned long MostFramesPerSecond = 1000, MostPollsPerFrame = 1'000'000'000;
+
 // A count of 1 to `most`, as --fps and --every take.
 bool CountIn(const char* text, unsigned long most, unsigned long& count) {
   char* end = nullptr;
@@ -126,8 +129,9 @@ int CheckJournalOptions(const CommandLine& line) {
     return Refuse("--render does not go with", line.record ? "--record" : "--replay");
   if ((line.fps || line.every) && !line.render)
     return Refuse("only --render takes", line.fps ? "--fps" : "--every");
-  if (line.fps && !CountIn(line.fps, 1000, count)) return Refuse("invalid frame rate", line.fps);
-  if (line.every && !CountIn(line.every, 1'000'000'000, count))
+  if (line.fps && !CountIn(line.fps, MostFramesPerSecond, count))
+    return Refuse("invalid frame rate", line.fps);
+  if (line.every && !CountIn(line.every, MostPollsPerFrame, count))
     return Refuse("invalid count of polls", line.every);
   const std::string_view out = line.file ? line.file : "";
   if (line.render && !out.ends_with(".png") && !out.ends_with(".gif"))
@@ -142,8 +146,8 @@ RenderRequest RenderRequestOf(const CommandLine& line) {
   request.journal = line.render;
   request.output = line.file;
   unsigned long count = 0;
-  if (CountIn(line.fps, 1000, count)) request.framesPerSecond = int(count);
-  if (CountIn(line.every, 1'000'000'000, count)) request.everyPolls = count;
+  if (CountIn(line.fps, MostFramesPerSecond, count)) request.framesPerSecond = int(count);
+  if (CountIn(line.every, MostPollsPerFrame, count)) request.everyPolls = count;
   return request;
 }
 
