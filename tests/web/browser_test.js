@@ -86,9 +86,7 @@ async function main() {
   const measured = {};
   try {
     const page = await browser.newPage();
-    const problems = [];
-    page.on('console', message => { if (message.type() === 'error') problems.push(message.text()); });
-    page.on('pageerror', error => problems.push(String(error)));
+    const problems = support.watchProblems(page);
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await page.setViewport({ width: 1024, height: 800, deviceScaleFactor: 1 });
@@ -290,7 +288,7 @@ async function main() {
     const others = served.filter(url => url !== '/corvalen.html');
     if (others.length) fail('the page fetched ' + others.join(', '));
 
-    if (problems.length) fail('console errors: ' + problems.join(' | '));
+    support.expectNoProblems(problems);
   } finally {
     await browser.close();
   }

@@ -111,6 +111,19 @@ async function waitInPage(page, what, predicate, ...args) {
   }
 }
 
+// The errors the page reports from here on, its console's and those it
+// does not catch; expectNoProblems fails on any.
+function watchProblems(page) {
+  const problems = [];
+  page.on('console', message => { if (message.type() === 'error') problems.push(message.text()); });
+  page.on('pageerror', error => problems.push(String(error)));
+  return problems;
+}
+
+function expectNoProblems(problems) {
+  if (problems.length) fail('console errors: ' + problems.join(' | '));
+}
+
 // Waits until the canvas shows one of the checkpoint's reference pictures;
 // the picture shown last is kept in workDir when none comes.
 async function expectPicture(page, referenceDir, workDir, name) {
@@ -154,5 +167,5 @@ async function waitForDownload(file) {
 
 module.exports = {
   Deadline, fail, finish, launchBrowser, press, readWalk, pagePicture, samePicture, cellPoint, titleShown,
-  waitInPage, expectPicture, waitForDownload, chooseFile,
+  waitInPage, watchProblems, expectNoProblems, expectPicture, waitForDownload, chooseFile,
 };

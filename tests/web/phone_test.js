@@ -157,9 +157,7 @@ async function walk(browser, viewport, referenceDir) {
   fs.mkdirSync(downloads, { recursive: true });
   const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
   const page = await context.newPage();
-  const problems = [];
-  page.on('console', message => { if (message.type() === 'error') problems.push(message.text()); });
-  page.on('pageerror', error => problems.push(String(error)));
+  const problems = support.watchProblems(page);
   const session = await page.createCDPSession();
   await page.setViewport({ ...viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await page.evaluateOnNewDocument((phone, tap) => {
@@ -199,7 +197,7 @@ async function walk(browser, viewport, referenceDir) {
   });
   const zoom = await page.evaluate(() => window.visualViewport ? window.visualViewport.scale : 1);
   if (zoom !== 1) fail(`the page is zoomed to ${zoom}`);
-  if (problems.length) fail('console errors: ' + problems.join(' | '));
+  support.expectNoProblems(problems);
   await context.close();
   return { steps: steps + 1, seconds: Math.round((Date.now() - start) / 100) / 10 };
 }
