@@ -24,14 +24,7 @@ command -v node >/dev/null && command -v npm >/dev/null || tools/install_package
 CORVALEN_WEB_TESTS=ON CORVALEN_WEB_WERROR=ON tools/build_web.sh
 timeout 600 ctest --test-dir "$out/cmake" --output-on-failure -j 4
 
-# puppeteer-core only (it downloads no browser), once per tree.
-puppeteer_version=23.11.1
-if [ ! -f "$out/npm/node_modules/puppeteer-core/package.json" ] ||
-   ! grep -q "\"version\": \"$puppeteer_version\"" "$out/npm/node_modules/puppeteer-core/package.json"; then
-  mkdir -p "$out/npm"
-  (cd "$out/npm" && timeout 300 npm install --no-audit --no-fund --loglevel=error "puppeteer-core@$puppeteer_version") ||
-    skip "puppeteer-core cannot be installed from npm"
-fi
+tools/install_puppeteer_core.sh "$out" || skip "puppeteer-core cannot be installed from npm"
 
 cmake --build "$native" --target web_reference replay_check -j "${CORVALEN_JOBS:-8}" >/dev/null
 work=$(mktemp -d "$root/$out/run-XXXXXX")

@@ -24,11 +24,7 @@ if ! command -v node >/dev/null || ! command -v npm >/dev/null; then tools/insta
 [ -x "$native/corvalen" ] || ./tools/setup.sh
 cmake --build "$native" --target corvalen web_reference -j 4 >/dev/null
 [ -f "$page" ] || tools/build_web.sh
-puppeteer_version=23.11.1
-if [ ! -f "$out/npm/node_modules/puppeteer-core/package.json" ]; then
-  mkdir -p "$out/npm"
-  (cd "$out/npm" && npm install --no-audit --no-fund --loglevel=error "puppeteer-core@$puppeteer_version")
-fi
+tools/install_puppeteer_core.sh "$out"
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 now() { date +%s.%N; }
