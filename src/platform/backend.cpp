@@ -40,11 +40,8 @@ void SetBackend(Backend* backend) {
 
 Backend* CurrentBackend() { return currentBackend; }
 
-void ChangeSpeed(bool slower) {
-  int step = slower ? speedStep - 1 : speedStep + 1;
-  if (step < 0 || step >= LadderSteps) return;
-  SetSpeedStep(step);
-}
+// Past either end of the ladder the clamp leaves the step as it is.
+void ChangeSpeed(bool slower) { SetSpeedStep(slower ? speedStep - 1 : speedStep + 1); }
 
 int IterationsPerSecond() { return SpeedLadder[speedStep]; }
 
