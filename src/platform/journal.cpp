@@ -203,6 +203,17 @@ void Finish() {
   EndReplay("");
 }
 
+// The event the replay gives next; null after the last.
+const JournalEvent* NextEvent() {
+  return player.next < player.events.size() ? &player.events[player.next] : nullptr;
+}
+
+// The next event is given: after the last the replay has ended.
+void TakeEvent() {
+  ++player.next;
+  if (player.next == player.events.size()) Finish();
+}
+
 double ReplayClockMs(Clock::time_point now) {
   return player.baseMs +
          std::chrono::duration<double, std::milli>(now - player.baseReal).count() * player.rate;
@@ -420,8 +431,7 @@ bool ReplayedStartCatalogue(std::string& fileName, bool& named, std::string& pat
   fileName = catalogue.name;
   named = catalogue.named;
   path = CopyForReplay(catalogue);
-  ++player.next;
-  if (player.next == player.events.size()) Finish();
+  TakeEvent();
   return true;
 }
 
@@ -432,11 +442,10 @@ void NoteStartCatalogue(const std::string& fileName, bool named, const std::stri
 std::string JournalFileToRead(const std::string& fileName, const std::string& path) {
   std::string read = path;
   if (player.active) {
-    const JournalEvent* event = player.next < player.events.size() ? &player.events[player.next] : nullptr;
+    const JournalEvent* event = NextEvent();
     if (event && event->kind == JournalKind::File && event->poll == polls && event->name == fileName) {
       read = CopyForReplay(*event);
-      ++player.next;
-      if (player.next == player.events.size()) Finish();
+      TakeEvent();
     } else if (event) {
       Misfit(*event, "the program loads " + fileName + " after poll " + std::to_string(polls) + " instead");
     } else {
@@ -450,12 +459,9 @@ std::string JournalFileToRead(const std::string& fileName, const std::string& pa
 bool JournalIterationDue(bool paced) {
   if (player.active) {
     // The recorded run's answer: false where it waited, true everywhere else.
-    const JournalEvent* event = player.next < player.events.size() ? &player.events[player.next] : nullptr;
+    const JournalEvent* event = NextEvent();
     paced = !(event && event->kind == JournalKind::Wait && event->poll == polls);
-    if (!paced) {
-      ++player.next;
-      if (player.next == player.events.size()) Finish();
-    }
+    if (!paced) TakeEvent();
   }
   if (recorder.active && !paced) {
     JournalEvent wait;
