@@ -81,6 +81,14 @@ void WriteChunk(AnimationFile& file, const char type[4], const std::vector<uint8
   if (std::fwrite(chunk.data(), 1, chunk.size(), file.png) != chunk.size()) Fail(file, std::strerror(errno));
 }
 
+// The acTL chunk's data: the frame count, and 0 for played over and over.
+std::vector<uint8_t> AnimationControl(int frames) {
+  std::vector<uint8_t> control;
+  Put32(control, uint32_t(frames));
+  Put32(control, 0);
+  return control;
+}
+
 bool StartPng(AnimationFile& file) {
   static const uint8_t Signature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
   if (std::fwrite(Signature, 1, 8, file.png) != 8) return false;
@@ -91,10 +99,7 @@ bool StartPng(AnimationFile& file) {
   header.insert(header.end(), {8, 3, 0, 0, 0});
   WriteChunk(file, "IHDR", header);
   file.frameCountAt = std::ftell(file.png);
-  std::vector<uint8_t> control;
-  Put32(control, 0);  // the frames, filled in at the end
-  Put32(control, 0);  // played over and over
-  WriteChunk(file, "acTL", control);
+  WriteChunk(file, "acTL", AnimationControl(0));  // the frames, filled in at the end
   std::vector<uint8_t> palette;
   for (const Rgb& colour : PcPalette) palette.insert(palette.end(), {colour.r, colour.g, colour.b});
   WriteChunk(file, "PLTE", palette);
@@ -143,17 +148,10 @@ void WritePngFrame(AnimationFile& file, const HeldFrame& frame) {
 
 bool EndPng(AnimationFile& file) {
   WriteChunk(file, "IEND", {});
-  // The frame count, now known, and the chunk's check with it.
-  std::vector<uint8_t> control;
-  Put32(control, uint32_t(file.frames));
-  Put32(control, 0);
-  std::vector<uint8_t> typed = {'a', 'c', 'T', 'L'};
-  typed.insert(typed.end(), control.begin(), control.end());
-  std::vector<uint8_t> patch = control;
-  Put32(patch, uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
-  if (std::fseek(file.png, file.frameCountAt + 8, SEEK_SET) != 0 ||
-      std::fwrite(patch.data(), 1, patch.size(), file.png) != patch.size())
-    Fail(file, std::strerror(errno));
+  // The frame count, now known: the chunk written again in its place.
+  if (std::fseek(file.png, file.frameCountAt, SEEK_SET) == 0)
+    WriteChunk(file, "acTL", AnimationControl(file.frames));
+  else Fail(file, std::strerror(errno));
   const bool closed = std::fclose(file.png) == 0;
   file.png = nullptr;
   if (!closed) Fail(file, std::strerror(errno));
