@@ -18,15 +18,13 @@ int head = 0, count = 0;
 // Typed keys waiting for room in the buffer, oldest first.
 KeyEntry behind[KeyQueueBehindBuffer];
 int behindHead = 0, behindCount = 0;
-// The scan code still to come after TakeKeyCode gave the 0 of an extended key,
-// and the entry it belongs to.
-int pendingScanCode = -1;
+// The extended key whose 0 TakeKeyCode gave, while its scan code is to come.
+bool scanCodeDue = false;
 KeyEntry halfRead;
 uint64_t lastSerial = 0;
 void (*divertTo)(uint8_t code, bool extended) = nullptr;
 // What the screen reads of the mouse, and the event of the last ScanMouse taken.
 uint8_t mouseInterest = 0;
-bool mouseToCome = false;
 MouseEvent lastMouse;
 
 bool Push(const KeyEntry& entry) {
@@ -131,7 +129,7 @@ bool PushMouseEvent(const MouseEvent& event) {
 void DivertDeliveries(void (*to)(uint8_t code, bool extended)) { divertTo = to; }
 
 bool NextTypedInput(TypedInput& input) {
-  const KeyEntry* entry = pendingScanCode >= 0 ? &halfRead : count > 0 ? &buffer[head] : nullptr;
+  const KeyEntry* entry = scanCodeDue ? &halfRead : count > 0 ? &buffer[head] : nullptr;
   if (!entry) return false;
   input = TypedInput{entry->serial, entry->code, entry->extended, entry->isMouse, entry->mouse};
   return true;
@@ -151,18 +149,16 @@ bool DeliverMouse(const MouseEvent& event) {
   return Deliver(entry);
 }
 
-bool MouseEventToCome() { return mouseToCome && pendingScanCode == ScanMouse; }
+bool MouseEventToCome() { return scanCodeDue && halfRead.isMouse; }
 MouseEvent TakeMouseEvent() { return lastMouse; }
 
-bool KeyBuffered() { return pendingScanCode >= 0 || count > 0; }
-bool ScanCodeToCome() { return pendingScanCode >= 0; }
+bool KeyBuffered() { return scanCodeDue || count > 0; }
+bool ScanCodeToCome() { return scanCodeDue; }
 
 uint8_t TakeKeyCode() {
-  if (pendingScanCode >= 0) {
-    const uint8_t scan = uint8_t(pendingScanCode);
-    pendingScanCode = -1;
-    mouseToCome = false;
-    return scan;
+  if (scanCodeDue) {
+    scanCodeDue = false;
+    return halfRead.code;
   }
   const KeyEntry entry = buffer[head];
   head = (head + 1) % KeyBufferSize;
@@ -170,8 +166,7 @@ uint8_t TakeKeyCode() {
   MoveUpKeysBehind();
   if (!entry.extended) return entry.code;
   halfRead = entry;
-  pendingScanCode = entry.code;
-  mouseToCome = entry.isMouse;
+  scanCodeDue = true;
   if (entry.isMouse) lastMouse = entry.mouse;
   return 0;
 }
@@ -179,6 +174,5 @@ uint8_t TakeKeyCode() {
 void ResetKeyboard() {
   head = count = 0;
   behindHead = behindCount = 0;
-  pendingScanCode = -1;
-  mouseToCome = false;
+  scanCodeDue = false;
 }
