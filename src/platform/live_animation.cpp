@@ -6,6 +6,7 @@
 
 #include "platform/animation_canvas.h"
 #include "platform/pacing.h"
+#include "platform/screenshot.h"
 #include "platform/status.h"
 
 namespace {
@@ -38,7 +39,7 @@ void ToggleLiveAnimation(const AnimationCalls& calls) {
   }
   fileName = calls.nextName(".");
   std::string error;
-  if (fileName.empty()) error = "corvalen-001.png to corvalen-999.png all exist";
+  if (fileName.empty()) error = NoScreenshotNameLeft;
   else file = calls.open(fileName, error);
   if (!file) {
     ShowNotice("no animation: " + error);

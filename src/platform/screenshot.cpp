@@ -19,7 +19,7 @@ std::string NextScreenshotName(const std::string& directory) {
 bool SaveScreenshotPng(const RgbImage& image, double pixelAspect, std::string& name, std::string& error) {
   name = NextScreenshotName(".");
   if (name.empty()) {
-    error = "corvalen-001.png to corvalen-999.png all exist";
+    error = NoScreenshotNameLeft;
     return false;
   }
   return WritePng(image, name, pixelAspect, error);
