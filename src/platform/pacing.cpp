@@ -64,6 +64,7 @@ void ResetPacing() {
   idlePollsInARow = 0;
   presentedOnce = false;
   nextPresent = Clock::time_point();
+  presentLooks = FlatOutLooks{};
 }
 
 bool SettingsChanged() { return scheduledSettings != BackendSettingsGeneration(); }
