@@ -128,7 +128,10 @@ void IdlePoll() {
   }
 }
 
-void PresentIfDueAt(Backend* backend, Clock::time_point now);
+void PresentIfDueAt(Backend* backend, Clock::time_point now) {
+  FollowSettings();
+  if (ScreenChanged(backend) && now >= nextPresent) Present(backend, now);
+}
 
 // Whether a changed screen waits for its frame: a wait must not outlast it.
 bool PresentWaiting(const Backend* backend) {
@@ -207,15 +210,6 @@ void PresentIfDue() {
   const auto now = Now();
   if (now >= nextPresent) Present(backend, now);
 }
-
-namespace {
-
-void PresentIfDueAt(Backend* backend, Clock::time_point now) {
-  FollowSettings();
-  if (ScreenChanged(backend) && now >= nextPresent) Present(backend, now);
-}
-
-}  // namespace
 
 void KeyArrived() {
   FollowSettings();
