@@ -4,6 +4,7 @@
 // checkpoint to the headless renderer's picture after the same steps (a tap
 // on a body's mark among them); the strip of keys beside the picture and the
 // page's layout; the saved file the bytes the program writes natively; Quit.
+// And after a tap on the strip alone, an example asks before it opens.
 //   node phone_test.js PAGE WEB_REFERENCE WORK_DIR
 // WEB_REFERENCE is the native tool that makes the reference pictures. Prints
 // what it measured as JSON on its last line; exits non-zero on the first
@@ -202,6 +203,28 @@ async function walk(browser, viewport, referenceDir) {
   return { steps: steps + 1, seconds: Math.round((Date.now() - start) / 100) / 10 };
 }
 
+// Work done with the strip's keys alone is work too: an example chosen after
+// it asks before it replaces the bodies, and stays unopened on a no.
+async function examplesAskAfterStripKeys(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.goto('file://' + path.resolve(pagePath));
+  await waitInPage(page, 'the title screen', titleShown);
+  await tapKey(page, 'Down');
+  let asked = 0;
+  page.once('dialog', dialog => {
+    ++asked;
+    dialog.dismiss();
+  });
+  const before = page.url();
+  // The question comes within the change, before the choice returns.
+  await page.select('#examples', 'MOON.CVN');
+  if (!asked) fail("after a tap on the strip's Down an example replaced the bodies without asking");
+  if (page.url() !== before) fail(`after a no the page went to ${page.url()}`);
+  await context.close();
+}
+
 async function main() {
   const referenceDir = makeReference();
   const browser = await support.launchBrowser(workDir);
@@ -209,6 +232,7 @@ async function main() {
   try {
     for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }])
       measured[`walk${viewport.width}x${viewport.height}`] = await walk(browser, viewport, referenceDir);
+    await examplesAskAfterStripKeys(browser);
   } finally {
     await browser.close();
   }

@@ -17,11 +17,15 @@
   if (asked && ShelfName.test(asked)) Module.arguments = [asked];
 
   // Once the user has typed or clicked, the bodies may hold work that a new
-  // start would lose without asking.
+  // start would lose without asking. On a touch screen the strip's keys
+  // (web_touch.js) type without a keydown.
   let touched = false;
-  window.addEventListener('keydown', () => { touched = true; }, true);
+  const touch = () => { touched = true; };
+  window.addEventListener('keydown', touch, true);
   const screen = document.getElementById('screen');
-  if (screen) screen.addEventListener('pointerdown', () => { touched = true; });
+  if (screen) screen.addEventListener('pointerdown', touch);
+  const strip = document.getElementById('keys');
+  if (strip) strip.addEventListener('pointerdown', touch);
 
   // The index: a heading, then "FILE  DT  what it holds", a line each.
   function readIndex() {
