@@ -8,13 +8,10 @@
 
 namespace {
 
-struct LanesChoice {
-  StepLanes lanes;
-  // Below this many bodies the literal loop is quicker: filling the lane
-  // arrays and forming lanes that hold no pair cost about as much as a few
-  // pairs (measured with AVX and SSE2 on an AMD EPYC core).
-  int fewestBodies;
-};
+// Below this many bodies the literal loop is quicker, in either width:
+// filling the lane arrays and forming lanes that hold no pair cost about as
+// much as a few pairs (measured with AVX and SSE2 on an AMD EPYC core).
+constexpr int FewestBodies = 5;
 
 // AVX-512 is left to the tests and benchmarks. On an AMD EPYC core that has
 // it, the step took longer at eight lanes than at four at every size (64 %
@@ -22,19 +19,14 @@ struct LanesChoice {
 // fast at eight: the step waits on each pair's chain of root and divisions
 // and on filling the lanes, which wider lanes do not shorten, and a run's 66
 // pairs at most leave more of the last group of eight empty.
-LanesChoice ChooseLanes() {
-  if (LanesSupported(StepLanes::Avx)) return {StepLanes::Avx, 5};
-  return {StepLanes::Sse2, 5};
-}
-
-const LanesChoice& Chosen() {
-  static const LanesChoice choice = ChooseLanes();
-  return choice;
-}
+StepLanes ChooseLanes() { return LanesSupported(StepLanes::Avx) ? StepLanes::Avx : StepLanes::Sse2; }
 
 }  // namespace
 
-StepLanes GravityStepLanes() { return Chosen().lanes; }
+StepLanes GravityStepLanes() {
+  static const StepLanes chosen = ChooseLanes();
+  return chosen;
+}
 
 bool LanesSupported(StepLanes lanes) {
   // libgcc's and compiler-rt's checks cover the operating system saving the
@@ -64,10 +56,9 @@ void GravityStepWith(StepLanes lanes, int8_t lastIndex, Body* bodies) {
 }
 
 void GravityStep(int8_t lastIndex, Body* bodies) {
-  const LanesChoice& choice = Chosen();
-  if (lastIndex + 1 < choice.fewestBodies) {
+  if (lastIndex + 1 < FewestBodies) {
     GravityStepReference(lastIndex, bodies);
   } else {
-    GravityStepWith(choice.lanes, lastIndex, bodies);
+    GravityStepWith(GravityStepLanes(), lastIndex, bodies);
   }
 }
