@@ -53,8 +53,6 @@ void ToggleLiveAnimation(const AnimationCalls& calls) {
   Frame();
 }
 
-bool LiveAnimationRecording() { return file != nullptr; }
-
 void LiveAnimationPresented() {
   if (file) Frame();
 }

@@ -9,7 +9,6 @@
 // Starts recording with the writer's calls, or stops and completes the file;
 // the state line tells which, and why when it failed.
 void ToggleLiveAnimation(const AnimationCalls& calls);
-bool LiveAnimationRecording();
 // The core presented the screen: it becomes the next frame.
 void LiveAnimationPresented();
 // Completes the file, as at the program's end.

@@ -39,8 +39,6 @@ void SetStatusActivity(std::string_view text) {
   Changed();
 }
 
-const std::string& StatusActivity() { return activity; }
-
 void SetStatusMark(std::string_view mark, bool on) {
   const auto at = std::find(marks.begin(), marks.end(), mark);
   if (on == (at != marks.end())) return;

@@ -21,7 +21,6 @@ const std::string& CurrentNotice();
 
 // What the program is busy with for a while; empty when nothing.
 void SetStatusActivity(std::string_view activity);
-const std::string& StatusActivity();
 
 // A mark that stays on the line while it is set, after everything else
 // ("recording" while an animation is recorded). Marks show in the order they
