@@ -9,9 +9,14 @@
 #include "platform/backend.h"
 #include "platform/journal.h"
 
+namespace {
+
+// Only through FileToRead, so that the journal sees every file the user read.
 void FetchFileToRead(const std::string& fileName) {
   if (Backend* backend = CurrentBackend()) backend->FetchFile(fileName);
 }
+
+}  // namespace
 
 void HandOnWrittenFile(const std::string& fileName) {
   if (Backend* backend = CurrentBackend()) backend->FileWritten(fileName);

@@ -1,16 +1,14 @@
 // The user's files by name, where the backend keeps them somewhere other than
 // the current directory (a browser tab keeps them in its storage, the file
-// picker and downloads). Natively both calls do nothing.
+// picker and downloads). Natively the backend does nothing with them.
 #pragma once
 #include <string>
 
-// Before the program reads a file the user named: the backend may bring it
-// into the current directory (a missing file stays missing).
-void FetchFileToRead(const std::string& fileName);
 // After the program wrote a file the user named, completely.
 void HandOnWrittenFile(const std::string& fileName);
-// The two in one, for a file the program is about to read from `path` (the
-// name as the user typed it, "~/" expanded): where to read it. A replay gives a
+// For a file the program is about to read from `path` (the name as the user
+// typed it, "~/" expanded): where to read it. The backend may first bring it
+// into the current directory (a missing file stays missing). A replay gives a
 // copy of what the recorded run read (the backend is not asked then), and a
 // journal being recorded keeps the file's bytes under the name typed.
 std::string FileToRead(const std::string& fileName, const std::string& path);
