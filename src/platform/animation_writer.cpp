@@ -131,11 +131,9 @@ void WritePngFrame(AnimationFile& file, const HeldFrame& frame) {
     raw.insert(raw.end(), row, row + frame.width);
   }
   uLongf size = compressBound(uLong(raw.size()));
-  std::vector<uint8_t> data(frame.first ? 0 : 4);
-  if (!frame.first)
-    data = {uint8_t(file.sequence >> 24), uint8_t(file.sequence >> 16), uint8_t(file.sequence >> 8),
-            uint8_t(file.sequence)};
-  if (!frame.first) ++file.sequence;
+  std::vector<uint8_t> data;
+  data.reserve(4 + size);
+  if (!frame.first) Put32(data, file.sequence++);
   const size_t head = data.size();
   data.resize(head + size);
   if (compress2(data.data() + head, &size, raw.data(), uLong(raw.size()), 6) != Z_OK) {
