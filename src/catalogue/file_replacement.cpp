@@ -159,8 +159,8 @@ bool HoldTempFile(int fd, const std::string& path, int& lockFd, bool& nameLost) 
   lockFd = -1;
   nameLost = false;
   if (FileCallsInUse().lockWholeFile(fd, F_WRLCK) != 0) return LocksUnsupported(errno);
-  struct stat opened {
-  }, named{};
+  struct stat opened {};
+  struct stat named {};
   nameLost = fstat(fd, &opened) != 0 || stat(path.c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
              opened.st_ino != named.st_ino;
   if (nameLost) {
