@@ -1,5 +1,5 @@
 // Helpers shared by the catalogue tests: a scratch directory removed after each
-// test, whole-file reads and writes, bodies from a row of reals, and a guard
+// test, bodies from a row of reals, and a guard
 // for a list that the loads fill and replace.
 #pragma once
 #include <gtest/gtest.h>
@@ -7,41 +7,21 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/body_list.h"
 #include "support/catalogue_builder.h"
 #include "support/scratch_folder.h"
+#include "support/whole_file.h"
 
 namespace fs = std::filesystem;
-
-inline void WriteWholeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-inline std::string ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A fresh directory for each test, and what the catalogue tests ask of it.
 class ScratchDirTest : public InScratchFolder {
  protected:
   std::string PathOf(const std::string& name) const { return (dir / name).string(); }
-  // The names in the scratch directory, to see that nothing was left behind.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 };
 
 inline Body MakeBody(std::string name, bool enabled, uint8_t colour, std::initializer_list<double> reals) {

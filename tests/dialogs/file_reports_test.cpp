@@ -25,6 +25,7 @@
 #include "support/mouse.h"
 #include "support/scratch_folder.h"
 #include "support/screen.h"
+#include "support/whole_file.h"
 
 namespace {
 
@@ -285,20 +286,7 @@ pid_t EndedProcess() {
   return child;
 }
 
-class FailingCall : public InScratchFolder {
- protected:
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-      names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  static std::string Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-};
+class FailingCall : public InScratchFolder {};
 
 // Each system call of a load or a save failing in turn: what the user is told,
 // and that nothing is lost (the file on disk, the bodies in memory) and no
@@ -309,7 +297,7 @@ TEST_F(FailingCall, EachFailureIsToldAndLosesNothing) {
   for (int i = 0; i < 300; ++i)
     AppendBody(saved.list, Body{.name = "New " + std::to_string(i), .mass = 1e24});
   ASSERT_EQ(SaveBodies("new.cvn", saved.list).status, SaveStatus::Saved);
-  const std::string newFile = Read("new.cvn"), oldFile = "Old\r\n1 ; enabled\r\n";
+  const std::string newFile = ReadWholeFile("new.cvn"), oldFile = "Old\r\n1 ; enabled\r\n";
   std::filesystem::remove("new.cvn");
   ASSERT_GT(newFile.size(), 65536u);
   const std::string lineAtSecondBlock =
@@ -389,7 +377,7 @@ TEST_F(FailingCall, EachFailureIsToldAndLosesNothing) {
     }
 
     const bool done = c.told.empty();
-    EXPECT_EQ(Read("solar.cvn"), c.save && !done ? oldFile : newFile);
+    EXPECT_EQ(ReadWholeFile("solar.cvn"), c.save && !done ? oldFile : newFile);
     Lines expectedEntries{"solar.cvn"};
     if (c.staleTempStays) expectedEntries.insert(expectedEntries.begin(), staleTemp);
     EXPECT_EQ(Entries(), expectedEntries);

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "platform/journal.h"
 #include "shell/main_menu.h"
 #include "support/keys.h"
+#include "support/whole_file.h"
 #include "textui/text_windows.h"
 
 namespace {
@@ -151,19 +151,6 @@ void ScriptTheRun() {
   Keys("<Down><Down><Down><Down><Down><Down><Enter>" + deletes + "FINAL.CVN<Enter><Down><Enter>");
 }
 
-bool WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return bool(out.flush());
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
@@ -191,7 +178,7 @@ int Record(const fs::path& solarPath, const fs::path& dir) {
   fs::current_path(dir);
   std::error_code error;
   fs::copy_file(solar, "SOLAR.CVN", fs::copy_options::overwrite_existing, error);
-  if (error || !WriteText("START.CVN", StartCatalogueText)) {
+  if (error || !WriteWholeFile("START.CVN", StartCatalogueText)) {
     std::fprintf(stderr, "replay_check: cannot set up %s\n", dir.c_str());
     return 1;
   }
@@ -217,7 +204,7 @@ int Record(const fs::path& solarPath, const fs::path& dir) {
       std::fprintf(stderr, "replay_check: the run did not save %s\n", saved);
       return 1;
     }
-  if (!WriteText("screens", Joined(screens))) return 1;
+  if (!WriteWholeFile("screens", Joined(screens))) return 1;
   std::printf("recorded: %zu screens, journal of %ju bytes\n", screens.size(),
               static_cast<uintmax_t>(fs::file_size("run.journal")));
   return 0;
@@ -247,7 +234,7 @@ int Check(const fs::path& journal, const fs::path& reference, const fs::path& wo
                  JournalReplayProblem().c_str());
     status = 1;
   }
-  std::istringstream want(ReadText(referencePath / "screens"));
+  std::istringstream want(ReadWholeFile(referencePath / "screens"));
   size_t i = 0;
   for (std::string line; std::getline(want, line); ++i) {
     if (i >= screens.size() || screens[i] != line) {
@@ -261,7 +248,7 @@ int Check(const fs::path& journal, const fs::path& reference, const fs::path& wo
     status = 1;
   }
   for (const char* saved : SavedFiles) {
-    if (ReadText(saved) != ReadText(referencePath / saved) || !fs::exists(saved)) {
+    if (ReadWholeFile(saved) != ReadWholeFile(referencePath / saved) || !fs::exists(saved)) {
       std::fprintf(stderr, "replay_check: %s differs from the recorded run's\n", saved);
       status = 1;
     }

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,18 +18,12 @@
 #include "shell_screen.h"
 #include "support/keys.h"
 #include "support/screen.h"
+#include "support/whole_file.h"
 #include "textui/text_windows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The headless backend with a store of files of its own beside it.
 class StoringBackend : public Backend {
@@ -52,9 +45,11 @@ class StoringBackend : public Backend {
     if (auto kept = store.find(fileName); kept != store.end())
       std::ofstream(fileName, std::ios::binary) << kept->second;
   }
-  void FileWritten(const std::string& fileName) override { written.push_back({fileName, ReadAll(fileName)}); }
+  void FileWritten(const std::string& fileName) override {
+    written.push_back({fileName, ReadWholeFile(fileName)});
+  }
   bool SharesCatalogue() const override { return shares; }
-  void CatalogueShared(const std::string& path) override { shared.push_back(ReadAll(path)); }
+  void CatalogueShared(const std::string& path) override { shared.push_back(ReadWholeFile(path)); }
   std::string OfferedCatalogue() override { return offered; }
 
   bool shares = false;

@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "support/catalogue_builder.h"
 #include "support/scratch_folder.h"
 #include "support/source_tree.h"
+#include "support/whole_file.h"
 
 namespace {
 
@@ -53,13 +52,6 @@ std::vector<Body> Cluster() {
   return bodies;
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::string GoldenPath() { return SourcePath("tests/sim/gravity_golden_cluster.cvn"); }
 
 class GravityGoldenTest : public ScratchFolderTest {
@@ -67,7 +59,7 @@ class GravityGoldenTest : public ScratchFolderTest {
   void SetUp() override {
     ScratchFolderTest::SetUp();
     if (HasFatalFailure()) return;
-    golden = ReadBytes(GoldenPath());
+    golden = ReadWholeFile(GoldenPath());
     ASSERT_FALSE(golden.empty()) << GoldenPath();
   }
   // The cluster stepped as a run steps it, then saved; `nudge` changes the
@@ -84,7 +76,7 @@ class GravityGoldenTest : public ScratchFolderTest {
     Catalogue catalogue(bodies);
     const std::string path = (dir / "CLUSTER.CVN").string();
     EXPECT_EQ(SaveBodies(path, catalogue.list).status, SaveStatus::Saved);
-    return ReadBytes(path);
+    return ReadWholeFile(path);
   }
 
   std::string golden;

@@ -4,9 +4,11 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 // True when everyone may search every folder from the root down to `folder`,
 // so that a process of another user reaches what lies inside; else `closed`
@@ -56,6 +58,15 @@ class ScratchFolderTest : public ::testing::Test {
       return "";
     }
     return why;
+  }
+
+  // The names in the folder, sorted, to see that nothing was left behind.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   std::filesystem::path dir;
