@@ -1,27 +1,18 @@
 #include "platform/rgba_picture.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "platform/changed_rows.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 
 namespace {
 
-// Rows [firstRow, endRow) and columns [firstColumn, endColumn) of changes.
-struct Changes {
-  int firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
-  void Add(int row, int first, int end) {
-    if (endRow == 0) firstRow = row, firstColumn = first, endColumn = end;
-    endRow = row + 1;
-    firstColumn = std::min(firstColumn, first);
-    endColumn = std::max(endColumn, end);
-  }
-  ChangedRect Rect() const {
-    if (endRow == 0) return {};
-    return {firstColumn, firstRow, endColumn - firstColumn, endRow - firstRow};
-  }
-};
+ChangedRect RectOf(const ChangedArea& changes) {
+  if (changes.Empty()) return {};
+  return {changes.firstColumn, changes.firstRow, changes.endColumn - changes.firstColumn,
+          changes.endRow - changes.firstRow};
+}
 
 // Resizes the picture for a new size or source; true when everything must be
 // converted afresh.
@@ -48,23 +39,23 @@ ChangedRect UpdateFromFrameBuffer(RgbaPicture& picture) {
     const Rgb& c = palette[value % colours];
     colourOf[value][0] = c.r, colourOf[value][1] = c.g, colourOf[value][2] = c.b, colourOf[value][3] = 255;
   }
-  Changes changes;
+  ChangedArea changes;
   const size_t width = size_t(fb.width);
   for (int y = 0; y < fb.height; ++y) {
     const uint8_t* now = fb.pixels + size_t(y) * width;
     uint8_t* before = picture.indices.data() + size_t(y) * width;
-    if (!whole && std::memcmp(now, before, width) == 0) continue;
-    size_t first = 0, end = width;
+    ChangedColumns columns{0, fb.width};
     if (!whole) {
-      while (now[first] == before[first]) ++first;
-      while (now[end - 1] == before[end - 1]) --end;
+      columns = ChangedColumnsOfRow<1>(now, before, fb.width);
+      if (columns.Empty()) continue;
     }
+    const size_t first = size_t(columns.first), end = size_t(columns.end);
     uint8_t* out = picture.rgba.data() + (size_t(y) * width + first) * 4;
     for (size_t x = first; x < end; ++x, out += 4) std::memcpy(out, colourOf[now[x]], 4);
     std::memcpy(before + first, now + first, end - first);
-    changes.Add(y, int(first), int(end));
+    changes.Add(y, columns);
   }
-  return changes.Rect();
+  return RectOf(changes);
 }
 
 ChangedRect UpdateFromTextPage(RgbaPicture& picture, int cellWidth, bool cursorOn, bool blinkOn) {
@@ -74,23 +65,23 @@ ChangedRect UpdateFromTextPage(RgbaPicture& picture, int cellWidth, bool cursorO
   RenderTextPageInto(picture.rendered, cellWidth, cursorOn, blinkOn);
   const bool whole = Reshape(picture, rendered.width, rendered.height, false);
   if (whole) picture.text = rendered;
-  Changes changes;
+  ChangedArea changes;
   const size_t pitch = size_t(rendered.width) * 3;
   for (int y = 0; y < rendered.height; ++y) {
     const uint8_t* now = rendered.rgb.data() + size_t(y) * pitch;
     uint8_t* before = picture.text.rgb.data() + size_t(y) * pitch;
-    if (!whole && std::memcmp(now, before, pitch) == 0) continue;
-    size_t first = 0, end = size_t(rendered.width);
+    ChangedColumns columns{0, rendered.width};
     if (!whole) {
-      while (std::memcmp(now + first * 3, before + first * 3, 3) == 0) ++first;
-      while (std::memcmp(now + (end - 1) * 3, before + (end - 1) * 3, 3) == 0) --end;
+      columns = ChangedColumnsOfRow<3>(now, before, rendered.width);
+      if (columns.Empty()) continue;
     }
+    const size_t first = size_t(columns.first), end = size_t(columns.end);
     uint8_t* out = picture.rgba.data() + (size_t(y) * size_t(rendered.width) + first) * 4;
     for (size_t x = first; x < end; ++x, out += 4) std::memcpy(out, now + x * 3, 3);
     std::memcpy(before + first * 3, now + first * 3, (end - first) * 3);
-    changes.Add(y, int(first), int(end));
+    changes.Add(y, columns);
   }
-  return changes.Rect();
+  return RectOf(changes);
 }
 
 }  // namespace

@@ -3,22 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 
+#include "platform/changed_rows.h"
 #include "platform/terminal/terminal_pictures.h"
-
-namespace {
-
-// The first and one past the last index at which the two rows differ; equal
-// when they do not.
-void ChangedColumns(const uint8_t* a, const uint8_t* b, int length, int& first, int& end) {
-  first = 0;
-  end = length;
-  while (first < length && a[first] == b[first]) ++first;
-  while (end > first && a[end - 1] == b[end - 1]) --end;
-}
-
-}  // namespace
 
 PictureLayout LayOutPicture(CellSize cell, int screenRows, ImageProtocol protocol) {
   PictureLayout layout;
@@ -50,30 +37,29 @@ void ScaleFrameIntoImage(const FrameBuffer& frame, const PictureLayout& layout, 
   if (!frame.pixels || framePixels == 0 || picture.width <= 0 || picture.height <= 0) return;
   if (previous.size() != framePixels) whole = true;
   // The framebuffer rows and columns that changed.
-  int firstRow = 0, endRow = frame.height, firstColumn = 0, endColumn = frame.width;
-  if (!whole) {
-    firstRow = frame.height, endRow = 0, firstColumn = frame.width, endColumn = 0;
+  ChangedArea changed;
+  if (whole) {
+    changed.Add(0, frame.height, {0, frame.width});
+  } else {
     for (int y = 0; y < frame.height; ++y) {
-      int first = 0, end = 0;
       const size_t row = size_t(y) * size_t(frame.width);
-      ChangedColumns(frame.pixels + row, previous.data() + row, frame.width, first, end);
-      if (first == end) continue;
-      firstRow = std::min(firstRow, y), endRow = y + 1;
-      firstColumn = std::min(firstColumn, first), endColumn = std::max(endColumn, end);
+      const ChangedColumns columns =
+          ChangedColumnsOfRow<1>(frame.pixels + row, previous.data() + row, frame.width);
+      if (!columns.Empty()) changed.Add(y, columns);
     }
   }
   previous.assign(frame.pixels, frame.pixels + framePixels);
-  if (firstRow >= endRow) return;
+  if (changed.Empty()) return;
   const std::vector<Span> across = ScaleSpans(frame.width, picture.width);
   const std::vector<Span> down = ScaleSpans(frame.height, picture.height);
   const int colourMask = frame.colours == 2 || frame.colours == 4 ? frame.colours - 1 : 15;
   for (int py = 0; py < picture.height; ++py) {
     const Span rows = down[size_t(py)];
-    if (rows.to <= firstRow || rows.from >= endRow) continue;
+    if (rows.to <= changed.firstRow || rows.from >= changed.endRow) continue;
     uint8_t* out = image.pixels.data() + size_t(picture.y + py) * size_t(image.width) + size_t(picture.x);
     for (int px = 0; px < picture.width; ++px) {
       const Span columns = across[size_t(px)];
-      if (columns.to <= firstColumn || columns.from >= endColumn) continue;
+      if (columns.to <= changed.firstColumn || columns.from >= changed.endColumn) continue;
       std::array<int, 16> counts{};
       for (int y = rows.from; y < rows.to; ++y) {
         const uint8_t* in = frame.pixels + size_t(y) * size_t(frame.width);
@@ -101,39 +87,31 @@ std::vector<PixelRect> ChangedBands(const PictureImage& shown, const PictureImag
                                     bool wholeCells) {
   std::vector<PixelRect> bands;
   if (shown.width != now.width || shown.height != now.height || !cell.Known() || now.width <= 0) return bands;
-  PixelRect band;
-  int bandEndColumn = 0;
+  ChangedArea band;
   auto close = [&] {
-    if (band.height <= 0) return;
+    if (band.Empty()) return;
+    int first = band.firstColumn, end = band.endColumn;
     if (wholeCells) {
-      bandEndColumn = std::min(now.width, (bandEndColumn + cell.width - 1) / cell.width * cell.width);
-      band.x = band.x / cell.width * cell.width;
+      end = std::min(now.width, (end + cell.width - 1) / cell.width * cell.width);
+      first = first / cell.width * cell.width;
     }
-    band.width = bandEndColumn - band.x;
-    bands.push_back(band);
+    bands.push_back({first, band.firstRow, end - first, band.endRow - band.firstRow});
     band = {};
   };
   for (int top = 0; top < now.height; top += cell.height) {
     const int bottom = std::min(top + cell.height, now.height);
-    int first = now.width, end = 0;
+    ChangedArea cellRow;
     for (int y = top; y < bottom; ++y) {
-      int rowFirst = 0, rowEnd = 0;
       const size_t row = size_t(y) * size_t(now.width);
-      ChangedColumns(now.pixels.data() + row, shown.pixels.data() + row, now.width, rowFirst, rowEnd);
-      if (rowFirst == rowEnd) continue;
-      first = std::min(first, rowFirst), end = std::max(end, rowEnd);
+      const ChangedColumns columns =
+          ChangedColumnsOfRow<1>(now.pixels.data() + row, shown.pixels.data() + row, now.width);
+      if (!columns.Empty()) cellRow.Add(y, columns);
     }
-    if (first >= end) {
+    if (cellRow.Empty()) {
       close();
       continue;
     }
-    if (band.height <= 0) {
-      band = {first, top, 0, 0};
-      bandEndColumn = end;
-    }
-    band.x = std::min(band.x, first);
-    bandEndColumn = std::max(bandEndColumn, end);
-    band.height = bottom - band.y;
+    band.Add(top, bottom, cellRow.Columns());
   }
   close();
   return bands;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/changed_rows.h"
 #include "platform/console.h"
 #include "platform/flat_out_looks.h"
 #include "platform/fonts.h"
@@ -237,36 +238,31 @@ void WindowBackend::Show(RgbImage image) {
   } else {
     // Runs of changed source rows, with the columns their changes span.
     const size_t pitch = size_t(image.width) * 3;
-    int runFrom = -1, runColumnFrom = image.width, runColumnTo = 0;
-    auto endRun = [&](int runTo) {
+    ChangedArea run;
+    auto endRun = [&] {
+      if (run.Empty()) return;
       // The window rows and columns that read from the run.
       int firstY = fit.height, endY = 0, firstX = fit.width, endX = 0;
       for (int y = 0; y < fit.height; ++y)
-        if (down.From(y) < runTo && down.To(y) > runFrom) firstY = std::min(firstY, y), endY = y + 1;
+        if (down.From(y) < run.endRow && down.To(y) > run.firstRow)
+          firstY = std::min(firstY, y), endY = y + 1;
       for (int x = 0; x < fit.width; ++x)
-        if (across.From(x) < runColumnTo && across.To(x) > runColumnFrom)
+        if (across.From(x) < run.endColumn && across.To(x) > run.firstColumn)
           firstX = std::min(firstX, x), endX = x + 1;
       if (firstY < endY && firstX < endX) {
         ScaleRows(surface, image, firstY, endY, firstX, endX);
         changed.push_back({fit.x + firstX, fit.y + firstY, endX - firstX, endY - firstY});
       }
-      runFrom = -1, runColumnFrom = image.width, runColumnTo = 0;
+      run = {};
     };
     for (int y = 0; y < image.height; ++y) {
-      const uint8_t* now = image.rgb.data() + size_t(y) * pitch;
-      const uint8_t* before = shown.rgb.data() + size_t(y) * pitch;
-      if (std::memcmp(now, before, pitch) == 0) {
-        if (runFrom >= 0) endRun(y);
-        continue;
-      }
-      int first = 0, last = image.width - 1;
-      while (std::memcmp(now + size_t(first) * 3, before + size_t(first) * 3, 3) == 0) ++first;
-      while (std::memcmp(now + size_t(last) * 3, before + size_t(last) * 3, 3) == 0) --last;
-      if (runFrom < 0) runFrom = y;
-      runColumnFrom = std::min(runColumnFrom, first);
-      runColumnTo = std::max(runColumnTo, last + 1);
+      const size_t row = size_t(y) * pitch;
+      const ChangedColumns columns =
+          ChangedColumnsOfRow<3>(image.rgb.data() + row, shown.rgb.data() + row, image.width);
+      if (columns.Empty()) endRun();
+      else run.Add(y, columns);
     }
-    if (runFrom >= 0) endRun(image.height);
+    endRun();
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown = std::move(image);
