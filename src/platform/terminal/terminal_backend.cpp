@@ -89,6 +89,12 @@ class TerminalBackend final : public Backend {
   CellSize CurrentCellSize() const;
   void AskTerminal(const std::string& queries);
   void Write(std::string bytes) { QueueOutput(std::move(bytes), OutputKind::Control); }
+  // Inside tmux, what is for the terminal that shows the images goes
+  // through tmux's passthrough.
+  std::string ForOuterTerminal(std::string bytes) const {
+    if (throughTmux && !bytes.empty()) return TmuxPassthrough(bytes);
+    return bytes;
+  }
   void DrawTooSmallNotice(std::string& out);
   void ForgetScreen();
   bool HandleSignals();
@@ -274,14 +280,12 @@ bool TerminalBackend::DrawImage(std::string& out) {
       preamble += EndKittyTransmission;
       preamble += KittyDelete(KittyImageId);
     }
-    SetLeavePreamble(throughTmux ? TmuxPassthrough(preamble) : preamble);
+    SetLeavePreamble(ForOuterTerminal(preamble));
   }
   std::string closing;
   std::string frame = ImageFrame(CurrentFrameBuffer(), layout, protocol, images, closing);
-  if (throughTmux && !frame.empty()) {
-    frame = TmuxPassthrough(frame);
-    closing = TmuxPassthrough(closing);
-  }
+  frame = ForOuterTerminal(std::move(frame));
+  closing = ForOuterTerminal(std::move(closing));
   if (!out.empty()) Write(std::move(out));
   out.clear();
   QueueOutput(std::move(frame), OutputKind::Image, std::move(closing));
@@ -291,8 +295,7 @@ bool TerminalBackend::DrawImage(std::string& out) {
 // Leaving the image for cells: the image goes and the cells come back whole.
 void TerminalBackend::TakeImageAway(std::string& out) {
   if (!images.onTerminal) return;
-  std::string removal = RemoveImage(images);
-  out += throughTmux && !removal.empty() ? TmuxPassthrough(removal) : removal;
+  out += ForOuterTerminal(RemoveImage(images));
   out += "\x1b[0m\x1b[2J";
   ForgetTerminalScreen(front);
   beyond.clear();
@@ -325,8 +328,7 @@ void TerminalBackend::Draw() {
     rows = newRows;
     ResizeTerminalScreen(front, std::min(columns, MaxGridColumns), std::min(rows, MaxGridRows));
     ResizeTerminalScreen(back, std::min(columns, MaxGridColumns), std::min(rows, MaxGridRows));
-    std::string removal = RemoveImage(images);
-    out += throughTmux && !removal.empty() ? TmuxPassthrough(removal) : removal;
+    out += ForOuterTerminal(RemoveImage(images));
     ForgetScreen();
     out += "\x1b[0m\x1b[2J";
     // A new size may come with a new font, and inside tmux a new place:
@@ -412,8 +414,7 @@ bool TerminalBackend::HandleSignals() {
     // The shell gets the terminal without the picture, and after all that
     // was on its way.
     DropUnwrittenFrames();
-    std::string removal = RemoveImage(images);
-    if (!removal.empty()) Write(throughTmux ? TmuxPassthrough(removal) : removal);
+    Write(ForOuterTerminal(RemoveImage(images)));
     FinishOutput();
     SuspendProcess();
     signals.continued = true;
@@ -641,8 +642,7 @@ void TerminalBackend::Shutdown() {
   // have moved it and kept rows of the program's screen in the shell's.
   std::string closing = InGraphicsMode() ? std::string() : "\x1b[H\x1b[2J" + ShownPageText("\r\n");
   DropUnwrittenFrames();
-  std::string removal = RemoveImage(images);
-  if (!removal.empty()) Write(throughTmux ? TmuxPassthrough(removal) : removal);
+  Write(ForOuterTerminal(RemoveImage(images)));
   FinishOutput();
   DrainTerminalInput();
   // Written after leaving the alternate screen, so that they stay in the shell's.
