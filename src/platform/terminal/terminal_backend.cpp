@@ -95,6 +95,7 @@ class TerminalBackend final : public Backend {
     if (throughTmux && !bytes.empty()) return TmuxPassthrough(bytes);
     return bytes;
   }
+  void ClearForCells(std::string& out);
   void DrawTooSmallNotice(std::string& out);
   void ForgetScreen();
   bool HandleSignals();
@@ -292,15 +293,16 @@ bool TerminalBackend::DrawImage(std::string& out) {
   return true;
 }
 
-// Leaving the image for cells: the image goes and the cells come back whole.
-void TerminalBackend::TakeImageAway(std::string& out) {
-  if (!images.onTerminal) return;
+// The image goes, the screen is cleared, and the cells come back whole.
+void TerminalBackend::ClearForCells(std::string& out) {
   out += ForOuterTerminal(RemoveImage(images));
   out += "\x1b[0m\x1b[2J";
-  ForgetTerminalScreen(front);
-  beyond.clear();
-  writer = {};
-  cursorShown = -1;
+  ForgetScreen();
+}
+
+// Leaving the image for cells.
+void TerminalBackend::TakeImageAway(std::string& out) {
+  if (images.onTerminal) ClearForCells(out);
 }
 
 void TerminalBackend::DrawTooSmallNotice(std::string& out) {
@@ -328,9 +330,7 @@ void TerminalBackend::Draw() {
     rows = newRows;
     ResizeTerminalScreen(front, std::min(columns, MaxGridColumns), std::min(rows, MaxGridRows));
     ResizeTerminalScreen(back, std::min(columns, MaxGridColumns), std::min(rows, MaxGridRows));
-    out += ForOuterTerminal(RemoveImage(images));
-    ForgetScreen();
-    out += "\x1b[0m\x1b[2J";
+    ClearForCells(out);
     // A new size may come with a new font, and inside tmux a new place:
     // both are asked again.
     paneAsked = false;
