@@ -67,17 +67,12 @@ void AppendCommand(const std::string& keys, const std::vector<uint8_t>& data, st
   } while (at < payload.size());
 }
 
-bool Inside(const PictureImage& image, const PixelRect& rect) {
-  return !rect.Empty() && rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= image.width &&
-         rect.y + rect.height <= image.height;
-}
-
 }  // namespace
 
 void AppendKittyTransmit(const PictureImage& image, const Rgb* palette, int colours, unsigned id,
                          std::string& out) {
   const PixelRect whole{0, 0, image.width, image.height};
-  if (!Inside(image, whole)) return;
+  if (!image.Holds(whole)) return;
   colours = std::clamp(colours, 1, 16);
   // Placed at the cursor, which stays where it is (C=1).
   AppendCommand("a=T,f=24,o=z,q=2,C=1,i=" + std::to_string(id) + ",s=" + std::to_string(image.width) +
@@ -87,7 +82,7 @@ void AppendKittyTransmit(const PictureImage& image, const Rgb* palette, int colo
 
 void AppendKittyUpdate(const PictureImage& image, const PixelRect& rect, const Rgb* palette, int colours,
                        unsigned id, std::string& out) {
-  if (!Inside(image, rect)) return;
+  if (!image.Holds(rect)) return;
   colours = std::clamp(colours, 1, 16);
   // Frame 1 (the image itself) edited in place, the pixels replaced (X=1).
   AppendCommand("a=f,r=1,X=1,f=24,o=z,q=2,i=" + std::to_string(id) + ",x=" + std::to_string(rect.x) +

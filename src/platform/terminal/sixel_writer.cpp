@@ -29,10 +29,7 @@ int Percent(uint8_t channel) { return (channel * 100 + 127) / 255; }
 
 void AppendSixel(const PictureImage& image, const PixelRect& rect, const Rgb* palette, int colours,
                  std::string& out) {
-  if (rect.Empty() || rect.x < 0 || rect.y < 0 || rect.x + rect.width > image.width ||
-      rect.y + rect.height > image.height) {
-    return;
-  }
+  if (!image.Holds(rect)) return;
   colours = std::clamp(colours, 1, 16);
   // P2 = 1: a pixel no colour sets keeps what the screen shows, so the rows of
   // the last band below the rectangle leave the picture under them alone.

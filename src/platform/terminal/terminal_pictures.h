@@ -55,6 +55,10 @@ struct PictureImage {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;  // row by row
   uint8_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+  // The rectangle is not empty and lies inside the image.
+  bool Holds(const PixelRect& r) const {
+    return !r.Empty() && r.x >= 0 && r.y >= 0 && r.x + r.width <= width && r.y + r.height <= height;
+  }
 };
 
 // Draws the framebuffer into `image` as `layout` places it: enlarged, each
