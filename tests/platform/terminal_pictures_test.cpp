@@ -522,4 +522,42 @@ TEST(TerminalPictures, ANewLayoutSendsTheWholeImageAgain) {
   EXPECT_EQ(RemoveImage(screen), "");
 }
 
+// A click on a cell of the image lands on the framebuffer pixel under the
+// cell's middle, with half the cell's pixels either side; a cell on the black
+// around the picture, or before the first, is nowhere.
+TEST(TerminalPictures, ACellOfTheImageNamesThePixelUnderItsMiddle) {
+  // 80x25 cells of 10x20: the 640x480 picture at (80, 10) of 800x500.
+  const PictureLayout layout = LayOutPicture({10, 20}, 25, ImageProtocol::Kitty);
+  struct Row {
+    int frameWidth, frameHeight, column, row;
+    bool onPicture;
+    int x = 0, y = 0, spanX = 0, spanY = 0;
+  };
+  const Row table[] = {
+      {640, 480, 8, 0, true, 5, 0, 5, 10},        // the picture's first cell
+      {640, 480, 71, 23, true, 635, 460, 5, 10},  // its last
+      {320, 200, 71, 23, true, 317, 191, 3, 5},   // the same cell over a CGA frame
+      {640, 480, 7, 5, false},                    // the bar left of the picture
+      {640, 480, 72, 5, false},                   // and right of it
+      {640, 480, 10, 24, false},                  // below it
+      {640, 480, -1, 5, false},
+      {640, 480, 10, -1, false},
+      {0, 480, 10, 5, false},  // no framebuffer
+  };
+  for (const Row& r : table) {
+    SCOPED_TRACE(std::to_string(r.frameWidth) + "x" + std::to_string(r.frameHeight) + " cell " +
+                 std::to_string(r.column) + "," + std::to_string(r.row));
+    int x = -1, y = -1, spanX = -1, spanY = -1;
+    ASSERT_EQ(ImagePixelOfCell(layout, r.frameWidth, r.frameHeight, r.column, r.row, x, y, spanX, spanY),
+              r.onPicture);
+    if (!r.onPicture) continue;
+    EXPECT_EQ(x, r.x);
+    EXPECT_EQ(y, r.y);
+    EXPECT_EQ(spanX, r.spanX);
+    EXPECT_EQ(spanY, r.spanY);
+  }
+  int x = 0, y = 0, spanX = 0, spanY = 0;
+  EXPECT_FALSE(ImagePixelOfCell(PictureLayout{}, 640, 480, 10, 5, x, y, spanX, spanY)) << "no layout";
+}
+
 }  // namespace
