@@ -76,12 +76,10 @@ std::string RemoveImage(ImageScreen& screen) {
 bool ImagePixelOfCell(const PictureLayout& layout, int frameWidth, int frameHeight, int column, int row,
                       int& x, int& y, int& spanX, int& spanY) {
   const PictureRect& picture = layout.picture;
-  if (picture.width <= 0 || picture.height <= 0 || frameWidth <= 0 || frameHeight <= 0) return false;
+  if (column < 0 || row < 0) return false;
   const int64_t px = int64_t(column) * layout.cell.width + layout.cell.width / 2 - picture.x;
   const int64_t py = int64_t(row) * layout.cell.height + layout.cell.height / 2 - picture.y;
-  if (column < 0 || row < 0 || px < 0 || py < 0 || px >= picture.width || py >= picture.height) return false;
-  x = int(px * frameWidth / picture.width);
-  y = int(py * frameHeight / picture.height);
+  if (!PointOnGrid(px, py, picture.width, picture.height, frameWidth, frameHeight, x, y)) return false;
   // Half the cell's pixels, rounded up.
   spanX = int((int64_t(layout.cell.width) * frameWidth + 2 * int64_t(picture.width) - 1) /
               (2 * int64_t(picture.width)));
