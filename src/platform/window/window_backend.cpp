@@ -397,10 +397,7 @@ bool WindowBackend::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_CLOSE: RequestTermination(); return true;
         case SDL_WINDOWEVENT_ENTER:
         case SDL_WINDOWEVENT_LEAVE: pointerSeen = false; return false;
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-          refreshRate = DisplayRefreshRate(window);
-          return false;
-          return false;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: refreshRate = DisplayRefreshRate(window); return false;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED: Redraw(); return false;
