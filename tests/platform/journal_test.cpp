@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,15 +22,9 @@
 #include "platform/pacing.h"
 #include "platform/status.h"
 #include "support/scratch_folder.h"
+#include "support/whole_file.h"
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // What a simulation does: a poll an iteration, and the key it found read
 // whole. Each entry is "poll:code" of a code read.
@@ -110,7 +103,7 @@ TEST_F(JournalTest, AReplayGivesTheProgramEveryInputAtThePollItTookIt) {
 
   std::vector<JournalEvent> events;
   std::string error;
-  ASSERT_TRUE(ParseJournal(ReadAll(path), events, error)) << error;
+  ASSERT_TRUE(ParseJournal(ReadWholeFile(path), events, error)) << error;
   std::vector<std::string> inputs;
   for (const JournalEvent& event : events)
     if (IsJournalInput(event.kind))
@@ -214,7 +207,7 @@ TEST_F(JournalTest, AStepThatWaitedForItsSlotWaitsAgainInTheReplay) {
         EXPECT_FALSE(JournalIterationDue(false));
       },
       4, seen);
-  EXPECT_NE(ReadAll(path).find(" 0 wait\n"), std::string::npos) << ReadAll(path);
+  EXPECT_NE(ReadWholeFile(path).find(" 0 wait\n"), std::string::npos) << ReadWholeFile(path);
 
   Replay(WriteJournal("2 10 key 97\n3 11 wait\n"));
   std::vector<bool> due;

@@ -10,18 +10,13 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 
 #include "platform/program_environment.h"
+#include "support/whole_file.h"
 
 namespace {
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A module that is not there is named in the reason, for the title to give.
 TEST(ProgramModules, AMissingModuleIsNamed) {
@@ -94,7 +89,7 @@ TEST(ProgramModules, AModuleCutShortIsRefusedAsDamaged) {
   // program does not export: intact, the loader refuses it for that.
   const Module modules[] = {{CORVALEN_TEST_PNG_MODULE, "loaded"}, {CORVALEN_TEST_WINDOW_MODULE, "refused"}};
   for (const Module& module : modules) {
-    const std::string bytes = FileBytes(module.path);
+    const std::string bytes = ReadWholeFile(module.path);
     ASSERT_GT(bytes.size(), 10000u) << module.path;
     EXPECT_EQ(Outcome(bytes), module.whole) << module.path;
     for (size_t size :
