@@ -19,8 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +29,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/terminal_pictures.h"
+#include "support/whole_file.h"
 
 namespace {
 
@@ -42,11 +41,6 @@ struct Report {
   long maxResidentKb = 0;  // the child's peak so far, where it tells
   int steps = 0;           // the iterations it ran, where it tells
 };
-
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The program in the child, in its own folder: a line of text, then every key
 // read is reported with the speed then in force, until 'q' ('s' first saves
@@ -245,9 +239,9 @@ TEST_F(TerminalOnPty, CtrlF5SavesAScreenshotAndTheTitleNamesIt) {
   EXPECT_TRUE(AwaitOutput("\x1b]2;Corvalen - saved corvalen-001.png\a")) << output;
   Type("s");
   EXPECT_EQ(NextKey().code, 's');
-  const std::string shot = FileBytes(folder / "corvalen-001.png");
+  const std::string shot = ReadWholeFile(folder / "corvalen-001.png");
   EXPECT_EQ(shot.substr(0, 8), "\x89PNG\r\n\x1a\n");
-  EXPECT_EQ(shot, FileBytes(folder / "headless.png"));
+  EXPECT_EQ(shot, ReadWholeFile(folder / "headless.png"));
   output.clear();
   Type("\x1b[15;5~");
   EXPECT_TRUE(AwaitOutput("\x1b]2;Corvalen - saved corvalen-002.png\a")) << output;
@@ -269,7 +263,7 @@ TEST_F(TerminalOnPty, CtrlAltF5RecordsAnAnimationWhileTheTitleSaysSo) {
   Type("q");
   EXPECT_EQ(NextKey().code, 'q');
   EXPECT_EQ(WaitForExit(), 0);
-  const std::string animation = FileBytes(folder / "corvalen-001.png");
+  const std::string animation = ReadWholeFile(folder / "corvalen-001.png");
   EXPECT_EQ(animation.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(animation.substr(37, 4), "acTL");
 }
